@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Every test: set-up, format and lint checks, the native suite, the
+# sanitizer suites, the Windows x86-64 suite under wine, the shipped ARM64
+# DLL and the binary checks.  Ends with one "N passed, N failed" line.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh || exit 1
+
+JOBS="${JOBS:-$(nproc)}"
+passed=0
+failed=0
+failures=()
+
+run() {
+  local name="$1"; shift
+  printf '\n==== %s\n' "$name"
+  if "$@"; then
+    passed=$((passed + 1)); printf '==== %s: ok\n' "$name"
+  else
+    failed=$((failed + 1)); failures+=("$name"); printf '==== %s: FAILED\n' "$name"
+  fi
+}
+
+build() { cmake --preset "$1" >/dev/null && cmake --build "build/$1" -j "$JOBS"; }
+suite() { build "$1" && ctest --test-dir "build/$1" --output-on-failure -j "$JOBS"; }
+
+run "format" ./scripts/check-format.sh
+run "linux" suite linux
+run "lint" ./scripts/check-lint.sh build/linux
+run "asan" suite asan
+run "tsan" suite tsan
+run "win-x64 under wine" suite win-x64
+run "win-arm64" build win-arm64
+run "binary checks" ./scripts/check-binaries.sh
+
+printf '\n'
+for f in "${failures[@]}"; do printf 'failed: %s\n' "$f"; done
+printf 'checks: %d passed, %d failed\n' "$passed" "$failed"
+[ "$failed" -eq 0 ]

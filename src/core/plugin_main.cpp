@@ -1,0 +1,132 @@
+#include "core/plugin_main.h"
+
+#include "catalog/catalog.h"
+#include "core/plugin_state.h"
+#include "core/submission.h"
+#include "platform/platform.h"
+#include "runtime/trace.h"
+
+namespace zrk {
+
+constinit double HostVersion = 0.0;
+constinit std::int32_t SdkVersion = 15;
+constinit const char *PartName = nullptr;
+constinit const char *VersionMarker = nullptr;
+
+namespace {
+
+constexpr const char kVersionMarker[] = "$$ Plugin version: 23.5 (2023) $$";
+
+// The first row that holds gives the SDK version.
+struct SdkVersionRow {
+  double fromHostVersion;
+  std::int32_t sdkVersion;
+};
+constexpr SdkVersionRow kSdkVersions[] = {
+    {.fromHostVersion = 2013.04, .sdkVersion = 13},
+    {.fromHostVersion = 2013.03, .sdkVersion = 12},
+    {.fromHostVersion = 2013.0, .sdkVersion = 11},
+    {.fromHostVersion = 2012.0, .sdkVersion = 10},
+};
+constexpr std::int32_t kOldestSdkVersion = 9;
+
+// Hosts after this one know the SegmentedControl extension.
+constexpr double kSegmentedControlExtensionAfter = 2010.03;
+// Hosts from this one on have the Desktop control classes.
+constexpr double kDesktopControlsFrom = 2021.03;
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsIgnoringCase(const char *a, const char *b) {
+  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+    if (AsciiLower(*a) != AsciiLower(*b)) return false;
+  }
+  return *a == *b;
+}
+
+}  // namespace
+
+std::int32_t ChooseSdkVersion(double hostVersion) {
+  for (const SdkVersionRow &row : kSdkVersions) {
+    if (hostVersion >= row.fromHostVersion) return row.sdkVersion;
+  }
+  return kOldestSdkVersion;
+}
+
+bool DebugRequested(const char *value) {
+  if (value == nullptr) return false;
+  return EqualsIgnoringCase(value, "1") || EqualsIgnoringCase(value, "true") ||
+         EqualsIgnoringCase(value, "yes");
+}
+
+void SetupPluginPart(const char *partName) {
+  PartName = partName;
+  VersionMarker = kVersionMarker;
+
+  // Longer than any accepted value; a value that does not fit is none of them.
+  char value[8];
+  if (platform::ReadEnvironment("ZRKDEBUG", value, sizeof value) && DebugRequested(value)) {
+    DebugSwitch.store(1, std::memory_order_relaxed);
+  }
+
+  if (DebugOn() && REALinRuntime() == 0 && DebugOn()) {
+    ReportMessage("Loading %s in Xojo %.2f and plugin SDK version %d...", Shown(partName),
+                  HostVersion, static_cast<int>(SdkVersion));
+  }
+
+  for (const char *c = partName; c != nullptr && *c != '\0'; ++c) {
+    if (*c == ' ') DebugTraceString("Warning: plugin name containts space character", partName);
+  }
+}
+
+void RegisterPluginClasses() {
+  SetupPluginPart("NSControl");
+
+  // NSControlZRK is the super-class of the path and segmented controls.
+  RegisterClassChecked(&NSControlZRKClass);
+  RegisterClassChecked(&NSPathControlZRKClass);
+  RegisterClassChecked(&NSPathComponentCellZRKClass);
+  RegisterClassChecked(&NSSegmentedControlZRKClass);
+
+  if (HostVersion > kSegmentedControlExtensionAfter) {
+    RegisterClassExtensionChecked(&SegmentedControlExtension);
+  }
+  RegisterClassExtensionChecked(&ControlExtension);
+  if (HostVersion >= kDesktopControlsFrom) {
+    RegisterClassExtensionChecked(&DesktopControlExtension);
+    RegisterClassExtensionChecked(&DesktopSegmentedButtonExtension);
+  }
+}
+
+#if defined(ZRK_TEST_SEAMS)
+void ResetPluginStateForTesting() {
+  HostVersion = 0.0;
+  SdkVersion = 15;
+  PartName = nullptr;
+  VersionMarker = nullptr;
+  DebugSwitch.store(0, std::memory_order_relaxed);
+  ResetHostEntriesForTesting();
+}
+#endif
+
+}  // namespace zrk
+
+extern "C" void REALPluginMain(zrk::HostResolverFunction resolver) {
+  using namespace zrk;
+  SetHostResolver(resolver);
+
+  if (resolver != nullptr) {
+    using VersionFunction = double (*)();
+    if (const auto getVersion = reinterpret_cast<VersionFunction>(resolver("REALGetRBVersion"))) {
+      HostVersion = getVersion();
+    }
+  }
+  SdkVersion = ChooseSdkVersion(HostVersion);
+  if (resolver == nullptr) return;
+
+  using AnnounceFunction = void (*)(std::int32_t);
+  if (const auto announce = reinterpret_cast<AnnounceFunction>(resolver("RegisterPluginVersion"))) {
+    announce(SdkVersion);
+  }
+  RegisterPluginClasses();
+}

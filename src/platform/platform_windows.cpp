@@ -1,0 +1,43 @@
+// Windows: the real debugger output channel, the global heap, and a
+// load-time entry that only turns off thread notifications.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include "platform/alloc_faults.h"
+#include "platform/platform.h"
+
+namespace zrk::platform {
+
+void WriteDebugMessage(const char *text) { OutputDebugStringA(text); }
+
+void *AllocateZeroed(std::size_t size) {
+  if (AllocationShouldFail()) return nullptr;
+  return GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, size == 0 ? 1 : size);
+}
+
+void FreeZeroed(void *block) {
+  if (block != nullptr) GlobalFree(block);
+}
+
+bool ReadEnvironment(const char *name, char *buffer, std::size_t capacity) {
+  if (capacity == 0) return false;
+  SetLastError(0);
+  const DWORD got = GetEnvironmentVariableA(name, buffer, static_cast<DWORD>(capacity));
+  if (got == 0) {
+    // A set but empty variable also gives 0; only "not found" is unset.
+    if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return false;
+    buffer[0] = '\0';
+    return true;
+  }
+  return got < capacity;
+}
+
+}  // namespace zrk::platform
+
+// The library keeps no per-thread state, so thread notifications would
+// only cost time.  The answer is not looked at: a DLL with static TLS
+// gets FALSE here by design.
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
+  return TRUE;
+}
