@@ -34,10 +34,19 @@ bool ReadEnvironment(const char *name, char *buffer, std::size_t capacity) {
 
 }  // namespace zrk::platform
 
-// The library keeps no per-thread state, so thread notifications would
-// only cost time.  The answer is not looked at: a DLL with static TLS
-// gets FALSE here by design.
+// At process attach: no thread notifications (the library keeps no
+// per-thread state; the answer is not looked at, since a DLL with static
+// TLS gets FALSE here by design), and the module is pinned.  Pinning
+// keeps the image mapped after FreeLibrary: the host goes on referring to
+// the definition records, and the C++ runtime leaves a per-thread
+// destructor registered that would otherwise run in an unmapped image at
+// process exit.
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
+  if (reason == DLL_PROCESS_ATTACH) {
+    DisableThreadLibraryCalls(instance);
+    HMODULE pinned = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       reinterpret_cast<LPCSTR>(&DllMain), &pinned);
+  }
   return TRUE;
 }
