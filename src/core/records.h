@@ -21,6 +21,10 @@ using HostObject = void *;
 // byte counts as true without undefined behaviour.
 using HostBoolean = unsigned char;
 
+// The `version` every class, class extension and module record carries
+// until it is handed over, when it becomes the announced SDK version.
+inline constexpr std::int32_t kCurrentREALControlVersion = 15;
+
 struct AttributeDefinition {
   Text name;
   Text value;
@@ -78,7 +82,7 @@ struct ConstantDefinition {
 };
 
 // The host's record; only `flags` is the plug-in's to touch.
-struct EnumDefinition {
+struct alignas(8) EnumDefinition {
   std::uint8_t hostOwned1[16];
   std::uint32_t flags;
   std::uint32_t padding;
@@ -157,20 +161,38 @@ inline AnyFunction StandardAccessor() { return reinterpret_cast<AnyFunction>(~st
 // ---- the binary interface, pinned ----
 static_assert(sizeof(void *) == 8, "the host's records are 64-bit");
 
+// Flag words are 32 bits: setting a flag leaves the padding after it alone.
+static_assert(sizeof(MethodDefinition::flags) == 4 && sizeof(PropertyDefinition::flags) == 4);
+static_assert(sizeof(EventDefinition::flags) == 4 && sizeof(DelegateDefinition::flags) == 4);
+static_assert(sizeof(EnumDefinition::flags) == 4 && sizeof(ClassDefinition::flags) == 4);
+static_assert(sizeof(ModuleDefinition::flags) == 4);
+static_assert(sizeof(ClassDefinition::version) == 4 && sizeof(ModuleDefinition::version) == 4);
+
+static_assert(alignof(ClassDefinition) == 8 && alignof(ModuleDefinition) == 8);
+static_assert(alignof(MethodDefinition) == 8 && alignof(PropertyDefinition) == 8);
+static_assert(alignof(EventDefinition) == 8 && alignof(DelegateDefinition) == 8);
+static_assert(alignof(ConstantDefinition) == 8 && alignof(AttributeDefinition) == 8);
+static_assert(alignof(EnumDefinition) == 8);
+
 static_assert(sizeof(AttributeDefinition) == 16);
+static_assert(offsetof(AttributeDefinition, name) == 0);
 static_assert(offsetof(AttributeDefinition, value) == 8);
 
 static_assert(sizeof(MethodDefinition) == 48);
+static_assert(offsetof(MethodDefinition, function) == 0);
 static_assert(offsetof(MethodDefinition, setterFunction) == 8);
 static_assert(offsetof(MethodDefinition, declaration) == 16);
 static_assert(offsetof(MethodDefinition, flags) == 24);
+static_assert(offsetof(MethodDefinition, padding) == 28);
 static_assert(offsetof(MethodDefinition, attributeCount) == 32);
 static_assert(offsetof(MethodDefinition, attributes) == 40);
 
 static_assert(sizeof(PropertyDefinition) == 96);
+static_assert(offsetof(PropertyDefinition, group) == 0);
 static_assert(offsetof(PropertyDefinition, name) == 8);
 static_assert(offsetof(PropertyDefinition, type) == 16);
 static_assert(offsetof(PropertyDefinition, flags) == 24);
+static_assert(offsetof(PropertyDefinition, padding) == 28);
 static_assert(offsetof(PropertyDefinition, getter) == 32);
 static_assert(offsetof(PropertyDefinition, setter) == 40);
 static_assert(offsetof(PropertyDefinition, offset) == 48);
@@ -181,16 +203,21 @@ static_assert(offsetof(PropertyDefinition, attributeCount) == 80);
 static_assert(offsetof(PropertyDefinition, attributes) == 88);
 
 static_assert(sizeof(EventDefinition) == 32);
+static_assert(offsetof(EventDefinition, declaration) == 0);
 static_assert(offsetof(EventDefinition, flags) == 8);
+static_assert(offsetof(EventDefinition, padding) == 12);
 static_assert(offsetof(EventDefinition, attributeCount) == 16);
 static_assert(offsetof(EventDefinition, attributes) == 24);
 
 static_assert(sizeof(DelegateDefinition) == 32);
+static_assert(offsetof(DelegateDefinition, declaration) == 0);
 static_assert(offsetof(DelegateDefinition, flags) == 8);
+static_assert(offsetof(DelegateDefinition, padding) == 12);
 static_assert(offsetof(DelegateDefinition, attributeCount) == 16);
 static_assert(offsetof(DelegateDefinition, attributes) == 24);
 
 static_assert(sizeof(ConstantDefinition) == 40);
+static_assert(offsetof(ConstantDefinition, declaration) == 0);
 static_assert(offsetof(ConstantDefinition, reserved1) == 8);
 static_assert(offsetof(ConstantDefinition, reserved2) == 16);
 static_assert(offsetof(ConstantDefinition, attributeCount) == 24);
@@ -198,8 +225,11 @@ static_assert(offsetof(ConstantDefinition, attributes) == 32);
 
 static_assert(sizeof(EnumDefinition) == 56);
 static_assert(offsetof(EnumDefinition, flags) == 16);
+static_assert(offsetof(EnumDefinition, padding) == 20);
 
 static_assert(sizeof(ClassDefinition) == 232);
+static_assert(offsetof(ClassDefinition, version) == 0);
+static_assert(offsetof(ClassDefinition, padding1) == 4);
 static_assert(offsetof(ClassDefinition, name) == 8);
 static_assert(offsetof(ClassDefinition, superName) == 16);
 static_assert(offsetof(ClassDefinition, dataSize) == 24);
@@ -220,6 +250,7 @@ static_assert(offsetof(ClassDefinition, attributeCount) == 136);
 static_assert(offsetof(ClassDefinition, constants) == 144);
 static_assert(offsetof(ClassDefinition, constantCount) == 152);
 static_assert(offsetof(ClassDefinition, flags) == 160);
+static_assert(offsetof(ClassDefinition, padding2) == 164);
 static_assert(offsetof(ClassDefinition, sharedProperties) == 168);
 static_assert(offsetof(ClassDefinition, sharedPropertyCount) == 176);
 static_assert(offsetof(ClassDefinition, sharedMethods) == 184);
@@ -230,6 +261,8 @@ static_assert(offsetof(ClassDefinition, enums) == 216);
 static_assert(offsetof(ClassDefinition, enumCount) == 224);
 
 static_assert(sizeof(ModuleDefinition) == 216);
+static_assert(offsetof(ModuleDefinition, version) == 0);
+static_assert(offsetof(ModuleDefinition, padding1) == 4);
 static_assert(offsetof(ModuleDefinition, name) == 8);
 static_assert(offsetof(ModuleDefinition, methods) == 16);
 static_assert(offsetof(ModuleDefinition, methodCount) == 24);
@@ -247,6 +280,9 @@ static_assert(offsetof(ModuleDefinition, delegates) == 112);
 static_assert(offsetof(ModuleDefinition, delegateCount) == 120);
 static_assert(offsetof(ModuleDefinition, reserved1) == 128);
 static_assert(offsetof(ModuleDefinition, flags) == 192);
+static_assert(offsetof(ModuleDefinition, padding2) == 196);
 static_assert(offsetof(ModuleDefinition, reserved2) == 200);
+static_assert(sizeof(ModuleDefinition::reserved1) == 64 &&
+              sizeof(ModuleDefinition::reserved2) == 16);
 
 }  // namespace zrk
