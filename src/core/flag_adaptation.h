@@ -1,0 +1,50 @@
+// The flag rule that makes a record's flag words acceptable to older
+// hosts, applied to a class, its member lists, or a module's members.
+// Every write is to the 32-bit flags word alone; padding is untouched.
+#pragma once
+
+#include <cstdint>
+
+#include "core/records.h"
+
+namespace zrk {
+
+// Flag bits the rule and the audits test or set.
+inline constexpr std::uint32_t kFlagConsoleSafe = 0x4;      // console-safe
+inline constexpr std::uint32_t kFlagPlatformMask = 0x708;   // 0x8, 0x100, 0x200, 0x400
+inline constexpr std::uint32_t kFlagOldHostGroup = 0x308;   // 0x8|0x100|0x200 without 0x400
+inline constexpr std::uint32_t kConsoleSafetyMask = 0x70C;  // safe when masked equals 0x4
+inline constexpr std::uint32_t kFlagReplaced = 0x40000;     // removed on hand-over
+inline constexpr std::uint32_t kMemberDefaultMask = 0xF0;   // a module member's 4-bit field
+inline constexpr std::uint32_t kMemberDefault = 0x40;       // given when that field is 0
+
+// Below this host version, 0x8|0x100|0x200 without 0x400 becomes 0x4.
+inline constexpr double kOldHostBelow = 2020.02;
+// From this host version on, a removed 0x40000 is replaced by 0x4.
+// The host reports 2010.029 between 2010.02 and 2010.03; 2010.03 is wrong.
+inline constexpr double kReplacementFrom = 2010.029;
+
+// Lists longer than this are taken as corrupt and never walked, as the
+// member checks already refused to walk them.
+inline constexpr Count kLongestWalkedList = 10000;
+
+// A list that the audits, the defaults and the rule walk: its array is
+// present and its count is 1 to kLongestWalkedList (so positive as signed).
+template <typename Element>
+bool WalkableList(const Element *array, Count count) {
+  return array != nullptr && count != 0 && count <= kLongestWalkedList;
+}
+
+// The rule for one word, under HostVersion; a second pass changes nothing.
+std::uint32_t AdaptFlagWord(std::uint32_t flags);
+
+// The record's own flags, then methods, shared methods, properties and
+// shared properties.
+void AdaptClassFlags(ClassDefinition *definition);
+
+// Each element in turn; an absent array or a count that is not positive
+// (read as signed) does nothing.
+void AdaptMethodFlags(MethodDefinition *methods, Count count);
+void AdaptPropertyFlags(PropertyDefinition *properties, Count count);
+
+}  // namespace zrk
