@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every test: set-up, format and lint checks, the native suite, the
 # sanitizer suites, the Windows x86-64 suite under wine, the shipped ARM64
-# DLL and the binary checks.  Ends with one "N passed, N failed" line.
+# DLL (also run under an emulated Windows on ARM64) and the binary checks.  Ends with one "N passed, N failed" line.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh || exit 1
@@ -31,6 +31,7 @@ run "asan" suite asan
 run "tsan" suite tsan
 run "win-x64 under wine" suite win-x64
 run "win-arm64" build win-arm64
+run "win-arm64 under emulated arm64 wine" ./scripts/test-arm64.sh
 run "binary checks" ./scripts/check-binaries.sh
 
 printf '\n'
