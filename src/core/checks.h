@@ -7,6 +7,15 @@
 
 namespace zrk {
 
+// The largest count of a consistent list, but a class's constants.
+inline constexpr Count kListLimit = 1000;
+// The largest constantCount of a consistent class record.
+inline constexpr Count kClassConstantLimit = 4000;
+// The largest list a member check walks; a longer one is only reported.
+inline constexpr Count kMemberCheckLimit = 10000;
+// Hosts below this version draw the iOS-only class warning.
+inline constexpr double kIosClassesFromHostVersion = 2020.02;
+
 // True when the record is to be handed over, false when it is dropped.
 bool CheckClassDefinition(const ClassDefinition *definition);
 bool CheckClassExtension(const ClassDefinition *definition);
