@@ -5,12 +5,12 @@
 namespace zrk {
 
 std::uint32_t AdaptFlagWord(std::uint32_t flags) {
-  if (HostVersion < kOldHostBelow && (flags & kFlagPlatformMask) == kFlagOldHostGroup) {
-    flags = (flags & ~kFlagOldHostGroup) | kFlagConsoleSafe;
+  if (HostVersion < kOldHostBelow && (flags & kTargetMask) == kOldAllTargetsFlags) {
+    flags = (flags & ~kOldAllTargetsFlags) | kConsoleSafeFlag;
   }
-  if ((flags & kFlagReplaced) != 0) {
-    flags &= ~kFlagReplaced;
-    if (HostVersion >= kReplacementFrom) flags |= kFlagConsoleSafe;
+  if ((flags & kReplacedFlag) != 0) {
+    flags &= ~kReplacedFlag;
+    if (HostVersion >= kReplacementFrom) flags |= kConsoleSafeFlag;
   }
   return flags;
 }

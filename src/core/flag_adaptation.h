@@ -5,18 +5,10 @@
 
 #include <cstdint>
 
+#include "core/flags.h"
 #include "core/records.h"
 
 namespace zrk {
-
-// Flag bits the rule and the audits test or set.
-inline constexpr std::uint32_t kFlagConsoleSafe = 0x4;      // console-safe
-inline constexpr std::uint32_t kFlagPlatformMask = 0x708;   // 0x8, 0x100, 0x200, 0x400
-inline constexpr std::uint32_t kFlagOldHostGroup = 0x308;   // 0x8|0x100|0x200 without 0x400
-inline constexpr std::uint32_t kConsoleSafetyMask = 0x70C;  // safe when masked equals 0x4
-inline constexpr std::uint32_t kFlagReplaced = 0x40000;     // removed on hand-over
-inline constexpr std::uint32_t kMemberDefaultMask = 0xF0;   // a module member's 4-bit field
-inline constexpr std::uint32_t kMemberDefault = 0x40;       // given when that field is 0
 
 // Below this host version, 0x8|0x100|0x200 without 0x400 becomes 0x4.
 inline constexpr double kOldHostBelow = 2020.02;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/flag_adaptation.h"
+#include "core/flags.h"
 #include "runtime/trace.h"
 
 namespace zrk {
@@ -27,10 +28,10 @@ constexpr const char kModulePropertyLabel[] = "Console-safe property in console-
 // The hidden switch every class and module may carry; safe anywhere.
 constexpr const char kExemptSharedProperty[] = "Debugging";
 
-bool IsConsoleUnsafe(std::uint32_t ownerFlags) { return (ownerFlags & ~kFlagConsoleSafe) != 0; }
+bool IsConsoleUnsafe(std::uint32_t ownerFlags) { return (ownerFlags & ~kConsoleSafeFlag) != 0; }
 
 bool IsConsoleSafe(std::uint32_t memberFlags) {
-  return (memberFlags & kConsoleSafetyMask) == kFlagConsoleSafe;
+  return (memberFlags & kConsoleSafetyMask) == kConsoleSafeFlag;
 }
 
 void ReportSafeMethods(const char *label, const char *owner, const MethodDefinition *methods,

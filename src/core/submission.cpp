@@ -7,6 +7,7 @@
 #include "core/checks.h"
 #include "core/extension_module.h"
 #include "core/flag_adaptation.h"
+#include "core/flags.h"
 #include "core/host_entries.h"
 #include "core/member_audit.h"
 #include "core/plugin_state.h"
@@ -24,7 +25,7 @@ constexpr double kExtensionModulesBelow = 3000.0;
 constexpr std::int64_t kDataSizeGranule = 16;
 
 // The module flags the host needs in place of none at all.
-constexpr std::uint32_t kDefaultModuleFlags = kFlagConsoleSafe;
+constexpr std::uint32_t kDefaultModuleFlags = kConsoleSafeFlag;
 
 // Raises to the next multiple of the granule; 0 and multiples stay.  A
 // size so large that the next multiple does not exist is left alone.
@@ -46,7 +47,7 @@ void GiveMemberDefaults(Element *array, Count count, const char *nilArrayLine) {
   }
   if (!WalkableList(array, count)) return;
   for (Count i = 0; i < count; ++i) {
-    if ((array[i].flags & kMemberDefaultMask) == 0) array[i].flags |= kMemberDefault;
+    if ((array[i].flags & kModuleMemberKindMask) == 0) array[i].flags |= kModuleMemberDefaultFlag;
   }
 }
 
