@@ -253,6 +253,33 @@ TEST_F(SubmitClassTest, MissingHostEntryDropsTheRecordWithoutALine) {
   EXPECT_EQ(definition.version, 13);
 }
 
+TEST_F(SubmitClassTest, RefusedRecordNeverReachesTheHost) {
+  ClassDefinition definition = Class("C", 0x40308);
+  definition.dataSize = 20;
+  ClassDefinition extension = Class("Control", 0x40308);
+  ModuleDefinition module = Module("M", 0x0);
+  PartName = nullptr;
+
+  RegisterClassChecked(&definition);
+  RegisterClassExtensionChecked(&extension);
+  RegisterModuleChecked(&module);
+  RegisterClassChecked(nullptr);
+  RegisterClassExtensionChecked(nullptr);
+  RegisterModuleChecked(nullptr);
+
+  // One line from each check, nothing from the hand-over, nothing changed.
+  EXPECT_EQ(Messages().size(), 6U);
+  EXPECT_TRUE(Handed().classes.empty());
+  EXPECT_TRUE(Handed().extensions.empty());
+  EXPECT_TRUE(Handed().modules.empty());
+  EXPECT_EQ(definition.flags, 0x40308U);
+  EXPECT_EQ(definition.dataSize, 20);
+  EXPECT_EQ(definition.version, 15);
+  EXPECT_EQ(extension.flags, 0x40308U);
+  EXPECT_EQ(module.flags, 0x0U);
+  EXPECT_EQ(module.version, 15);
+}
+
 TEST_F(SubmitClassTest, ExtensionBecomesAModuleOnlyFrom2013Below3000) {
   struct Case {
     double hostVersion;
