@@ -1,0 +1,260 @@
+#include "host/lib/emulator.h"
+
+#include <algorithm>
+
+#include "host/lib/debug_channel.h"
+#include "host/lib/emulator_state.h"
+#include "host/lib/environment.h"
+#include "host/lib/plugin_file.h"
+
+namespace zrk::host {
+
+namespace internal {
+
+State &TheState() {
+  static State state;
+  return state;
+}
+
+void *AddHandle(State &state, HandleInfo info) {
+  info.id = static_cast<unsigned>(state.handles.size() + 1);
+  info.references = 1;
+  state.handles.push_back(std::make_unique<HandleInfo>(std::move(info)));
+  HandleInfo *stored = state.handles.back().get();
+  state.byAddress.emplace(stored, stored);
+  return stored;
+}
+
+HandleInfo *Lookup(State &state, const void *handle) {
+  const auto found = state.byAddress.find(handle);
+  return found != state.byAddress.end() ? found->second : nullptr;
+}
+
+std::string Describe(State &state, const void *handle) {
+  if (handle == nullptr) return "nil";
+  const HandleInfo *info = Lookup(state, handle);
+  return info != nullptr ? "#" + std::to_string(info->id) : "?";
+}
+
+namespace {
+const char *KindName(HandleKind kind) {
+  switch (kind) {
+    case HandleKind::String:
+      return "string";
+    case HandleKind::Object:
+      return "object";
+    case HandleKind::Array:
+      return "array";
+  }
+  return "handle";
+}
+}  // namespace
+
+void Release(State &state, const void *handle, HandleKind kind, const char *entry) {
+  if (handle == nullptr) return;
+  HandleInfo *info = Lookup(state, handle);
+  const std::string what = std::string(entry) + " of ";
+  if (info == nullptr) {
+    state.faults.push_back(what + "a value that is no handle");
+  } else if ((kind == HandleKind::String) != (info->kind == HandleKind::String)) {
+    state.faults.push_back(what + "#" + std::to_string(info->id) + ", a " + KindName(info->kind));
+  } else if (info->references <= 0) {
+    state.faults.push_back(what + "#" + std::to_string(info->id) + ", already released");
+  } else {
+    --info->references;
+  }
+}
+
+}  // namespace internal
+
+using internal::State;
+using internal::TheState;
+
+bool IsHostEntryName(std::string_view name) {
+  return std::find(std::begin(kHostEntryNames), std::end(kHostEntryNames), name) !=
+         std::end(kHostEntryNames);
+}
+
+std::vector<std::string> DefaultInstantiableClasses() {
+  return {"RuntimeException", "PlatformNotSupportedException", "OutOfMemoryException",
+          "OutOfBoundsException", "IllegalCastException"};
+}
+
+void Reset(const Scenario &scenario) {
+  State &state = TheState();
+  {
+    const std::lock_guard<std::mutex> hold(state.lock);
+    for (auto it = state.environmentToRestore.rbegin(); it != state.environmentToRestore.rend();
+         ++it) {
+      SetEnvironment(it->name, it->value);
+    }
+    state.environmentToRestore.clear();
+    for (const EnvironmentSetting &setting : scenario.environment) {
+      state.environmentToRestore.push_back({setting.name, GetEnvironment(setting.name)});
+      SetEnvironment(setting.name, setting.value);
+    }
+    state.scenario = scenario;
+    state.queries.clear();
+    state.announced.clear();
+    state.registrations.clear();
+    state.calls.clear();
+    state.faults.clear();
+    state.byAddress.clear();
+    state.handles.clear();
+    state.pending.reset();
+  }
+  ListenToDebugChannel();
+  ClearDebugMessages();
+}
+
+const Scenario &CurrentScenario() { return TheState().scenario; }
+
+namespace {
+
+void *Resolve(const char *name) {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  const std::string asked = name != nullptr ? name : "";
+  const auto &missing = state.scenario.missing;
+  void *address = nullptr;
+  const bool withheld = std::find(missing.begin(), missing.end(), asked) != missing.end() ||
+                        (asked == "REALGetRBVersion" && !state.scenario.hostVersion.has_value());
+  if (!withheld) address = internal::EntryAddress(asked);
+  state.queries.push_back({asked, address != nullptr});
+  return address;
+}
+
+}  // namespace
+
+Resolver HostResolver() { return Resolve; }
+
+void RunPluginMain(PluginMain main) {
+  ListenToDebugChannel();
+  if (main != nullptr) main(HostResolver());
+}
+
+LoadedPlugin LoadPluginFile(const std::string &path) {
+  LoadedPlugin loaded;
+  void *main = OpenPluginMain(path, loaded.error);
+  loaded.main = reinterpret_cast<PluginMain>(main);
+  return loaded;
+}
+
+std::vector<ResolverQuery> ResolverQueries() {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  return state.queries;
+}
+
+std::vector<std::int32_t> AnnouncedSdkVersions() {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  return state.announced;
+}
+
+std::vector<Registration> Registrations() {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  return state.registrations;
+}
+
+std::vector<std::string> CallLog() {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  return state.calls;
+}
+
+std::vector<std::string> Faults() {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  return state.faults;
+}
+
+std::optional<HandleInfo> FindHandle(const void *handle) {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  const HandleInfo *info = internal::Lookup(state, handle);
+  if (info == nullptr) return std::nullopt;
+  return *info;
+}
+
+std::optional<HandleInfo> FindHandleById(unsigned id) {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  if (id == 0 || id > state.handles.size()) return std::nullopt;
+  return *state.handles[id - 1];
+}
+
+std::vector<HandleInfo> AllHandles() {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  std::vector<HandleInfo> all;
+  all.reserve(state.handles.size());
+  for (const auto &handle : state.handles) all.push_back(*handle);
+  return all;
+}
+
+std::size_t LiveHandleCount() {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  return static_cast<std::size_t>(
+      std::count_if(state.handles.begin(), state.handles.end(),
+                    [](const auto &handle) { return handle->references > 0; }));
+}
+
+bool HandlesBalanced() { return LiveHandleCount() == 0 && Faults().empty(); }
+
+void *NewString(std::string_view bytes, std::optional<EncodingCode> encoding) {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  HandleInfo info;
+  info.kind = HandleKind::String;
+  info.string = {std::string(bytes), encoding};
+  return internal::AddHandle(state, std::move(info));
+}
+
+void *NewObject(const std::string &className) {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  HandleInfo info;
+  info.kind = HandleKind::Object;
+  info.className = className;
+  return internal::AddHandle(state, std::move(info));
+}
+
+void ReleaseHandle(void *handle) {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  const HandleInfo *info = internal::Lookup(state, handle);
+  const HandleKind kind = info != nullptr ? info->kind : HandleKind::Object;
+  internal::Release(state, handle, kind, "ReleaseHandle");
+}
+
+std::optional<StringValue> RaisedException::Message() const {
+  const auto found = properties.find("Message");
+  if (found == properties.end()) return std::nullopt;
+  if (const auto *text = std::get_if<StringValue>(&found->second)) return *text;
+  return std::nullopt;
+}
+
+bool RaisedException::MessageIsNil() const {
+  const auto found = properties.find("Message");
+  return found != properties.end() && std::holds_alternative<std::monostate>(found->second);
+}
+
+std::optional<std::int64_t> RaisedException::ErrorNumber() const {
+  const auto found = properties.find("ErrorNumber");
+  if (found == properties.end()) return std::nullopt;
+  if (const auto *number = std::get_if<std::int64_t>(&found->second)) return *number;
+  return std::nullopt;
+}
+
+std::optional<RaisedException> TakePendingException() {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  std::optional<RaisedException> taken = std::move(state.pending);
+  state.pending.reset();
+  return taken;
+}
+
+}  // namespace zrk::host

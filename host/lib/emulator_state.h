@@ -1,0 +1,42 @@
+// Inside the emulator: the one state behind its lock, shared by the
+// queries (emulator.cpp) and the host entries (emulated_entries.cpp).
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "host/lib/emulator.h"
+
+namespace zrk::host::internal {
+
+struct State {
+  std::mutex lock;
+  Scenario scenario;
+  std::vector<EnvironmentSetting> environmentToRestore;
+  std::vector<ResolverQuery> queries;
+  std::vector<std::int32_t> announced;
+  std::vector<Registration> registrations;
+  std::vector<std::string> calls;
+  std::vector<std::string> faults;
+  // Handles live until Reset, released or not, so that the address of a
+  // released handle is never handed out again.
+  std::vector<std::unique_ptr<HandleInfo>> handles;
+  std::unordered_map<const void *, HandleInfo *> byAddress;
+  std::optional<RaisedException> pending;
+};
+
+State &TheState();
+
+// With the state's lock held:
+void *AddHandle(State &state, HandleInfo info);
+HandleInfo *Lookup(State &state, const void *handle);
+// "#3", or "nil"; a value never handed out prints as "?".
+std::string Describe(State &state, const void *handle);
+// Gives back one reference of `handle`, which must be of `kind`.
+void Release(State &state, const void *handle, HandleKind kind, const char *entry);
+
+// The address of the emulator's own implementation of a host entry.
+void *EntryAddress(std::string_view name);
+
+}  // namespace zrk::host::internal

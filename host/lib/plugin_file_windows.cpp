@@ -1,0 +1,23 @@
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include "host/lib/plugin_file.h"
+
+namespace zrk::host {
+
+void *OpenPluginMain(const std::string &path, std::string &error) {
+  // No dialog box for a file that is not a library.
+  const UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  HMODULE library = LoadLibraryA(path.c_str());
+  const DWORD code = GetLastError();
+  SetErrorMode(previous);
+  if (library == nullptr) {
+    error = "cannot load " + path + ": error " + std::to_string(code);
+    return nullptr;
+  }
+  void *main = reinterpret_cast<void *>(GetProcAddress(library, "REALPluginMain"));
+  if (main == nullptr) error = path + " has no REALPluginMain";
+  return main;
+}
+
+}  // namespace zrk::host

@@ -1,0 +1,124 @@
+// Reads a definition record the way the host does: field by field at its
+// byte offset, with the emulator's own layout (record_layout.h), never
+// through the library's structs, so a layout fault in the library shows
+// up here instead of being shared.  Decoding copies everything out: the
+// result stays valid after the record is gone.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zrk::host {
+
+enum class RecordKind { Class, ClassExtension, Module };
+const char *RecordKindName(RecordKind kind);  // "class", "class extension", "module"
+
+// A text field: none when the pointer is null.
+using DecodedText = std::optional<std::string>;
+
+// A list field: its count and whether the array pointer is set.  The
+// elements are read only when both are and the count is plausible
+// (at most kMaxDecodedElements); `items` is empty otherwise.
+inline constexpr std::uint64_t kMaxDecodedElements = 4096;
+template <typename T>
+struct DecodedList {
+  std::uint64_t count = 0;
+  bool present = false;
+  std::vector<T> items;
+};
+
+struct DecodedAttribute {
+  DecodedText name;
+  DecodedText value;
+};
+
+// A property accessor word: null, a function, or the standard accessor
+// (all 64 bits set).
+enum class AccessorKind { None, Function, Standard };
+
+struct DecodedMethod {
+  bool hasFunction = false;
+  bool hasSetter = false;  // an accessor pair
+  DecodedText declaration;
+  std::uint32_t flags = 0;
+  std::uint32_t padding = 0;
+  DecodedList<DecodedAttribute> attributes;
+};
+
+struct DecodedProperty {
+  DecodedText group;
+  DecodedText name;
+  DecodedText type;
+  std::uint32_t flags = 0;
+  std::uint32_t padding = 0;
+  AccessorKind getter = AccessorKind::None;
+  AccessorKind setter = AccessorKind::None;
+  std::int64_t offset = 0;
+  bool hasEditor = false;
+  DecodedList<std::uint32_t> enums;  // the count; no element is read
+  DecodedList<DecodedAttribute> attributes;
+};
+
+// An event or a delegate (the same layout).
+struct DecodedEvent {
+  DecodedText declaration;
+  std::uint32_t flags = 0;
+  DecodedList<DecodedAttribute> attributes;
+};
+
+struct DecodedConstant {
+  DecodedText declaration;
+  std::uint64_t reserved1 = 0;
+  std::uint64_t reserved2 = 0;
+  DecodedList<DecodedAttribute> attributes;
+};
+
+// Of an enumeration only its flags word is read; an opaque list (event
+// instances, structures) keeps count and presence only.
+using DecodedEnumFlags = std::uint32_t;
+struct Opaque {};
+
+struct DecodedClass {
+  std::int32_t version = 0;
+  DecodedText name;
+  DecodedText superName;
+  std::int64_t dataSize = 0;
+  std::int64_t forSystemUse = 0;
+  bool hasConstructor = false;
+  std::uint64_t reserved1 = 0;
+  DecodedList<DecodedProperty> properties;
+  DecodedList<DecodedMethod> methods;
+  DecodedList<DecodedEvent> events;
+  DecodedList<Opaque> eventInstances;
+  std::uint64_t reserved2 = 0;
+  DecodedList<DecodedAttribute> attributes;
+  DecodedList<DecodedConstant> constants;
+  std::uint32_t flags = 0;
+  DecodedList<DecodedProperty> sharedProperties;
+  DecodedList<DecodedMethod> sharedMethods;
+  DecodedList<DecodedEvent> delegates;
+  DecodedList<DecodedEnumFlags> enums;
+};
+
+struct DecodedModule {
+  std::int32_t version = 0;
+  DecodedText name;
+  DecodedList<DecodedMethod> methods;
+  DecodedList<DecodedConstant> constants;
+  DecodedList<DecodedProperty> properties;
+  DecodedList<Opaque> structures;
+  DecodedList<DecodedEnumFlags> enums;
+  DecodedList<DecodedAttribute> attributes;
+  DecodedList<DecodedEvent> delegates;
+  bool reservedZero = true;  // reserved1 and reserved2 all zero
+  std::uint32_t flags = 0;
+};
+
+// `record` points at a class (or class extension) record of 232 bytes,
+// or at a module record of 216 bytes.
+DecodedClass DecodeClass(const void *record);
+DecodedModule DecodeModule(const void *record);
+
+}  // namespace zrk::host

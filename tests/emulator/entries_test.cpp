@@ -1,0 +1,234 @@
+// The emulator's resolver and host entries, called as a plug-in calls
+// them: through the addresses the resolver hands out.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "host/lib/emulator.h"
+
+namespace zrk::host {
+namespace {
+
+template <typename Function>
+Function Entry(const char *name) {
+  return reinterpret_cast<Function>(HostResolver()(name));
+}
+
+using BuildString = void *(*)(const char *, std::int32_t);
+using BuildWithEncoding = void *(*)(const char *, std::int32_t, std::uint32_t);
+using ConvertString = void *(*)(void *, std::uint32_t);
+using SetEncoding = void (*)(void *, std::uint32_t);
+using Unlock = void (*)(void *);
+using NewInstance = void *(*)(const char *);
+using SetString = unsigned char (*)(void *, const char *, void *);
+using SetInteger = unsigned char (*)(void *, const char *, std::int64_t);
+
+class EntriesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Reset(); }
+  void TearDown() override { Reset(); }
+};
+
+TEST_F(EntriesTest, ResolverAnswersEveryHostEntryAndRecordsEachQuestion) {
+  for (const char *name : kHostEntryNames) EXPECT_NE(HostResolver()(name), nullptr) << name;
+  EXPECT_EQ(HostResolver()("REALGetRBVersionX"), nullptr);
+  EXPECT_EQ(HostResolver()(""), nullptr);
+
+  const auto queries = ResolverQueries();
+  ASSERT_EQ(queries.size(), std::size(kHostEntryNames) + 2);
+  EXPECT_EQ(queries.front().name, "REALGetRBVersion");
+  EXPECT_TRUE(queries.front().answered);
+  EXPECT_EQ(queries[std::size(kHostEntryNames)].name, "REALGetRBVersionX");
+  EXPECT_FALSE(queries.back().answered);
+}
+
+TEST_F(EntriesTest, ScenarioWithholdsEntriesAndTheVersion) {
+  Scenario scenario;
+  scenario.missing = {"REALinRuntime", "PluginNewInstance"};
+  scenario.hostVersion.reset();
+  Reset(scenario);
+  EXPECT_EQ(HostResolver()("REALinRuntime"), nullptr);
+  EXPECT_EQ(HostResolver()("PluginNewInstance"), nullptr);
+  EXPECT_EQ(HostResolver()("REALGetRBVersion"), nullptr);
+  EXPECT_NE(HostResolver()("REALBuildString"), nullptr);
+  // Asked again: answered the same, and recorded again.
+  EXPECT_EQ(HostResolver()("REALinRuntime"), nullptr);
+  EXPECT_EQ(ResolverQueries().size(), 5U);
+}
+
+TEST_F(EntriesTest, VersionAndBooleanAnswersComeFromTheScenario) {
+  Scenario scenario;
+  scenario.hostVersion = 2010.029;
+  scenario.inRuntimeAnswer = 2;
+  Reset(scenario);
+  EXPECT_EQ(Entry<double (*)()>("REALGetRBVersion")(), 2010.029);
+  EXPECT_EQ(Entry<unsigned char (*)()>("REALinRuntime")(), 2);
+  Entry<void (*)(std::int32_t)>("RegisterPluginVersion")(11);
+  EXPECT_EQ(AnnouncedSdkVersions(), std::vector<std::int32_t>{11});
+  EXPECT_EQ(CallLog(),
+            (std::vector<std::string>{"REALGetRBVersion() -> 2010.029", "REALinRuntime() -> 2",
+                                      "RegisterPluginVersion(11)"}));
+}
+
+TEST_F(EntriesTest, StringsCarryBytesAndEncodingAndAreCountedUntilReleased) {
+  const char bytes[] = {'a', '\0', 'b'};
+  void *plain = Entry<BuildString>("REALBuildString")(bytes, 3);
+  void *tagged = Entry<BuildWithEncoding>("REALBuildStringWithEncoding")("abc", 3, encoding::kUTF8);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(tagged, nullptr);
+  EXPECT_EQ(FindHandle(plain)->string, (StringValue{std::string(bytes, 3), std::nullopt}));
+  EXPECT_EQ(FindHandle(tagged)->string, (StringValue{"abc", encoding::kUTF8}));
+  Entry<SetEncoding>("REALSetStringEncoding")(plain, encoding::kASCII);
+  EXPECT_EQ(FindHandle(plain)->string.encoding, encoding::kASCII);
+
+  EXPECT_EQ(LiveHandleCount(), 2U);
+  EXPECT_FALSE(HandlesBalanced());
+  Entry<Unlock>("REALUnlockString")(plain);
+  Entry<Unlock>("REALUnlockString")(tagged);
+  EXPECT_EQ(FindHandle(plain)->references, 0);
+  EXPECT_TRUE(HandlesBalanced());
+}
+
+TEST_F(EntriesTest, MisuseIsRecordedAsAFaultNotACrash) {
+  struct Case {
+    const char *what;
+    void (*misuse)();
+    const char *fault;
+  };
+  const Case cases[] = {
+      {"double release",
+       [] {
+         void *s = Entry<BuildString>("REALBuildString")("x", 1);
+         Entry<Unlock>("REALUnlockString")(s);
+         Entry<Unlock>("REALUnlockString")(s);
+       },
+       "REALUnlockString of #1, already released"},
+      {"string released as object",
+       [] { Entry<Unlock>("REALUnlockObject")(Entry<BuildString>("REALBuildString")("x", 1)); },
+       "REALUnlockObject of #1, a string"},
+      {"unknown value",
+       [] {
+         int notAHandle = 0;
+         Entry<Unlock>("REALUnlockString")(&notAHandle);
+       },
+       "REALUnlockString of a value that is no handle"},
+      {"null bytes with a length",
+       [] { EXPECT_EQ(Entry<BuildString>("REALBuildString")(nullptr, 4), nullptr); },
+       "REALBuildString with null bytes"},
+  };
+  for (const Case &c : cases) {
+    Reset();
+    c.misuse();
+    ASSERT_EQ(Faults().size(), 1U) << c.what;
+    EXPECT_EQ(Faults().front(), c.fault) << c.what;
+  }
+}
+
+TEST_F(EntriesTest, OverlongStringGivesNilWithoutReadingABlock) {
+  // Only the length is looked at: the bytes behind it are never read.
+  const char one = 'x';
+  EXPECT_EQ(
+      Entry<BuildWithEncoding>("REALBuildStringWithEncoding")(&one, 2147483647, encoding::kUTF8),
+      nullptr);
+  EXPECT_EQ(CallLog().back(), "REALBuildStringWithEncoding(2147483647 bytes, 0x08000100) -> nil");
+  EXPECT_TRUE(HandlesBalanced());
+}
+
+TEST_F(EntriesTest, ConvertStringMakesANewStringAndLeavesTheOldOneToTheCaller) {
+  const char16_t units[] = {u'h', 0xD83D, 0xDE00};
+  void *utf16 = Entry<BuildWithEncoding>("REALBuildStringWithEncoding")(
+      reinterpret_cast<const char *>(units), sizeof units, encoding::kUTF16);
+  void *utf8 = Entry<ConvertString>("REALConvertString")(utf16, encoding::kUTF8);
+  ASSERT_NE(utf8, nullptr);
+  EXPECT_EQ(FindHandle(utf8)->string, (StringValue{"h\xF0\x9F\x98\x80", encoding::kUTF8}));
+  EXPECT_EQ(FindHandle(utf16)->references, 1);
+  EXPECT_EQ(Entry<ConvertString>("REALConvertString")(nullptr, encoding::kUTF8), nullptr);
+  Entry<Unlock>("REALUnlockString")(utf8);
+  Entry<Unlock>("REALUnlockString")(utf16);
+  EXPECT_TRUE(HandlesBalanced());
+}
+
+TEST_F(EntriesTest, RaisedExceptionCarriesClassMessageAndErrorNumber) {
+  void *message =
+      Entry<BuildWithEncoding>("REALBuildStringWithEncoding")("boom", 4, encoding::kUTF8);
+  void *exception = Entry<NewInstance>("PluginNewInstance")("PlatformNotSupportedException");
+  ASSERT_NE(exception, nullptr);
+  EXPECT_EQ(Entry<SetString>("REALSetPropValueString")(exception, "Message", message), 1);
+  EXPECT_EQ(Entry<SetInteger>("REALSetPropValueInteger")(exception, "ErrorNumber", 0), 1);
+  Entry<Unlock>("RuntimeRaiseException")(exception);
+  Entry<Unlock>("REALUnlockObject")(exception);
+  Entry<Unlock>("REALUnlockString")(message);
+
+  const auto raised = TakePendingException();
+  ASSERT_TRUE(raised.has_value());
+  EXPECT_EQ(raised->className, "PlatformNotSupportedException");
+  EXPECT_EQ(raised->Message(), (StringValue{"boom", encoding::kUTF8}));
+  EXPECT_EQ(raised->ErrorNumber(), 0);
+  EXPECT_FALSE(TakePendingException().has_value());
+  EXPECT_TRUE(HandlesBalanced());
+  EXPECT_EQ(CallLog(), (std::vector<std::string>{
+                           "REALBuildStringWithEncoding(4 bytes, 0x08000100) -> #1",
+                           "PluginNewInstance(\"PlatformNotSupportedException\") -> #2",
+                           "REALSetPropValueString(#2, \"Message\", #1) -> 1",
+                           "REALSetPropValueInteger(#2, \"ErrorNumber\", 0) -> 1",
+                           "RuntimeRaiseException(#2)",
+                           "REALUnlockObject(#2)",
+                           "REALUnlockString(#1)",
+                       }));
+}
+
+TEST_F(EntriesTest, NilMessageAndRefusedOrUnknownClasses) {
+  Scenario scenario;
+  scenario.refusedClasses = {"PlatformNotSupportedException"};
+  Reset(scenario);
+  EXPECT_EQ(Entry<NewInstance>("PluginNewInstance")("PlatformNotSupportedException"), nullptr);
+  EXPECT_EQ(Entry<NewInstance>("PluginNewInstance")("NoSuchClass"), nullptr);
+  EXPECT_EQ(Entry<NewInstance>("PluginNewInstance")(nullptr), nullptr);
+  void *exception = Entry<NewInstance>("PluginNewInstance")("RuntimeException");
+  ASSERT_NE(exception, nullptr);
+  Entry<SetString>("REALSetPropValueString")(exception, "Message", nullptr);
+  Entry<Unlock>("RuntimeRaiseException")(exception);
+  Entry<Unlock>("REALUnlockObject")(exception);
+  const auto raised = TakePendingException();
+  ASSERT_TRUE(raised.has_value());
+  EXPECT_TRUE(raised->MessageIsNil());
+  EXPECT_FALSE(raised->ErrorNumber().has_value());
+  EXPECT_TRUE(HandlesBalanced());
+}
+
+TEST_F(EntriesTest, SecondRaiseBeforeTheFirstIsTakenIsAFault) {
+  void *first = Entry<NewInstance>("PluginNewInstance")("RuntimeException");
+  void *second = Entry<NewInstance>("PluginNewInstance")("OutOfBoundsException");
+  Entry<Unlock>("RuntimeRaiseException")(first);
+  Entry<Unlock>("RuntimeRaiseException")(second);
+  EXPECT_EQ(Faults(), std::vector<std::string>{"RuntimeRaiseException of #2 while #1 is pending"});
+  EXPECT_EQ(TakePendingException()->className, "OutOfBoundsException");
+  Entry<Unlock>("REALUnlockObject")(first);
+  Entry<Unlock>("REALUnlockObject")(second);
+  EXPECT_EQ(LiveHandleCount(), 0U);
+}
+
+TEST_F(EntriesTest, ArraysKeepKindAndBoundsAndAreReleasedAsObjects) {
+  using CreateArray = void *(*)(std::int32_t, std::int64_t);
+  void *array = Entry<CreateArray>("RuntimeArrayCreateSingleDimBoundedArray")(4, -1);
+  ASSERT_NE(array, nullptr);
+  const auto info = FindHandle(array);
+  EXPECT_EQ(info->kind, HandleKind::Array);
+  EXPECT_EQ(info->elementKind, 4);
+  EXPECT_EQ(info->upperBound, -1);
+  // The caller owns what the plug-in hands back; here the test.
+  ReleaseHandle(array);
+  EXPECT_TRUE(HandlesBalanced());
+}
+
+TEST_F(EntriesTest, ResetForgetsHandlesAndRecords) {
+  Entry<BuildString>("REALBuildString")("x", 1);
+  Reset();
+  EXPECT_EQ(AllHandles().size(), 0U);
+  EXPECT_TRUE(ResolverQueries().empty());
+  EXPECT_TRUE(CallLog().empty());
+}
+
+}  // namespace
+}  // namespace zrk::host
