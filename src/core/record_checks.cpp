@@ -1,6 +1,8 @@
 // The checks of a class, a class extension and a module record.  Each
 // step writes its line and goes on; only an absent record or a plug-in
-// part not yet set up refuses the record.  Nothing is changed.
+// part not yet set up refuses the record.  Nothing is changed.  Users
+// search their logs for these texts, so they stand letter for letter,
+// slips and all ("sharedPropertyCounttionCount", "delegates %d").
 #include <cstring>
 
 #include "core/check_rules.h"
