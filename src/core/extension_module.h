@@ -1,15 +1,40 @@
-// Older hosts (2013 up to 3000) take a class extension as a module of
-// "extends" methods; this builds that module and hands it over.
+// Hosts from 2013 up to (not including) 3000 take a class extension as a
+// module of "extends" methods; this builds that module and hands it over.
+//
+//   Control extension:  NSControlZRK as NSControlZRK
+//   becomes the module  ControlNSControlExtensionZRK
+//     NSControlZRK(extends ref as Control) as NSControlZRK
+//     shared Debugging as Boolean (hidden)
 #pragma once
+
+#include <cstdint>
 
 #include "core/records.h"
 
 namespace zrk {
 
-// Reads the extension's name and methods, changes nothing in it.
+// Reads the extension's name and methods, changes nothing in it.  The
+// module, its method array and its texts are never freed once handed to
+// the host; on any failure everything built for it is returned.
 void ConvertExtensionToModule(const ClassDefinition *extension);
 
-// A new heap text (FreeBlock) with the extends form, or null.
+// A new heap text (FreeBlock) with the extends form, or null: the class
+// becomes a first parameter, "name(a as T)" turning into
+// "name(extends ref as C, a as T)" and "name as T" into
+// "name(extends ref as C) as T".
 char *MakeExtendsDeclaration(const char *declaration, const char *className);
+
+// The writing side of an accessor pair: a new heap text (FreeBlock) whose
+// parameter list ends in "assigns value" typed with the result type, or
+// null.  A text with neither a parenthesis nor a blank is reported.
+char *MakeSetterDeclaration(const char *extendsDeclaration);
+
+#if defined(ZRK_TEST_SEAMS)
+// Every module built since load, oldest first.  Test builds keep them
+// reachable here, as the host keeps them, so that leak checkers see
+// them as in use.
+std::uint64_t BuiltModuleCountForTesting();
+ModuleDefinition *BuiltModuleForTesting(std::uint64_t index);
+#endif
 
 }  // namespace zrk

@@ -1,0 +1,14 @@
+// The conversions that the control class extensions add to the host's
+// own controls; both yield Nil on this platform.
+#pragma once
+
+#include "core/records.h"
+
+namespace zrk {
+
+// The control comes first, as the extended object or as the extends
+// parameter ref; neither reads it.
+HostObject getNSControlZRK(HostObject control);
+HostObject getNSSegmentedControlZRK(HostObject control);
+
+}  // namespace zrk

@@ -1,0 +1,171 @@
+#include "core/extension_module.h"
+
+#include <cstdlib>
+#include <limits>
+#include <string_view>
+
+#include "catalog/debugging_property.h"
+#include "core/heap_text.h"
+#include "core/plugin_state.h"
+#include "core/submission.h"
+#include "runtime/host_strings.h"
+#include "runtime/trace.h"
+
+namespace zrk {
+
+namespace {
+
+constexpr std::string_view kModuleNameSuffix = "ExtensionZRK";
+// A bit of the module-member field 0xF0, so that hand-over keeps the
+// methods' flags as built.
+constexpr std::uint32_t kExtendsMethodFlag = 0x10;
+// Console-safe: the module itself is not audited.
+constexpr std::uint32_t kModuleFlags = 0x4;
+// Zero bytes after the last method record.
+constexpr std::int64_t kMethodArrayTail = 16;
+
+bool HasSetter(const MethodDefinition &m) { return m.setterFunction != nullptr; }
+bool HasFunction(const MethodDefinition &m) { return m.function != nullptr; }
+
+// The number of module methods: two for an accessor pair, none for a
+// method without functions.  Zero as well, with `usable` false, when a
+// method that needs its declaration has none.
+Count CountModuleMethods(const ClassDefinition &extension, bool &usable) {
+  Count n = 0;
+  usable = true;
+  for (Count i = 0; i < extension.methodCount; ++i) {
+    const MethodDefinition &m = extension.methods[i];
+    const Count entries = (HasSetter(m) ? 1 : 0) + (HasFunction(m) ? 1 : 0);
+    if (entries != 0 && m.declaration == nullptr) usable = false;
+    n += entries;
+  }
+  return n;
+}
+
+// Everything allocated for a module not yet handed over; whatever it
+// still holds goes back when it goes out of scope.
+class ModuleBlocks {
+ public:
+  ModuleBlocks() = default;
+  ModuleBlocks(const ModuleBlocks &) = delete;
+  ModuleBlocks &operator=(const ModuleBlocks &) = delete;
+  ~ModuleBlocks() {
+    for (Count i = 0; i < filled; ++i) FreeBlock(const_cast<char *>(methods[i].declaration));
+    FreeBlock(methods);
+    FreeBlock(module);
+    FreeBlock(name);
+  }
+  // From now on the host owns them.
+  void HandOver() {
+    name = nullptr;
+    module = nullptr;
+    methods = nullptr;
+    filled = 0;
+  }
+
+  char *name = nullptr;
+  ModuleDefinition *module = nullptr;
+  MethodDefinition *methods = nullptr;
+  Count filled = 0;  // method records whose declaration is built
+};
+
+// Appends one module method; false when its declaration cannot be built.
+bool AppendMethod(ModuleBlocks &blocks, const MethodDefinition &source, const char *className,
+                  bool setterSide) {
+  char *declaration = MakeExtendsDeclaration(source.declaration, className);
+  if (declaration != nullptr && setterSide) {
+    char *extends = declaration;
+    declaration = MakeSetterDeclaration(extends);
+    FreeBlock(extends);
+  }
+  if (declaration == nullptr) return false;
+  blocks.methods[blocks.filled++] = MethodDefinition{
+      .function = setterSide ? source.setterFunction : source.function,
+      .setterFunction = nullptr,
+      .declaration = declaration,
+      .flags = source.flags | kExtendsMethodFlag,
+      .attributeCount = source.attributeCount,
+      .attributes = source.attributes,  // shared, not copied
+  };
+  return true;
+}
+
+#if defined(ZRK_TEST_SEAMS)
+constinit ModuleDefinition **keptModules = nullptr;
+constinit std::uint64_t keptCount = 0;
+constinit std::uint64_t keptCapacity = 0;
+
+void KeepBuiltModule(ModuleDefinition *module) {
+  if (keptCount == keptCapacity) {
+    const std::uint64_t capacity = keptCapacity == 0 ? 16 : keptCapacity * 2;
+    void *grown = std::realloc(keptModules, capacity * sizeof *keptModules);
+    if (grown == nullptr) return;
+    keptModules = static_cast<ModuleDefinition **>(grown);
+    keptCapacity = capacity;
+  }
+  keptModules[keptCount++] = module;
+}
+#else
+void KeepBuiltModule(ModuleDefinition *) {}
+#endif
+
+}  // namespace
+
+void ConvertExtensionToModule(const ClassDefinition *extension) {
+  // The checks have reported what is missing here; nothing absent is read.
+  if (extension == nullptr || extension->methodCount == 0) return;
+  if (extension->methods == nullptr || extension->name == nullptr || PartName == nullptr) return;
+  bool usable = false;
+  const Count n = CountModuleMethods(*extension, usable);
+  if (!usable) return;
+
+  ModuleBlocks blocks;
+  blocks.name = JoinText({extension->name, PartName, kModuleNameSuffix});
+  if (blocks.name == nullptr) return;
+
+  blocks.module = static_cast<ModuleDefinition *>(AllocateZeroedBlock(sizeof(ModuleDefinition)));
+  if (blocks.module == nullptr) {
+    DebugTrace("Warning: Failed to allocate memory for module definition.");
+    return;
+  }
+
+  constexpr Count kMostMethods =
+      (std::numeric_limits<std::int64_t>::max() - kMethodArrayTail) / sizeof(MethodDefinition);
+  if (n <= kMostMethods) {
+    blocks.methods = static_cast<MethodDefinition *>(AllocateZeroedBlock(
+        static_cast<std::int64_t>(n * sizeof(MethodDefinition)) + kMethodArrayTail));
+  }
+  if (blocks.methods == nullptr) {
+    DebugTrace("Warning: Failed to allocate memory for method definitions.");
+    return;
+  }
+
+  // Setter entry first, then the reading side, method by method.
+  for (Count i = 0; i < extension->methodCount; ++i) {
+    const MethodDefinition &source = extension->methods[i];
+    if (HasSetter(source) && !AppendMethod(blocks, source, extension->name, true)) return;
+    if (HasFunction(source) && !AppendMethod(blocks, source, extension->name, false)) return;
+  }
+
+  ModuleDefinition *module = blocks.module;
+  module->version = SdkVersion;
+  module->name = blocks.name;
+  module->methods = blocks.methods;
+  module->methodCount = n;
+  module->properties = &DebuggingProperty;
+  module->propertyCount = 1;
+  module->flags = kModuleFlags;
+  blocks.HandOver();
+
+  KeepBuiltModule(module);
+  RegisterModuleChecked(module);
+}
+
+#if defined(ZRK_TEST_SEAMS)
+std::uint64_t BuiltModuleCountForTesting() { return keptCount; }
+ModuleDefinition *BuiltModuleForTesting(std::uint64_t index) {
+  return index < keptCount ? keptModules[index] : nullptr;
+}
+#endif
+
+}  // namespace zrk
