@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "catalog/catalog.h"
+#include "core/flags.h"
 #include "runtime/trace.h"
 
 namespace zrk {
@@ -37,13 +38,13 @@ namespace {
 MethodDefinition ControlConversion[] = {
     {.function    = reinterpret_cast<AnyFunction>(&getNSControlZRK),
      .declaration = "NSControlZRK as NSControlZRK",
-     .flags       = 0x200},
+     .flags       = kTargetFlag200},
 };
 
 MethodDefinition SegmentedConversion[] = {
     {.function    = reinterpret_cast<AnyFunction>(&getNSSegmentedControlZRK),
      .declaration = "NSSegmentedControlZRK as NSSegmentedControlZRK",
-     .flags       = 0x200},
+     .flags       = kTargetFlag200},
 };
 // clang-format on
 
@@ -51,35 +52,35 @@ MethodDefinition SegmentedConversion[] = {
 
 // clang-format off
 ClassDefinition SegmentedControlExtension = {
-    .version     = 15,
+    .version     = kCurrentREALControlVersion,
     .name        = "SegmentedControl",
     .methods     = SegmentedConversion,
     .methodCount = std::size(SegmentedConversion),
-    .flags       = 0x200,
+    .flags       = kTargetFlag200,
 };
 
 ClassDefinition ControlExtension = {
-    .version     = 15,
+    .version     = kCurrentREALControlVersion,
     .name        = "Control",
     .methods     = ControlConversion,
     .methodCount = std::size(ControlConversion),
-    .flags       = 0x200,
+    .flags       = kTargetFlag200,
 };
 
 ClassDefinition DesktopControlExtension = {
-    .version     = 15,
+    .version     = kCurrentREALControlVersion,
     .name        = "DesktopControl",
     .methods     = ControlConversion,
     .methodCount = std::size(ControlConversion),
-    .flags       = 0x200,
+    .flags       = kTargetFlag200,
 };
 
 ClassDefinition DesktopSegmentedButtonExtension = {
-    .version     = 15,
+    .version     = kCurrentREALControlVersion,
     .name        = "DesktopSegmentedButton",
     .methods     = SegmentedConversion,
     .methodCount = std::size(SegmentedConversion),
-    .flags       = 0x200,
+    .flags       = kTargetFlag200,
 };
 // clang-format on
 

@@ -5,22 +5,20 @@
 #include <string_view>
 
 #include "catalog/debugging_property.h"
+#include "core/flags.h"
 #include "core/heap_text.h"
 #include "core/plugin_state.h"
 #include "core/submission.h"
-#include "runtime/host_strings.h"
 #include "runtime/trace.h"
+#include "runtime/zeroed_blocks.h"
 
 namespace zrk {
 
 namespace {
 
 constexpr std::string_view kModuleNameSuffix = "ExtensionZRK";
-// A bit of the module-member field 0xF0, so that hand-over keeps the
-// methods' flags as built.
-constexpr std::uint32_t kExtendsMethodFlag = 0x10;
 // Console-safe: the module itself is not audited.
-constexpr std::uint32_t kModuleFlags = 0x4;
+constexpr Flags kModuleFlags = kConsoleSafeFlag;
 // Zero bytes after the last method record.
 constexpr std::int64_t kMethodArrayTail = 16;
 
@@ -83,7 +81,7 @@ bool AppendMethod(ModuleBlocks &blocks, const MethodDefinition &source, const ch
       .function = setterSide ? source.setterFunction : source.function,
       .setterFunction = nullptr,
       .declaration = declaration,
-      .flags = source.flags | kExtendsMethodFlag,
+      .flags = source.flags | kExtendsMethodFlag,  // hand-over then keeps them as built
       .attributeCount = source.attributeCount,
       .attributes = source.attributes,  // shared, not copied
   };
@@ -98,7 +96,7 @@ constinit std::uint64_t keptCapacity = 0;
 void KeepBuiltModule(ModuleDefinition *module) {
   if (keptCount == keptCapacity) {
     const std::uint64_t capacity = keptCapacity == 0 ? 16 : keptCapacity * 2;
-    void *grown = std::realloc(keptModules, capacity * sizeof *keptModules);
+    void *grown = std::realloc(keptModules, capacity * sizeof(ModuleDefinition *));
     if (grown == nullptr) return;
     keptModules = static_cast<ModuleDefinition **>(grown);
     keptCapacity = capacity;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "runtime/host_strings.h"
+#include "runtime/zeroed_blocks.h"
 
 namespace zrk {
 

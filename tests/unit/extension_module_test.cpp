@@ -9,10 +9,11 @@
 
 #include "catalog/catalog.h"
 #include "catalog/debugging_property.h"
+#include "core/host_entries.h"
 #include "core/plugin_state.h"
 #include "host/lib/debug_channel.h"
 #include "platform/alloc_faults.h"
-#include "runtime/host_strings.h"
+#include "runtime/zeroed_blocks.h"
 
 namespace zrk {
 namespace {
@@ -238,6 +239,9 @@ TEST_F(ExtensionModuleTest, MethodsWithoutFunctionsGiveAnEmptyModule) {
 
   const ModuleDefinition *module = Convert(extension);
   ASSERT_NE(module, nullptr) << "handed over all the same";
+  EXPECT_EQ(
+      host::DebugMessages(),
+      Lines{"Error: The module ControlNSControlExtensionZRK has the wrong methodCount value: 0"});
   EXPECT_EQ(module->methodCount, 0U);
   ASSERT_NE(module->methods, nullptr);
   const unsigned char zeros[16] = {};
