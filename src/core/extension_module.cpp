@@ -89,19 +89,22 @@ bool AppendMethod(ModuleBlocks &blocks, const MethodDefinition &source, const ch
 }
 
 #if defined(ZRK_TEST_SEAMS)
-constinit ModuleDefinition **keptModules = nullptr;
+struct KeptModule {
+  ModuleDefinition *module;
+};
+constinit KeptModule *keptModules = nullptr;
 constinit std::uint64_t keptCount = 0;
 constinit std::uint64_t keptCapacity = 0;
 
 void KeepBuiltModule(ModuleDefinition *module) {
   if (keptCount == keptCapacity) {
     const std::uint64_t capacity = keptCapacity == 0 ? 16 : keptCapacity * 2;
-    void *grown = std::realloc(keptModules, capacity * sizeof(ModuleDefinition *));
+    void *grown = std::realloc(keptModules, capacity * sizeof(KeptModule));
     if (grown == nullptr) return;
-    keptModules = static_cast<ModuleDefinition **>(grown);
+    keptModules = static_cast<KeptModule *>(grown);
     keptCapacity = capacity;
   }
-  keptModules[keptCount++] = module;
+  keptModules[keptCount++] = {module};
 }
 #else
 void KeepBuiltModule(ModuleDefinition *) {}
@@ -162,7 +165,7 @@ void ConvertExtensionToModule(const ClassDefinition *extension) {
 #if defined(ZRK_TEST_SEAMS)
 std::uint64_t BuiltModuleCountForTesting() { return keptCount; }
 ModuleDefinition *BuiltModuleForTesting(std::uint64_t index) {
-  return index < keptCount ? keptModules[index] : nullptr;
+  return index < keptCount ? keptModules[index].module : nullptr;
 }
 #endif
 
