@@ -1,7 +1,64 @@
+// plugin-host inspect LIBRARY [--host-version V] [--missing ENTRY ...]
+//                             [--debug] [--json]
+//
+// Loads LIBRARY, calls its REALPluginMain as a host of version V
+// (2021.03 unless told) that lacks the named entries, and prints what the
+// host received.  --debug sets ZRKDEBUG=1 before the plug-in starts.
 #include "host/cli/inspect_command.h"
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/lib/emulator.h"
+#include "host/lib/inspection.h"
 
 namespace zrk::host {
 
-void AddInspectCommand(CLI::App & /*app*/) {}
+namespace {
+
+struct InspectOptions {
+  std::string library;
+  double hostVersion = 2021.03;
+  std::vector<std::string> missing;
+  bool debug = false;
+  bool json = false;
+};
+
+void RunInspect(const InspectOptions &options) {
+  const LoadedPlugin plugin = LoadPluginFile(options.library);
+  if (plugin.main == nullptr) throw std::runtime_error(plugin.error);
+
+  Scenario scenario;
+  scenario.hostVersion = options.hostVersion;
+  scenario.missing = options.missing;
+  if (options.debug) scenario.environment.push_back({"ZRKDEBUG", "1"});
+  const Inspection inspection = Inspect(plugin.main, scenario, options.library);
+
+  const std::string text =
+      options.json ? InspectionJson(inspection).dump(2) + "\n" : InspectionText(inspection);
+  std::fputs(text.c_str(), stdout);
+}
+
+}  // namespace
+
+void AddInspectCommand(CLI::App &app) {
+  auto options = std::make_shared<InspectOptions>();
+  CLI::App *inspect =
+      app.add_subcommand("inspect", "Load a plug-in and show what the host receives");
+  inspect->add_option("LIBRARY", options->library, "the plug-in file")->required();
+  inspect
+      ->add_option("--host-version", options->hostVersion,
+                   "the version the host reports (default 2021.03)")
+      ->check(CLI::Range(0.0, 100000.0));
+  std::vector<std::string> names(std::begin(kHostEntryNames), std::end(kHostEntryNames));
+  inspect->add_option("--missing", options->missing, "host entries the host lacks")
+      ->check(CLI::IsMember(names));
+  inspect->add_flag("--debug", options->debug, "set ZRKDEBUG=1 before the plug-in starts");
+  inspect->add_flag("--json", options->json, "print JSON for tools");
+  inspect->callback([options] { RunInspect(*options); });
+}
 
 }  // namespace zrk::host

@@ -10,6 +10,8 @@
 int main(int argc, char **argv) {
   CLI::App app{"plugin-host: a stand-in for the Xojo host that loads a plug-in and records it"};
   app.require_subcommand(1);
+  // Paths such as /tmp/x.dll are paths, not options, on Windows too.
+  app.allow_windows_style_options(false);
   zrk::host::AddInspectCommand(app);
   zrk::host::AddRunCommand(app);
   try {

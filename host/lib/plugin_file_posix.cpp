@@ -7,8 +7,11 @@ namespace zrk::host {
 void *OpenPluginMain(const std::string &path, std::string &error) {
   void *library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
-    const char *reason = dlerror();
-    error = "cannot load " + path + ": " + (reason != nullptr ? reason : "not a library");
+    // dlerror names the file first; say it once.
+    const char *said = dlerror();
+    std::string reason = said != nullptr ? said : "not a library";
+    if (reason.rfind(path + ": ", 0) == 0) reason.erase(0, path.size() + 2);
+    error = "cannot load " + path + ": " + reason;
     return nullptr;
   }
   void *main = dlsym(library, "REALPluginMain");

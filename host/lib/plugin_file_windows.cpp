@@ -5,6 +5,23 @@
 
 namespace zrk::host {
 
+namespace {
+
+std::string Reason(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_MOD_NOT_FOUND:
+      return "no such file, or a library it needs is missing";
+    case ERROR_BAD_EXE_FORMAT:
+      return "not a library for this machine";
+    default:
+      return "error " + std::to_string(code);
+  }
+}
+
+}  // namespace
+
 void *OpenPluginMain(const std::string &path, std::string &error) {
   // No dialog box for a file that is not a library.
   const UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
@@ -12,7 +29,7 @@ void *OpenPluginMain(const std::string &path, std::string &error) {
   const DWORD code = GetLastError();
   SetErrorMode(previous);
   if (library == nullptr) {
-    error = "cannot load " + path + ": error " + std::to_string(code);
+    error = "cannot load " + path + ": " + Reason(code);
     return nullptr;
   }
   void *main = reinterpret_cast<void *>(GetProcAddress(library, "REALPluginMain"));

@@ -1,0 +1,355 @@
+#include "host/lib/inspection.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <sstream>
+
+#include "host/lib/debug_channel.h"
+
+namespace zrk::host {
+
+Inspection Inspect(PluginMain main, const Scenario &scenario, const std::string &library) {
+  Reset(scenario);
+  RunPluginMain(main);
+  Inspection inspection;
+  inspection.library = library;
+  inspection.scenario = scenario;
+  inspection.queries = ResolverQueries();
+  inspection.sdkVersions = AnnouncedSdkVersions();
+  inspection.registrations = Registrations();
+  inspection.channel = DebugMessages();
+  inspection.faults = Faults();
+  inspection.liveHandles = LiveHandleCount();
+  return inspection;
+}
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string Hex(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%" PRIX32, value);
+  return text;
+}
+
+std::string Version(double version) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", version);
+  return text;
+}
+
+std::string Shown(const DecodedText &text) { return text.has_value() ? *text : "(none)"; }
+
+// ---- for a person ----
+
+class TextReport {
+ public:
+  std::string Take() { return out_.str(); }
+
+  void Line(const std::string &text) { out_ << text << '\n'; }
+
+  template <typename T>
+  bool ListUnread(const char *label, const DecodedList<T> &list) {
+    if (list.count == 0 && !list.present) return false;
+    if (list.count > 0 && !list.present) {
+      Line("  " + std::string(label) + ": " + std::to_string(list.count) + " listed, no array");
+      return true;
+    }
+    if (list.count > kMaxDecodedElements) {
+      Line("  " + std::string(label) + ": " + std::to_string(list.count) + " listed, not read");
+      return true;
+    }
+    return false;
+  }
+
+  static std::string Attributes(const DecodedList<DecodedAttribute> &list) {
+    if (list.items.empty()) return "";
+    std::string text = "  Attributes(";
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+      const DecodedAttribute &a = list.items[i];
+      if (i > 0) text += ", ";
+      text += Shown(a.name);
+      if (!a.value.has_value()) {
+        text += " = (none)";
+      } else if (!a.value->empty()) {
+        text += " = \"" + *a.value + "\"";
+      }
+    }
+    return text + ")";
+  }
+
+  void Methods(const char *label, const DecodedList<DecodedMethod> &list) {
+    if (ListUnread(label, list)) return;
+    for (const DecodedMethod &m : list.items) {
+      std::string notes = "flags " + Hex(m.flags);
+      if (m.hasSetter) notes += ", accessor pair";
+      if (!m.hasFunction) notes += ", no function";
+      Line("  " + std::string(label) + " " + Shown(m.declaration) + "  (" + notes + ")" +
+           Attributes(m.attributes));
+    }
+  }
+
+  void Properties(const char *label, const DecodedList<DecodedProperty> &list) {
+    if (ListUnread(label, list)) return;
+    for (const DecodedProperty &p : list.items) {
+      std::string notes = "flags " + Hex(p.flags);
+      if (p.getter == AccessorKind::Standard || p.setter == AccessorKind::Standard) {
+        notes += ", standard accessor at offset " + std::to_string(p.offset);
+      }
+      if (p.getter == AccessorKind::None) notes += ", no getter";
+      if (p.setter == AccessorKind::None) notes += ", read-only";
+      if (p.enums.count > 0) notes += ", " + std::to_string(p.enums.count) + " enumeration values";
+      Line("  " + std::string(label) + " " + Shown(p.name) + " As " + Shown(p.type) + "  (" +
+           notes + ")" + Attributes(p.attributes));
+    }
+  }
+
+  void Events(const char *label, const DecodedList<DecodedEvent> &list) {
+    if (ListUnread(label, list)) return;
+    for (const DecodedEvent &e : list.items) {
+      Line("  " + std::string(label) + " " + Shown(e.declaration) + Attributes(e.attributes));
+    }
+  }
+
+  void Constants(const DecodedList<DecodedConstant> &list) {
+    if (ListUnread("Const", list)) return;
+    for (const DecodedConstant &c : list.items) {
+      Line("  Const " + Shown(c.declaration) + Attributes(c.attributes));
+    }
+  }
+
+  void Class(RecordKind kind, const DecodedClass &c) {
+    std::string head = kind == RecordKind::Class ? "Class " : "Class extension ";
+    head += Shown(c.name);
+    if (c.superName.has_value()) head += " Inherits " + *c.superName;
+    head += "  (version " + std::to_string(c.version) + ", flags " + Hex(c.flags);
+    if (c.dataSize != 0) head += ", data size " + std::to_string(c.dataSize);
+    if (c.hasConstructor) head += ", constructor";
+    Line(head + ")" + Attributes(c.attributes));
+    ListUnread("Attributes", c.attributes);
+    Constants(c.constants);
+    Properties("Property", c.properties);
+    Methods("Method", c.methods);
+    Events("Event", c.events);
+    Events("Delegate", c.delegates);
+    Properties("Shared Property", c.sharedProperties);
+    Methods("Shared Method", c.sharedMethods);
+    if (c.eventInstances.count > 0) {
+      Line("  Event instances: " + std::to_string(c.eventInstances.count));
+    }
+    if (c.enums.count > 0) Line("  Enumerations: " + std::to_string(c.enums.count));
+  }
+
+  void Module(const DecodedModule &m) {
+    Line("Module " + Shown(m.name) + "  (version " + std::to_string(m.version) + ", flags " +
+         Hex(m.flags) + ")" + Attributes(m.attributes));
+    ListUnread("Attributes", m.attributes);
+    Constants(m.constants);
+    Properties("Property", m.properties);
+    Methods("Method", m.methods);
+    Events("Delegate", m.delegates);
+    if (m.structures.count > 0) Line("  Structures: " + std::to_string(m.structures.count));
+    if (m.enums.count > 0) Line("  Enumerations: " + std::to_string(m.enums.count));
+  }
+
+ private:
+  std::ostringstream out_;
+};
+
+std::string Plural(std::size_t n, const char *one, const char *many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// ---- for tools ----
+
+Json Text(const DecodedText &text) { return text.has_value() ? Json(*text) : Json(nullptr); }
+
+const char *AccessorName(AccessorKind kind) {
+  switch (kind) {
+    case AccessorKind::None:
+      return "none";
+    case AccessorKind::Function:
+      return "function";
+    case AccessorKind::Standard:
+      return "standard";
+  }
+  return "none";
+}
+
+template <typename T, typename Each>
+Json List(const DecodedList<T> &list, Each each) {
+  Json items = Json::array();
+  for (const T &item : list.items) items.push_back(each(item));
+  return items;
+}
+
+Json Attributes(const DecodedList<DecodedAttribute> &list) {
+  return List(list, [](const DecodedAttribute &a) {
+    return Json{{"name", Text(a.name)}, {"value", Text(a.value)}};
+  });
+}
+
+Json Method(const DecodedMethod &m) {
+  return Json{{"declaration", Text(m.declaration)},
+              {"flags", m.flags},
+              {"function", m.hasFunction},
+              {"setterFunction", m.hasSetter},
+              {"attributes", Attributes(m.attributes)}};
+}
+
+Json Property(const DecodedProperty &p) {
+  return Json{{"name", Text(p.name)},
+              {"type", Text(p.type)},
+              {"group", Text(p.group)},
+              {"flags", p.flags},
+              {"getter", AccessorName(p.getter)},
+              {"setter", AccessorName(p.setter)},
+              {"offset", p.offset},
+              {"editor", p.hasEditor},
+              {"enumCount", p.enums.count},
+              {"attributes", Attributes(p.attributes)}};
+}
+
+Json Event(const DecodedEvent &e) {
+  return Json{{"declaration", Text(e.declaration)},
+              {"flags", e.flags},
+              {"attributes", Attributes(e.attributes)}};
+}
+
+Json Constant(const DecodedConstant &c) {
+  return Json{{"declaration", Text(c.declaration)}, {"attributes", Attributes(c.attributes)}};
+}
+
+template <typename T>
+Json Count(const DecodedList<T> &list) {
+  return list.count;
+}
+
+Json ClassJson(RecordKind kind, const DecodedClass &c) {
+  return Json{
+      {"kind", RecordKindName(kind)},
+      {"name", Text(c.name)},
+      {"superName", Text(c.superName)},
+      {"version", c.version},
+      {"flags", c.flags},
+      {"dataSize", c.dataSize},
+      {"constructor", c.hasConstructor},
+      {"attributes", Attributes(c.attributes)},
+      {"constants", List(c.constants, Constant)},
+      {"properties", List(c.properties, Property)},
+      {"methods", List(c.methods, Method)},
+      {"events", List(c.events, Event)},
+      {"delegates", List(c.delegates, Event)},
+      {"sharedProperties", List(c.sharedProperties, Property)},
+      {"sharedMethods", List(c.sharedMethods, Method)},
+      {"counts",
+       {{"attributes", Count(c.attributes)},
+        {"constants", Count(c.constants)},
+        {"properties", Count(c.properties)},
+        {"methods", Count(c.methods)},
+        {"events", Count(c.events)},
+        {"eventInstances", Count(c.eventInstances)},
+        {"delegates", Count(c.delegates)},
+        {"sharedProperties", Count(c.sharedProperties)},
+        {"sharedMethods", Count(c.sharedMethods)},
+        {"enums", Count(c.enums)}}},
+  };
+}
+
+Json ModuleJson(const DecodedModule &m) {
+  return Json{
+      {"kind", RecordKindName(RecordKind::Module)},
+      {"name", Text(m.name)},
+      {"version", m.version},
+      {"flags", m.flags},
+      {"attributes", Attributes(m.attributes)},
+      {"constants", List(m.constants, Constant)},
+      {"properties", List(m.properties, Property)},
+      {"methods", List(m.methods, Method)},
+      {"delegates", List(m.delegates, Event)},
+      {"counts",
+       {{"attributes", Count(m.attributes)},
+        {"constants", Count(m.constants)},
+        {"properties", Count(m.properties)},
+        {"methods", Count(m.methods)},
+        {"structures", Count(m.structures)},
+        {"enums", Count(m.enums)},
+        {"delegates", Count(m.delegates)}}},
+  };
+}
+
+}  // namespace
+
+std::string InspectionText(const Inspection &inspection) {
+  TextReport report;
+  std::size_t counts[3] = {};
+  for (const Registration &r : inspection.registrations) ++counts[static_cast<int>(r.kind)];
+
+  const auto &version = inspection.scenario.hostVersion;
+  std::string host =
+      version.has_value() ? "Xojo " + Version(*version) + " host" : "host without REALGetRBVersion";
+  std::string sdk = "no SDK version announced";
+  if (!inspection.sdkVersions.empty()) {
+    sdk = "plug-in SDK version " + std::to_string(inspection.sdkVersions.back());
+  }
+  report.Line(inspection.library + " in a " + host + ": " + sdk + "; " +
+              Plural(counts[0], "class", "classes") + ", " +
+              Plural(counts[1], "class extension", "class extensions") + ", " +
+              Plural(counts[2], "module", "modules"));
+
+  std::string unanswered;
+  for (const ResolverQuery &q : inspection.queries) {
+    if (!q.answered && unanswered.find(q.name) == std::string::npos) {
+      unanswered += (unanswered.empty() ? "" : ", ") + q.name;
+    }
+  }
+  if (!unanswered.empty()) report.Line("Asked for and not given: " + unanswered);
+
+  for (const Registration &r : inspection.registrations) {
+    report.Line("");
+    if (r.kind == RecordKind::Module) {
+      report.Module(r.decodedModule);
+    } else {
+      report.Class(r.kind, r.decodedClass);
+    }
+  }
+
+  report.Line("");
+  report.Line("Debug channel: " + Plural(inspection.channel.size(), "message", "messages"));
+  for (const std::string &message : inspection.channel) report.Line("  " + message);
+
+  if (inspection.liveHandles != 0 || !inspection.faults.empty()) {
+    report.Line("");
+    report.Line("Handles still held by the plug-in: " + std::to_string(inspection.liveHandles));
+    for (const std::string &fault : inspection.faults) report.Line("Misuse: " + fault);
+  }
+  return report.Take();
+}
+
+nlohmann::ordered_json InspectionJson(const Inspection &inspection) {
+  const auto &version = inspection.scenario.hostVersion;
+  Json queries = Json::array();
+  for (const ResolverQuery &q : inspection.queries) {
+    queries.push_back(Json{{"name", q.name}, {"answered", q.answered}});
+  }
+  Json registrations = Json::array();
+  for (const Registration &r : inspection.registrations) {
+    registrations.push_back(r.kind == RecordKind::Module ? ModuleJson(r.decodedModule)
+                                                         : ClassJson(r.kind, r.decodedClass));
+  }
+  return Json{
+      {"library", inspection.library},
+      {"host",
+       {{"version", version.has_value() ? Json(*version) : Json(nullptr)},
+        {"missing", inspection.scenario.missing}}},
+      {"sdkVersions", inspection.sdkVersions},
+      {"resolver", queries},
+      {"registrations", registrations},
+      {"channel", inspection.channel},
+      {"liveHandles", inspection.liveHandles},
+      {"faults", inspection.faults},
+  };
+}
+
+}  // namespace zrk::host
