@@ -19,9 +19,11 @@ static_assert(std::size(kEntryNames) == kHostEntryCount);
 constinit std::atomic<HostResolverFunction> hostResolver{nullptr};
 constinit std::atomic<void *> hostEntrySlots[kHostEntryCount] = {};
 
-// Calls the entry, or gives the neutral result when it is missing.
+// Calls the entry, or gives the neutral result when it is missing.  The
+// host's functions are foreign C code of the shape the entry promises;
+// the sanitizer's check of the callee's C++ type cannot apply to them.
 template <typename Function, typename... Args>
-auto Invoke(Function fn, Args... args) {
+__attribute__((no_sanitize("function"))) auto Invoke(Function fn, Args... args) {
   using Result = decltype(fn(args...));
   if constexpr (std::is_void_v<Result>) {
     if (fn != nullptr) fn(args...);

@@ -2,6 +2,7 @@
 
 #include "catalog/catalog.h"
 #include "core/plugin_state.h"
+#include "core/record_snapshots.h"
 #include "core/submission.h"
 #include "platform/platform.h"
 #include "runtime/trace.h"
@@ -34,6 +35,15 @@ constexpr std::int32_t kOldestSdkVersion = 9;
 constexpr double kSegmentedControlExtensionAfter = 2010.03;
 // Hosts from this one on have the Desktop control classes.
 constexpr double kDesktopControlsFrom = 2021.03;
+
+#if defined(ZRK_TEST_SEAMS)
+// Every record hand-over may adapt in place.
+ClassDefinition *const kCatalogRecords[] = {
+    &NSControlZRKClass,          &NSPathControlZRKClass,           &NSPathComponentCellZRKClass,
+    &NSSegmentedControlZRKClass, &SegmentedControlExtension,       &ControlExtension,
+    &DesktopControlExtension,    &DesktopSegmentedButtonExtension,
+};
+#endif
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -82,6 +92,10 @@ void SetupPluginPart(const char *partName) {
 void RegisterPluginClasses() {
   SetupPluginPart("NSControl");
 
+#if defined(ZRK_TEST_SEAMS)
+  for (ClassDefinition *record : kCatalogRecords) RememberRecordForTesting(record);
+#endif
+
   // NSControlZRK is the super-class of the path and segmented controls.
   RegisterClassChecked(&NSControlZRKClass);
   RegisterClassChecked(&NSPathControlZRKClass);
@@ -106,6 +120,7 @@ void ResetPluginStateForTesting() {
   VersionMarker = nullptr;
   DebugSwitch.store(0, std::memory_order_relaxed);
   ResetHostEntriesForTesting();
+  RestoreRecordsForTesting();
 }
 #endif
 
