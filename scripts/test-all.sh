@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Every test: set-up, format and lint checks, the native suite, the
 # sanitizer suites, the Windows x86-64 suite under wine, the shipped ARM64
-# DLL (also run under an emulated Windows on ARM64) and the binary checks.  Ends with one "N passed, N failed" line.
+# DLL (also run under an emulated Windows on ARM64) and its package, the
+# binary checks and the reproducibility check.
+# Ends with one "N passed, N failed" line.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh || exit 1
@@ -33,6 +35,7 @@ run "win-x64 under wine" suite win-x64
 run "win-arm64" build win-arm64
 run "win-arm64 under emulated arm64 wine" ./scripts/test-arm64.sh
 run "binary checks" ./scripts/check-binaries.sh
+run "reproducible build" ./scripts/check-reproducible.sh
 
 printf '\n'
 for f in "${failures[@]}"; do printf 'failed: %s\n' "$f"; done
