@@ -9,9 +9,10 @@
 # exclude options removes them.  So: run the link as given with -v, which
 # also builds the runtime libraries into Zig's cache on a fresh machine
 # and prints the lld-link line Zig used; then link again with that line,
-# against a copy of unwind.lib whose objects lost their .drectve sections,
-# with /Brepro (no time stamp; ids derived from the content) and the PDB
-# named without a folder, beside the DLL.
+# against a copy of unwind.lib whose objects lost their .drectve sections
+# and their DWARF (which names the folder of whichever build first filled
+# Zig's cache), with /Brepro (no time stamp; ids derived from the content)
+# and the PDB named without a folder, beside the DLL.
 #
 # Commands other than a DLL link run unchanged.
 set -euo pipefail
@@ -57,8 +58,8 @@ if [ -z "$unwind" ] || [ ! -f "$unwind" ]; then
   exit 1
 fi
 
-# The stripped copy, made once per content of the original.
-sum="$(sha256sum "$unwind" | cut -c1-16)"
+# The stripped copy, made once per content of the original and of this script.
+sum="$(cat "$unwind" "$0" | sha256sum | cut -c1-16)"
 clean="$workdir/unwind-$sum/unwind.lib"
 if [ ! -f "$clean" ]; then
   tmp="$(mktemp -d "$workdir/unwind.XXXXXX")"
@@ -66,7 +67,7 @@ if [ ! -f "$clean" ]; then
   while IFS= read -r member; do members+=("${member##*/}"); done < <("$zig" ar t "$unwind")
   (cd "$tmp" && "$zig" ar x "$unwind")
   for member in "${members[@]}"; do
-    "$objcopy" -R .drectve "$tmp/$member"
+    "$objcopy" -R .drectve --wildcard -R '.debug_*' "$tmp/$member"
   done
   (cd "$tmp" && "$zig" ar rcsD unwind.lib "${members[@]}")
   mkdir -p "$workdir/unwind-$sum"

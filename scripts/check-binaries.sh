@@ -28,6 +28,14 @@ only_system_imports() {
   done < <(names --coff-imports "$1")
 }
 
+# No folder of the build machine: this tree, Zig's files, Zig's cache.
+holds_no_machine_path() {
+  local path
+  for path in "$PWD" "$(readlink -f tools/zig/node_modules)" "${ZIG_GLOBAL_CACHE_DIR:-$HOME/.cache/zig}"; do
+    if grep -qF "$path" "$1"; then printf '  %s names %s\n' "$1" "$path"; return 1; fi
+  done
+}
+
 # The library's objects hold no constructor tables: nothing runs at load.
 no_constructor_sections() {
   local dir="$1" objects found=0
@@ -68,9 +76,10 @@ while read -r preset file machine; do
   check only_system_imports "$dll"
   desc="$dll holds the version marker"
   check grep -qF "$MARKER" "$dll"
-  desc="$dll names its PDB without a folder and holds no build path"
-  check test "$(sed -n 's/^ *PDBFileName: //p' <<<"$headers")" = "${file%.dll}.pdb" -a \
-    "$(grep -cF "$PWD" "$dll")" = 0
+  desc="$dll names its PDB without a folder"
+  check test "$(sed -n 's/^ *PDBFileName: //p' <<<"$headers")" = "${file%.dll}.pdb"
+  desc="$dll names no folder of the build machine"
+  check holds_no_machine_path "$dll"
   desc="$dll carries no debug sections (they are in the PDB)"
   check test -z "$(names --sections "$dll" | grep '^\.debug' || true)"
   desc="the objects of $dll have no static constructors"
