@@ -50,16 +50,22 @@ class EmulatedHostTest : public ::testing::Test {
 
   void TearDown() override {
     ThrowInNextGuardedCallForTesting(nullptr);
-    platform::FailAllocationAfter(0);
-    EXPECT_FALSE(host::TakePendingException().has_value()) << "an exception nobody looked at";
-    EXPECT_EQ(host::LiveHandleCount(), 0U) << Lines(host::CallLog());
-    EXPECT_TRUE(host::Faults().empty()) << Lines(host::Faults());
+    ExpectNothingLeft();
     ResetPluginStateForTesting();
   }
 
-  // Starts over with a host of this kind; `version` is what start-up
-  // would have learnt from it.
+  // Every handle given back, nothing misused, no exception left pending.
+  static void ExpectNothingLeft() {
+    EXPECT_FALSE(host::TakePendingException().has_value()) << "an exception nobody looked at";
+    EXPECT_EQ(host::LiveHandleCount(), 0U) << Lines(host::CallLog());
+    EXPECT_TRUE(host::Faults().empty()) << Lines(host::Faults());
+  }
+
+  // Starts over with a host of this kind, after checking that the case
+  // before left nothing behind; `version` is what start-up would have
+  // learnt from it.
   static void UseHost(const host::Scenario &scenario, double version) {
+    ExpectNothingLeft();
     ResetPluginStateForTesting();
     platform::FailAllocationAfter(0);
     host::Reset(scenario);

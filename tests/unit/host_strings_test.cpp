@@ -38,6 +38,12 @@ std::string Repeated(const char *text, int times) {
   return result;
 }
 
+// The one trace a case writes with the switch on; none with it off.
+std::vector<std::string> WhenOn(bool on, const char *trace) {
+  if (!on || trace == nullptr) return {};
+  return {trace};
+}
+
 class HostStringsTest : public testing::EmulatedHostTest {};
 
 TEST_F(HostStringsTest, CString2RBTracesWhatItCannotUseOnlyWhileTheSwitchIsOn) {
@@ -119,14 +125,14 @@ TEST_F(HostStringsTest, EachCodeIsBuiltDemotedOrHandedOn) {
        {std::string("A") + kGrinning, kREALTextEncodingUTF8},
        nullptr},
   };
-  for (const Case &c : cases) {
-    UseHost(host::Scenario{}, kCurrentHost);
-    SetDebugging(1);
-    const auto length = static_cast<std::int64_t>(c.data.size());
-    EXPECT_EQ(Take(REALBuildUnicodeString(c.data.data(), length, c.code)), c.built) << c.data;
-    EXPECT_EQ(host::DebugMessages(),
-              c.trace ? std::vector<std::string>{c.trace} : std::vector<std::string>{})
-        << c.data;
+  for (const bool on : {true, false}) {
+    for (const Case &c : cases) {
+      UseHost(host::Scenario{}, kCurrentHost);
+      SetDebugging(on ? 1 : 0);
+      const auto length = static_cast<std::int64_t>(c.data.size());
+      EXPECT_EQ(Take(REALBuildUnicodeString(c.data.data(), length, c.code)), c.built) << c.data;
+      EXPECT_EQ(host::DebugMessages(), WhenOn(on, c.trace)) << c.data;
+    }
   }
 }
 
@@ -145,17 +151,18 @@ TEST_F(HostStringsTest, LengthLimitsAreCheckedBeforeAnyByteIsRead) {
       {&byte, 2147483648LL, true}, {&byte, 4294967297LL, true},  // would be 1 if cut to 32 bits
       {&byte, INT64_MAX, true},
   };
-  for (const Case &c : cases) {
-    UseHost(host::Scenario{}, kCurrentHost);
-    SetDebugging(1);
-    EXPECT_EQ(REALBuildUnicodeString(c.data, c.length, kREALTextEncodingWindowsLatin1), nullptr)
-        << c.length;
-    EXPECT_TRUE(host::CallLog().empty()) << c.length << Lines(host::CallLog());
-    EXPECT_EQ(host::DebugMessages(), c.tooBig
-                                         ? std::vector<std::string>{"ZRK Debug: Count too big for "
-                                                                    "REALBuildUnicodeString."}
-                                         : std::vector<std::string>{})
-        << c.length;
+  for (const bool on : {true, false}) {
+    for (const Case &c : cases) {
+      UseHost(host::Scenario{}, kCurrentHost);
+      SetDebugging(on ? 1 : 0);
+      EXPECT_EQ(REALBuildUnicodeString(c.data, c.length, kREALTextEncodingWindowsLatin1), nullptr)
+          << c.length;
+      EXPECT_TRUE(host::CallLog().empty()) << c.length << Lines(host::CallLog());
+      EXPECT_EQ(
+          host::DebugMessages(),
+          WhenOn(on, c.tooBig ? "ZRK Debug: Count too big for REALBuildUnicodeString." : nullptr))
+          << c.length;
+    }
   }
 }
 
@@ -232,7 +239,7 @@ TEST_F(HostStringsTest, UTF16GoesThroughAnIntermediateThatIsGivenBack) {
     std::vector<std::string> missing;
     std::optional<StringValue> built;
     std::vector<std::string> calls;
-    std::vector<std::string> traces;
+    const char *trace;  // with the switch on; null for none
   };
   const Case cases[] = {
       {kCurrentHost,
@@ -240,38 +247,40 @@ TEST_F(HostStringsTest, UTF16GoesThroughAnIntermediateThatIsGivenBack) {
        StringValue{converted, kREALTextEncodingUTF8},
        {"REALBuildStringWithEncoding(6 bytes, 0x00000100) -> #1",
         "REALConvertString(#1, 0x08000100) -> #2", "REALUnlockString(#1)"},
-       {}},
+       nullptr},
       {kHostWithoutEncodedBuild,
        {},
        StringValue{converted, kREALTextEncodingUTF8},
        {"REALBuildString(6 bytes) -> #1", "REALSetStringEncoding(#1, 0x00000100)",
         "REALConvertString(#1, 0x08000100) -> #2", "REALUnlockString(#1)"},
-       {}},
+       nullptr},
       {kHostWithoutEncodedBuild,
        {"REALBuildString"},
        std::nullopt,
        {},
-       {"ZRK Debug: Out of memory in REALBuildUnicodeStringUTF16."}},
+       "ZRK Debug: Out of memory in REALBuildUnicodeStringUTF16."},
       // The host is handed the nil intermediate to convert.
       {kCurrentHost,
        {"REALBuildStringWithEncoding"},
        std::nullopt,
        {"REALConvertString(nil, 0x08000100) -> nil"},
-       {}},
+       nullptr},
       {kCurrentHost,
        {"REALConvertString"},
        std::nullopt,
        {"REALBuildStringWithEncoding(6 bytes, 0x00000100) -> #1", "REALUnlockString(#1)"},
-       {}},
+       nullptr},
   };
-  for (const Case &c : cases) {
-    UseHost(Missing(c.missing), c.version);
-    SetDebugging(1);
-    EXPECT_EQ(Take(REALBuildUnicodeStringUTF16(units.data(), 6)), c.built) << c.version;
-    std::vector<std::string> calls = host::CallLog();
-    if (!calls.empty() && c.built.has_value()) calls.pop_back();  // the test's own release
-    EXPECT_EQ(calls, c.calls) << c.version << Lines(host::CallLog());
-    EXPECT_EQ(host::DebugMessages(), c.traces) << c.version;
+  for (const bool on : {true, false}) {
+    for (const Case &c : cases) {
+      UseHost(Missing(c.missing), c.version);
+      SetDebugging(on ? 1 : 0);
+      EXPECT_EQ(Take(REALBuildUnicodeStringUTF16(units.data(), 6)), c.built) << c.version;
+      std::vector<std::string> calls = host::CallLog();
+      if (!calls.empty() && c.built.has_value()) calls.pop_back();  // the test's own release
+      EXPECT_EQ(calls, c.calls) << c.version << Lines(host::CallLog());
+      EXPECT_EQ(host::DebugMessages(), WhenOn(on, c.trace)) << c.version;
+    }
   }
 }
 
