@@ -1,11 +1,15 @@
-// The hidden shared Boolean "Debugging": one record, shared by reference
-// by NSControlZRK and by every extension module.
+// The hidden shared Boolean "Debugging", which reads and writes the debug
+// switch.  One record, shared by reference: the only shared property of
+// NSControlZRK and the only property of every extension module.
+//
+//   NSControlZRK.Debugging = True   // member traces on
 #pragma once
 
 #include "core/records.h"
 
 namespace zrk {
 
+// Writable: hand-over adapts its flags in place.
 extern PropertyDefinition DebuggingProperty;
 
 }  // namespace zrk

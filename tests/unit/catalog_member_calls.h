@@ -1,0 +1,56 @@
+// Calling a catalogue member as the host does: through the C signature
+// that its declaration implies, worked out here from the declaration text
+// alone, so that a function of the wrong type shows up (UBSan reports the
+// mismatched call; a Double read from the wrong register reads garbage).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/records.h"
+
+namespace zrk::test {
+
+// How a declared type travels: "Integer" a 64-bit word, "Boolean" one
+// byte, "Double" a floating-point register, everything else a handle.
+enum class Channel { Integer, Boolean, Double, Handle };
+
+Channel ChannelOf(const std::string &typeName);
+
+struct Declaration {
+  std::string name;
+  std::vector<Channel> parameters;
+  std::optional<Channel> result;  // none for a Sub
+};
+
+// "name(a as T, b() as U) as R"; an array parameter or result is a handle.
+Declaration ParseDeclaration(const std::string &text);
+
+// A value in its channel; `channel` says which field holds it.
+struct Value {
+  Channel channel = Channel::Integer;
+  std::int64_t integer = 0;
+  HostBoolean boolean = 0;
+  double real = 0.0;
+  void *handle = nullptr;
+
+  bool IsZero() const;
+};
+
+// An argument for each channel that no neutral answer could echo.
+Value SampleArgument(Channel channel);
+
+// Calls `function` as Result(Instance, parameters..., [assigned]) with
+// sample arguments.  `assigned` adds the value of a setter as the last
+// argument.  Fails the test for a signature the catalogue does not use.
+std::optional<Value> CallMember(AnyFunction function, void *instance,
+                                const std::vector<Channel> &parameters,
+                                std::optional<Channel> result,
+                                std::optional<Channel> assigned = std::nullopt);
+
+// The text a DebugTracePointer line shows for `label` and `pointer`.
+std::string PointerLine(const char *label, const void *pointer);
+
+}  // namespace zrk::test
