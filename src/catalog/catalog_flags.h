@@ -1,21 +1,31 @@
-// The flag words the catalogue writes into its records.  Hand-over may
-// rewrite them for older hosts; these are the values as declared.
+// The flag words the catalogue writes into its records, from the shared
+// bits.  Hand-over may adapt them for older hosts; these are the values
+// as declared.
 #pragma once
 
-#include <cstdint>
+#include "core/flags.h"
 
 namespace zrk {
 
-// Classes and class extensions: 0x200 alone, one of the 0x708 platform
-// group, so the class is not console-safe.
-inline constexpr std::uint32_t kCatalogClassFlags = 0x200;
-// Methods, constructors and accessor pairs: the class's 0x200.
-inline constexpr std::uint32_t kCatalogMethodFlags = 0x200;
-// Instance properties: 0x200 with 0x2.
-inline constexpr std::uint32_t kCatalogPropertyFlags = 0x202;
+// Read by the host only; the plug-in neither tests nor sets it.
+inline constexpr Flags kCatalogPropertyFlag2 = 0x2;
+inline constexpr Flags kCatalogDebuggingFlag20 = 0x20;
+
+// Classes and class extensions: the catalogue's target, so the class is
+// not console-safe.
+inline constexpr Flags kCatalogClassFlags = kTargetFlag200;
+// Methods, constructors and accessor pairs.
+inline constexpr Flags kCatalogMethodFlags = kTargetFlag200;
+// Instance properties.
+inline constexpr Flags kCatalogPropertyFlags = kTargetFlag200 | kCatalogPropertyFlag2;
 // Events: the host reads them; the plug-in never does.
-inline constexpr std::uint32_t kCatalogEventFlags = 0;
-// The hidden shared "Debugging": 0x20 | 0x4 (console-safe) | 0x2.
-inline constexpr std::uint32_t kDebuggingPropertyFlags = 0x26;
+inline constexpr Flags kCatalogEventFlags = 0;
+// The hidden shared "Debugging": console-safe, and passed over by name in
+// the console-safety audit of its console-unsafe class.
+inline constexpr Flags kDebuggingPropertyFlags =
+    kCatalogDebuggingFlag20 | kConsoleSafeFlag | kCatalogPropertyFlag2;
+
+static_assert(kCatalogPropertyFlags == 0x202);
+static_assert(kDebuggingPropertyFlags == 0x26);
 
 }  // namespace zrk

@@ -1,7 +1,7 @@
 #include "catalog/member_behaviours.h"
 
 #include "runtime/host_exceptions.h"
-#include "runtime/host_strings.h"
+#include "runtime/text_encodings.h"
 
 namespace zrk {
 

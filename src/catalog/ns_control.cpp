@@ -92,8 +92,11 @@ constinit ConstantDefinition kConstants[] = {
 
 }  // namespace
 
+// Takes the address of the shared "Debugging" record, a constant, never
+// its value, so the order of initialisation does not matter.
+// NOLINTNEXTLINE(cppcoreguidelines-interfaces-global-init)
 constinit ClassDefinition NSControlZRKClass = {
-    .version = 15,
+    .version = kCurrentREALControlVersion,
     .name = "NSControlZRK",
     .superName = "NSViewZRK",
     .dataSize = 0,

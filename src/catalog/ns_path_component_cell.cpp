@@ -33,7 +33,7 @@ MethodDefinition kMethods[] = {
 
 // No class-record constructor.
 constinit ClassDefinition NSPathComponentCellZRKClass = {
-    .version = 15,
+    .version = kCurrentREALControlVersion,
     .name = "NSPathComponentCellZRK",
     .superName = "NSTextFieldCellZRK",
     .dataSize = 0,

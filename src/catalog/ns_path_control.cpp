@@ -67,7 +67,7 @@ constinit ConstantDefinition kConstants[] = {
 }  // namespace
 
 constinit ClassDefinition NSPathControlZRKClass = {
-    .version = 15,
+    .version = kCurrentREALControlVersion,
     .name = "NSPathControlZRK",
     .superName = "NSControlZRK",
     .dataSize = 0,

@@ -79,7 +79,7 @@ constinit ConstantDefinition kConstants[] = {
 
 // No class-record constructor of its own.
 constinit ClassDefinition NSSegmentedControlZRKClass = {
-    .version = 15,
+    .version = kCurrentREALControlVersion,
     .name = "NSSegmentedControlZRK",
     .superName = "NSControlZRK",
     .dataSize = 0,
