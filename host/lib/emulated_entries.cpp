@@ -7,6 +7,14 @@
 
 #include "host/lib/emulator_state.h"
 
+// The record types by name only: a plug-in calls the registration entries
+// through pointers to them, and a call through another pointer type is a
+// mismatched call (UBSan's function check).  Never read through.
+namespace zrk {
+struct ClassDefinition;
+struct ModuleDefinition;
+}  // namespace zrk
+
 namespace zrk::host::internal {
 
 namespace {
@@ -116,13 +124,13 @@ void Register(RecordKind kind, const void *record, const char *entry) {
   state.calls.push_back(std::string(entry) + "(" + name.value_or("null") + ")");
 }
 
-void PluginRegisterClass(const void *record) {
+void PluginRegisterClass(ClassDefinition *record) {
   Register(RecordKind::Class, record, "PluginRegisterClass");
 }
-void PluginRegisterClassExtension(const void *record) {
+void PluginRegisterClassExtension(ClassDefinition *record) {
   Register(RecordKind::ClassExtension, record, "PluginRegisterClassExtension");
 }
-void PluginRegisterModule(const void *record) {
+void PluginRegisterModule(ModuleDefinition *record) {
   Register(RecordKind::Module, record, "PluginRegisterModule");
 }
 
