@@ -1,6 +1,7 @@
 #include "host/lib/emulator.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "host/lib/debug_channel.h"
 #include "host/lib/emulator_state.h"
@@ -135,6 +136,13 @@ void RunPluginMain(PluginMain main) {
 
 LoadedPlugin LoadPluginFile(const std::string &path) {
   LoadedPlugin loaded;
+  // The system loaders search elsewhere (or give the program itself) for
+  // a name that is no file here; a host opens exactly the file named.
+  std::error_code failure;
+  if (!std::filesystem::is_regular_file(path, failure)) {
+    loaded.error = "cannot load " + path + ": no such file";
+    return loaded;
+  }
   void *main = OpenPluginMain(path, loaded.error);
   loaded.main = reinterpret_cast<PluginMain>(main);
   return loaded;

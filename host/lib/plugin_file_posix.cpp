@@ -5,12 +5,14 @@
 namespace zrk::host {
 
 void *OpenPluginMain(const std::string &path, std::string &error) {
-  void *library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // A name without a slash would be searched for on the library path.
+  const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+  void *library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
     // dlerror names the file first; say it once.
     const char *said = dlerror();
     std::string reason = said != nullptr ? said : "not a library";
-    if (reason.rfind(path + ": ", 0) == 0) reason.erase(0, path.size() + 2);
+    if (reason.rfind(file + ": ", 0) == 0) reason.erase(0, file.size() + 2);
     error = "cannot load " + path + ": " + reason;
     return nullptr;
   }
