@@ -1,0 +1,62 @@
+// Definition records built from fuzz input.  Every array and text is its
+// own exact-sized heap block, so that a read past an element or past a
+// terminating zero lands in a sanitizer's red zone.  Lists are consistent,
+// absent with any count, or present with a count of 0; a count is never
+// larger than the array it comes with, which no caller can check.
+#pragma once
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/records.h"
+
+namespace zrk::fuzz {
+
+class RecordBuilder {
+ public:
+  explicit RecordBuilder(FuzzedDataProvider &input) : input_(input) {}
+
+  // The records and everything they point to live as long as the builder.
+  ClassDefinition *Class();
+  ModuleDefinition *Module();
+
+  double HostVersion();
+  std::int32_t SdkVersion(double hostVersion);
+  const char *PartName();
+
+  std::uint32_t Flags();
+  Text AnyText();
+
+ private:
+  template <typename T>
+  T *Block(std::size_t count);
+
+  // A list of `T`, its count written through `count`; elements filled by
+  // `fill`.  `nested`: the list hangs from a member, not from the record.  Opaque lists (never read
+  // by the plug-in) get a zero-sized block, so that any read of an element is caught.
+  template <typename T, typename Fill>
+  T *List(Count &count, Fill fill, bool nested);
+  template <typename T>
+  T *OpaqueList(Count &count);
+
+  std::size_t Length(bool nested);
+  Count AnyCount();
+  AnyFunction Function();
+  AttributeDefinition *Attributes(Count &count, bool nested);
+  void Fill(MethodDefinition &method);
+  void Fill(PropertyDefinition &property);
+  void Fill(EventDefinition &event);
+  void Fill(DelegateDefinition &delegate);
+  void Fill(ConstantDefinition &constant);
+  void Fill(AttributeDefinition &attribute);
+  void Fill(EnumDefinition &enumeration);
+
+  FuzzedDataProvider &input_;
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+};
+
+}  // namespace zrk::fuzz
