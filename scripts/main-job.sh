@@ -1,9 +1,22 @@
 #!/usr/bin/env bash
-# Builds the shipped ARM64 DLL, then runs the main job in the host emulator.
+# The main job: set up the machine, build the shipped ARM64 DLL and the
+# native library with the host emulator, then load the native library in
+# the emulator as a Xojo 2021.03 host and show what that host receives.
+# Extra arguments go to `plugin-host inspect` (for example --json or
+# --debug).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 JOBS="${JOBS:-$(nproc)}"
-cmake --preset win-arm64 >/dev/null && cmake --build build/win-arm64 -j "$JOBS"
-cmake --preset linux >/dev/null && cmake --build build/linux -j "$JOBS"
+
+printf '== main job: building the ARM64 DLL (build/win-arm64)\n'
+cmake --preset win-arm64 >/dev/null
+cmake --build build/win-arm64 -j "$JOBS"
 ls -l build/win-arm64/libZRKNSControl.Win64-arm.dll
+
+printf '== main job: building the native library and plugin-host (build/linux)\n'
+cmake --preset linux >/dev/null
+cmake --build build/linux -j "$JOBS" --target ZRKNSControl plugin-host
+
+printf '== main job: plugin-host inspect build/linux/libZRKNSControl.so --host-version 2021.03\n'
+build/linux/host/plugin-host inspect build/linux/libZRKNSControl.so --host-version 2021.03 "$@"
