@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "core/plugin_main.h"
 #include "core/plugin_state.h"
 #include "host/lib/debug_channel.h"
+#include "host/lib/emulator.h"
 #include "runtime/trace.h"
 
 namespace zrk {
@@ -48,40 +48,6 @@ const ExtensionCase kExtensions[] = {
      "ZRK Debug: getNSSegmentedControlZRK",
      "NSSegmentedControlZRK(extends ref as DesktopSegmentedButton) as NSSegmentedControlZRK"},
 };
-
-// A host of a given version that keeps what it receives: each extension
-// with the version it carried when handed over, and each module.
-struct Received {
-  std::vector<std::pair<std::string, std::int32_t>> extensions;
-  std::vector<const ModuleDefinition *> modules;
-};
-constinit double startupVersion = 0.0;
-Received &TheReceived() {
-  static auto *received = new Received;
-  return *received;
-}
-double ReportVersion() { return startupVersion; }
-void ReceiveClass(ClassDefinition *) {}
-void ReceiveExtension(ClassDefinition *d) {
-  TheReceived().extensions.emplace_back(d->name, d->version);
-}
-void ReceiveModule(ModuleDefinition *m) { TheReceived().modules.push_back(m); }
-void *StartupHost(const char *name) {
-  struct Entry {
-    const char *name;
-    void *function;
-  };
-  const Entry entries[] = {
-      {"REALGetRBVersion", reinterpret_cast<void *>(&ReportVersion)},
-      {"PluginRegisterClass", reinterpret_cast<void *>(&ReceiveClass)},
-      {"PluginRegisterClassExtension", reinterpret_cast<void *>(&ReceiveExtension)},
-      {"PluginRegisterModule", reinterpret_cast<void *>(&ReceiveModule)},
-  };
-  for (const Entry &e : entries) {
-    if (std::strcmp(e.name, name) == 0) return e.function;
-  }
-  return nullptr;
-}
 
 // Start-up stamps and adapts the catalogue's records in place; each case
 // starts from them as loaded.
@@ -228,23 +194,78 @@ TEST_F(ControlExtensionsTest, HostVersionDecidesWhichExtensionsArriveAndInWhichF
   for (const Case &c : cases) {
     const CatalogueAsLoaded restore;
     ResetPluginStateForTesting();
-    TheReceived() = {};
-    startupVersion = c.hostVersion;
-    host::ClearDebugMessages();
-    REALPluginMain(&StartupHost);
+    host::Scenario scenario;
+    scenario.hostVersion = c.hostVersion;
+    host::Reset(scenario);
+    REALPluginMain(host::HostResolver());
 
-    EXPECT_EQ(TheReceived().extensions, c.extensions) << c.hostVersion;
+    Extensions extensions;
     Modules modules;
-    for (const ModuleDefinition *m : TheReceived().modules) {
-      ASSERT_EQ(m->methodCount, 1U);
-      modules.push_back(std::string(m->name) + " " + m->methods[0].declaration);
-      EXPECT_EQ(m->version, SdkVersion);
+    for (const host::Registration &r : host::Registrations()) {
+      if (r.kind == host::RecordKind::ClassExtension) {
+        extensions.emplace_back(r.decodedClass.name.value_or("(none)"), r.decodedClass.version);
+      }
+      if (r.kind != host::RecordKind::Module) continue;
+      const host::DecodedModule &m = r.decodedModule;
+      ASSERT_EQ(m.methods.items.size(), 1U);
+      modules.push_back(m.name.value_or("(none)") + " " +
+                        m.methods.items[0].declaration.value_or("(none)"));
+      EXPECT_EQ(m.version, SdkVersion);
     }
+    EXPECT_EQ(extensions, c.extensions) << c.hostVersion;
     EXPECT_EQ(modules, c.modules) << c.hostVersion;
     EXPECT_EQ(host::DebugMessages(), Lines{}) << c.hostVersion;
     if (!c.modules.empty()) {
       EXPECT_EQ(ControlExtension.version, 15) << "an extension sent as a module keeps its own";
     }
+  }
+}
+
+// The Control module as the host reads it, byte by byte, on 2019.01.
+TEST_F(ControlExtensionsTest, HostReadsTheControlModuleAsBuilt) {
+  const CatalogueAsLoaded restore;
+  host::Scenario scenario;
+  scenario.hostVersion = 2019.01;
+  host::Reset(scenario);
+  REALPluginMain(host::HostResolver());
+  EXPECT_EQ(host::DebugMessages(), Lines{});
+
+  const host::DecodedModule *control = nullptr;
+  const std::vector<host::Registration> registrations = host::Registrations();
+  for (const host::Registration &r : registrations) {
+    if (r.kind == host::RecordKind::Module &&
+        r.decodedModule.name == "ControlNSControlExtensionZRK") {
+      control = &r.decodedModule;
+    }
+  }
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->version, 13);
+  EXPECT_EQ(control->flags, 0x4U);
+  EXPECT_TRUE(control->reservedZero);
+  ASSERT_EQ(control->methods.count, 1U);
+  const host::DecodedMethod &method = control->methods.items[0];
+  EXPECT_TRUE(method.hasFunction);
+  EXPECT_FALSE(method.hasSetter);
+  EXPECT_EQ(method.declaration, "NSControlZRK(extends ref as Control) as NSControlZRK");
+  EXPECT_EQ(method.flags, 0x210U);
+  EXPECT_EQ(method.padding, 0U);
+  EXPECT_EQ(method.attributes.count, 0U);
+  EXPECT_FALSE(method.attributes.present);
+  ASSERT_EQ(control->properties.count, 1U);
+  const host::DecodedProperty &debugging = control->properties.items[0];
+  EXPECT_EQ(debugging.name, "Debugging");
+  EXPECT_EQ(debugging.type, "Boolean");
+  EXPECT_EQ(debugging.flags, 0x26U);
+  EXPECT_FALSE(debugging.group.has_value());
+  EXPECT_EQ(debugging.getter, host::AccessorKind::Function);
+  EXPECT_EQ(debugging.setter, host::AccessorKind::Function);
+  ASSERT_EQ(debugging.attributes.items.size(), 1U);
+  EXPECT_EQ(debugging.attributes.items[0].name, "Hidden");
+  EXPECT_EQ(debugging.attributes.items[0].value, "");
+  for (const std::uint64_t count :
+       {control->constants.count, control->structures.count, control->enums.count,
+        control->attributes.count, control->delegates.count}) {
+    EXPECT_EQ(count, 0U);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "core/host_entries.h"
 #include "core/plugin_state.h"
 #include "host/lib/debug_channel.h"
+#include "host/lib/emulator.h"
 #include "platform/alloc_faults.h"
 #include "runtime/zeroed_blocks.h"
 
@@ -19,20 +20,6 @@ namespace zrk {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// The host keeps every module it receives, for good.
-std::vector<ModuleDefinition *> &ModulesReceived() {
-  static auto *received = new std::vector<ModuleDefinition *>;
-  return *received;
-}
-
-void ReceiveModule(ModuleDefinition *module) { ModulesReceived().push_back(module); }
-
-void *ModuleHost(const char *name) {
-  if (std::strcmp(name, "PluginRegisterModule") == 0)
-    return reinterpret_cast<void *>(&ReceiveModule);
-  return nullptr;
-}
 
 // A text the conversion must not keep: freed at the end of the statement.
 struct OwnedText {
@@ -47,15 +34,13 @@ void OtherFunction() {}
 class ExtensionModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    host::ListenToDebugChannel();
     ResetPluginStateForTesting();
-    SetHostResolver(&ModuleHost);
+    host::Reset();
+    SetHostResolver(host::HostResolver());
     HostVersion = 2019.01;
     SdkVersion = 13;
     PartName = "NSControl";
     platform::FailAllocationAfter(0);
-    host::ClearDebugMessages();
-    receivedBefore = ModulesReceived().size();
     builtBefore = BuiltModuleCountForTesting();
   }
   void TearDown() override {
@@ -64,19 +49,24 @@ class ExtensionModuleTest : public ::testing::Test {
   }
 
   // The modules handed to the host since the test began.
-  std::vector<ModuleDefinition *> Received() const {
-    return {ModulesReceived().begin() + static_cast<std::ptrdiff_t>(receivedBefore),
-            ModulesReceived().end()};
+  static std::vector<ModuleDefinition *> Received() {
+    std::vector<ModuleDefinition *> modules;
+    for (const host::Registration &r : host::Registrations()) {
+      if (r.kind == host::RecordKind::Module) {
+        modules.push_back(static_cast<ModuleDefinition *>(const_cast<void *>(r.record)));
+      }
+    }
+    return modules;
   }
   // Converts and gives the one module the host received, or null.
-  ModuleDefinition *Convert(const ClassDefinition &extension) {
-    const std::size_t before = ModulesReceived().size();
+  static ModuleDefinition *Convert(const ClassDefinition &extension) {
+    const std::size_t before = Received().size();
     ConvertExtensionToModule(&extension);
-    return ModulesReceived().size() == before + 1 ? ModulesReceived().back() : nullptr;
+    const std::vector<ModuleDefinition *> after = Received();
+    return after.size() == before + 1 ? after.back() : nullptr;
   }
   std::uint64_t Built() const { return BuiltModuleCountForTesting() - builtBefore; }
 
-  std::size_t receivedBefore = 0;
   std::uint64_t builtBefore = 0;
 };
 
