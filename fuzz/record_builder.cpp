@@ -284,7 +284,7 @@ ClassDefinition *RecordBuilder::Class() {
   d->sharedProperties = List<PropertyDefinition>(d->sharedPropertyCount, fill, false);
   d->sharedMethods = List<MethodDefinition>(d->sharedMethodCount, fill, false);
   d->delegates = List<DelegateDefinition>(d->delegateCount, fill, false);
-  d->enums = OpaqueList<EnumDefinition>(d->enumCount);
+  d->enums = List<EnumDefinition>(d->enumCount, fill, false);  // the host reads their flags
   return d;
 }
 

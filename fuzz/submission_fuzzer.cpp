@@ -1,6 +1,6 @@
 // Drives records built from the input through the three registration
 // routines (and, on hosts that take extensions as modules, the module
-// conversion) under a host that records every hand-over.  Beyond "no
+// conversion) with the emulated host, which reads every record it gets.  Beyond "no
 // crash, no leak, no bad read", it traps when a routine breaks one of
 // its promises: a refused record reaches the host, a record is handed
 // over unfinished, or a second pass adapts the flags further.
@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -20,40 +19,25 @@
 #include "core/submission.h"
 #include "fuzz/record_builder.h"
 #include "host/lib/debug_channel.h"
+#include "host/lib/emulator.h"
 #include "platform/alloc_faults.h"
 
 namespace zrk::fuzz {
 
 namespace {
 
-struct HandOvers {
-  std::vector<ClassDefinition *> classes;
-  std::vector<ClassDefinition *> extensions;
-  std::vector<ModuleDefinition *> modules;
-};
-
-HandOvers &Handed() {
-  static HandOvers handed;
-  return handed;
+// What the emulated host received of one kind, by the address it keeps.
+std::vector<const void *> Received(host::RecordKind kind) {
+  std::vector<const void *> records;
+  for (const host::Registration &r : host::Registrations()) {
+    if (r.kind == kind) records.push_back(r.record);
+  }
+  return records;
 }
 
-void *RecordingResolver(const char *name) {
-  using ClassEntry = void (*)(ClassDefinition *);
-  using ModuleEntry = void (*)(ModuleDefinition *);
-  if (std::strcmp(name, "PluginRegisterClass") == 0) {
-    return reinterpret_cast<void *>(
-        static_cast<ClassEntry>([](ClassDefinition *d) { Handed().classes.push_back(d); }));
-  }
-  if (std::strcmp(name, "PluginRegisterClassExtension") == 0) {
-    return reinterpret_cast<void *>(
-        static_cast<ClassEntry>([](ClassDefinition *d) { Handed().extensions.push_back(d); }));
-  }
-  if (std::strcmp(name, "PluginRegisterModule") == 0) {
-    return reinterpret_cast<void *>(
-        static_cast<ModuleEntry>([](ModuleDefinition *d) { Handed().modules.push_back(d); }));
-  }
-  return nullptr;
-}
+std::vector<const void *> Classes() { return Received(host::RecordKind::Class); }
+std::vector<const void *> Extensions() { return Received(host::RecordKind::ClassExtension); }
+std::vector<const void *> Modules() { return Received(host::RecordKind::Module); }
 
 [[noreturn]] void Broken(const char *promise) {
   (void)std::fprintf(stderr, "broken promise: %s\n", promise);
@@ -101,11 +85,11 @@ void RegisterClass(ClassDefinition *d, bool refused) {
   const std::uint32_t padding2 = d->padding2;
   RegisterClassChecked(d);
   if (refused) {
-    Require(Handed().classes.empty(), "a refused class stays away from the host");
+    Require(Classes().empty(), "a refused class stays away from the host");
     Require(d->dataSize == dataSize, "a refused class is left as it was");
     return;
   }
-  Require(Handed().classes.size() == 1 && Handed().classes[0] == d, "one hand-over, in place");
+  Require(Classes() == std::vector<const void *>{d}, "one hand-over, in place");
   Require(d->version == SdkVersion, "the class carries the SDK version");
   Require(DataSizeRounded(dataSize, d->dataSize), "the data size is rounded up to 16");
   Require(d->padding1 == padding1 && d->padding2 == padding2, "padding is left alone");
@@ -116,20 +100,19 @@ void RegisterExtension(ClassDefinition *d, bool refused) {
   const std::int32_t version = d->version;
   RegisterClassExtensionChecked(d);
   if (refused) {
-    Require(Handed().extensions.empty() && Handed().modules.empty(),
+    Require(Extensions().empty() && Modules().empty(),
             "a refused extension stays away from the host");
     return;
   }
-  Require(Handed().classes.empty(), "an extension is never handed over as a class");
+  Require(Classes().empty(), "an extension is never handed over as a class");
   if (InModuleRange(HostVersion)) {
-    Require(Handed().extensions.empty(), "a module host gets no extension");
+    Require(Extensions().empty(), "a module host gets no extension");
     Require(d->version == version, "an extension sent as a module keeps its version");
-    Require(Handed().modules.size() <= 1, "at most one module per extension");
-    if (d->methodCount == 0) Require(Handed().modules.empty(), "no methods, no module");
+    Require(Modules().size() <= 1, "at most one module per extension");
+    if (d->methodCount == 0) Require(Modules().empty(), "no methods, no module");
   } else {
-    Require(Handed().extensions.size() == 1 && Handed().extensions[0] == d,
-            "one hand-over, in place");
-    Require(Handed().modules.empty(), "an extension host gets no module");
+    Require(Extensions() == std::vector<const void *>{d}, "one hand-over, in place");
+    Require(Modules().empty(), "an extension host gets no module");
     Require(d->version == SdkVersion, "the extension carries the SDK version");
   }
   Require(ClassFlagsSettled(*d), "the flag rule has nothing left to do");
@@ -138,10 +121,10 @@ void RegisterExtension(ClassDefinition *d, bool refused) {
 void RegisterModule(ModuleDefinition *d, bool refused) {
   RegisterModuleChecked(d);
   if (refused) {
-    Require(Handed().modules.empty(), "a refused module stays away from the host");
+    Require(Modules().empty(), "a refused module stays away from the host");
     return;
   }
-  Require(Handed().modules.size() == 1 && Handed().modules[0] == d, "one hand-over, in place");
+  Require(Modules() == std::vector<const void *>{d}, "one hand-over, in place");
   Require(d->version == SdkVersion, "the module carries the SDK version");
   Require(d->flags != 0, "a module never goes over without flags");
   Require(FlagsSettled(d->methods, d->methodCount) && FlagsSettled(d->properties, d->propertyCount),
@@ -163,11 +146,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   RecordBuilder builder(input);
 
   ResetPluginStateForTesting();
-  host::ListenToDebugChannel();
+  host::Reset();
   host::SetDebugMessageObserver(&RequireShortMessage);
-  host::ClearDebugMessages();
-  Handed() = {};
-  SetHostResolver(&RecordingResolver);
+  SetHostResolver(host::HostResolver());
   HostVersion = builder.HostVersion();
   SdkVersion = builder.SdkVersion(HostVersion);
   PartName = builder.PartName();
@@ -181,7 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const bool refused = PartName == nullptr;
 
   for (int pass = 0; pass < passes; ++pass) {
-    Handed() = {};
+    host::Reset();
+    SetHostResolver(host::HostResolver());
     switch (routine) {
       case 0:
         RegisterClass(definition, refused);
@@ -204,13 +186,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
   }
   if (routine >= 3) {
-    Require(Handed().classes.empty() && Handed().extensions.empty() && Handed().modules.empty(),
+    Require(Classes().empty() && Extensions().empty() && Modules().empty(),
             "an absent record reaches nobody");
   }
 
   platform::FailAllocationAfter(0);
-  host::ClearDebugMessages();
-  Handed() = {};
+  host::Reset();
   ResetPluginStateForTesting();
   return 0;
 }

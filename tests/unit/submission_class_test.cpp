@@ -67,7 +67,7 @@ TEST_F(SubmitClassTest, AuditReportsConsoleSafeMembersOfAConsoleUnsafeClass) {
                     "NSControlZRK, debugging"}
             : Lines{};
     EXPECT_EQ(Messages(), expected) << std::hex << c.classFlags;
-    EXPECT_EQ(Handed().classes.size(), 1U);
+    EXPECT_EQ(Classes().size(), 1U);
   }
 }
 
@@ -84,8 +84,8 @@ TEST_F(SubmitClassTest, AuditSeesTheFlagsBeforeTheRule) {
                               "NSControlZRK, performClick"});
   EXPECT_EQ(definition.flags, 0x4U);
   EXPECT_EQ(methods[0].flags, 0x4U);
-  ASSERT_EQ(Handed().classes.size(), 1U);
-  EXPECT_EQ(Handed().classes[0].flags, 0x4U);
+  ASSERT_EQ(Classes().size(), 1U);
+  EXPECT_EQ(Classes()[0].decodedClass.flags, 0x4U);
 }
 
 TEST_F(SubmitClassTest, FlagRuleReachesEveryMemberListBeforeTheHandOver) {
@@ -110,7 +110,7 @@ TEST_F(SubmitClassTest, FlagRuleReachesEveryMemberListBeforeTheHandOver) {
   EXPECT_EQ(sharedMethods[0].flags, 0x204U);
   EXPECT_EQ(properties[0].flags, 0x6U);
   EXPECT_EQ(sharedProperties[0].flags, 0x26U);
-  EXPECT_EQ(Handed().classes.size(), 1U);
+  EXPECT_EQ(Classes().size(), 1U);
 }
 
 TEST_F(SubmitClassTest, DataSizeIsRoundedUpToSixteen) {
@@ -137,8 +137,8 @@ TEST_F(SubmitClassTest, DataSizeIsRoundedUpToSixteen) {
     definition.dataSize = c.before;
     RegisterClassChecked(&definition);
     EXPECT_EQ(definition.dataSize, c.after) << c.before;
-    ASSERT_EQ(Handed().classes.size(), 1U);
-    EXPECT_EQ(Handed().classes[0].dataSize, c.after) << c.before;
+    ASSERT_EQ(Classes().size(), 1U);
+    EXPECT_EQ(Classes()[0].decodedClass.dataSize, c.after) << c.before;
   }
 }
 
@@ -186,7 +186,7 @@ TEST_F(SubmitClassTest, OffsetCheckSeesTheDataSizeBeforeRounding) {
 
     EXPECT_EQ(Messages(), c.line != nullptr ? Lines{c.line} : Lines{})
         << c.dataSize << " " << c.offset;
-    EXPECT_EQ(Handed().classes.size(), 1U);
+    EXPECT_EQ(Classes().size(), 1U);
   }
 }
 
@@ -214,13 +214,13 @@ TEST_F(SubmitClassTest, HandOverStampsTheSdkVersionOnceAndKeepsThePadding) {
 
   RegisterClassChecked(&definition);
 
-  ASSERT_EQ(Handed().classes.size(), 1U);
-  EXPECT_EQ(Handed().classes[0].version, 13);
+  ASSERT_EQ(Classes().size(), 1U);
+  EXPECT_EQ(Classes()[0].decodedClass.version, 13);
   EXPECT_EQ(definition.version, 13);
   EXPECT_EQ(definition.padding1, 0xA5A5A5A5U);
   EXPECT_EQ(definition.padding2, 0x5A5A5A5AU);
-  EXPECT_TRUE(Handed().extensions.empty());
-  EXPECT_TRUE(Handed().modules.empty());
+  EXPECT_TRUE(Extensions().empty());
+  EXPECT_TRUE(Modules().empty());
 }
 
 TEST_F(SubmitClassTest, RecordPassingTwiceIsAdaptedToTheSameResultAndHandedOverAgain) {
@@ -234,8 +234,9 @@ TEST_F(SubmitClassTest, RecordPassingTwiceIsAdaptedToTheSameResultAndHandedOverA
   RegisterClassChecked(&definition);
   RegisterClassChecked(&definition);
 
-  ASSERT_EQ(Handed().classes.size(), 2U);
-  for (const ClassDefinition &handed : Handed().classes) {
+  ASSERT_EQ(Classes().size(), 2U);
+  for (const host::Registration &r : Classes()) {
+    const host::DecodedClass &handed = r.decodedClass;
     EXPECT_EQ(handed.flags, 0x4U);
     EXPECT_EQ(handed.dataSize, 32);
     EXPECT_EQ(handed.version, 13);
@@ -244,13 +245,34 @@ TEST_F(SubmitClassTest, RecordPassingTwiceIsAdaptedToTheSameResultAndHandedOverA
 }
 
 TEST_F(SubmitClassTest, MissingHostEntryDropsTheRecordWithoutALine) {
-  SetHostResolver([](const char *) -> void * { return nullptr; });
+  host::Scenario scenario;
+  scenario.missing = {"PluginRegisterClass", "PluginRegisterClassExtension"};
+  host::Reset(scenario);
   ClassDefinition definition = Class("C", 0x200);
   RegisterClassChecked(&definition);
   ClassDefinition extension = Class("Control", 0x200);
   RegisterClassExtensionChecked(&extension);
   EXPECT_EQ(Messages(), Lines{});
+  EXPECT_TRUE(host::Registrations().empty());
   EXPECT_EQ(definition.version, 13);
+}
+
+TEST_F(SubmitClassTest, EachRecordIsOneCallWithItsOwnAddress) {
+  HostVersion = 3000.0;  // takes extensions as such
+  ClassDefinition definition = Class("C", 0x200);
+  ClassDefinition extension = Class("Control", 0x200);
+  ModuleDefinition module = Module("M", 0x4);
+  RegisterClassChecked(&definition);
+  RegisterClassExtensionChecked(&extension);
+  RegisterModuleChecked(&module);
+  EXPECT_EQ(host::CallLog(),
+            (Lines{"PluginRegisterClass(C)", "PluginRegisterClassExtension(Control)",
+                   "PluginRegisterModule(M)"}));
+  const std::vector<host::Registration> received = host::Registrations();
+  ASSERT_EQ(received.size(), 3U);
+  EXPECT_EQ(received[0].record, &definition);
+  EXPECT_EQ(received[1].record, &extension);
+  EXPECT_EQ(received[2].record, &module);
 }
 
 TEST_F(SubmitClassTest, RefusedRecordNeverReachesTheHost) {
@@ -269,9 +291,9 @@ TEST_F(SubmitClassTest, RefusedRecordNeverReachesTheHost) {
 
   // One line from each check, nothing from the hand-over, nothing changed.
   EXPECT_EQ(Messages().size(), 6U);
-  EXPECT_TRUE(Handed().classes.empty());
-  EXPECT_TRUE(Handed().extensions.empty());
-  EXPECT_TRUE(Handed().modules.empty());
+  EXPECT_TRUE(Classes().empty());
+  EXPECT_TRUE(Extensions().empty());
+  EXPECT_TRUE(Modules().empty());
   EXPECT_EQ(definition.flags, 0x40308U);
   EXPECT_EQ(definition.dataSize, 20);
   EXPECT_EQ(definition.version, 15);
@@ -299,15 +321,21 @@ TEST_F(SubmitClassTest, ExtensionBecomesAModuleOnlyFrom2013Below3000) {
 
     RegisterClassExtensionChecked(&extension);
 
-    EXPECT_TRUE(Handed().classes.empty());
+    EXPECT_TRUE(Classes().empty());
     if (c.asExtension) {
-      ASSERT_EQ(Handed().extensions.size(), 1U) << c.hostVersion;
-      EXPECT_EQ(Handed().extensions[0].version, 13);
+      ASSERT_EQ(Extensions().size(), 1U) << c.hostVersion;
+      EXPECT_EQ(Extensions()[0].decodedClass.version, 13);
       EXPECT_EQ(extension.version, 13);
+      EXPECT_TRUE(Modules().empty()) << c.hostVersion;
     } else {
-      EXPECT_TRUE(Handed().extensions.empty()) << c.hostVersion;
+      EXPECT_TRUE(Extensions().empty()) << c.hostVersion;
       EXPECT_EQ(extension.version, 15) << c.hostVersion;
+      const std::vector<host::Registration> modules = Modules();
+      ASSERT_EQ(modules.size(), 1U) << c.hostVersion;
+      EXPECT_EQ(modules[0].decodedModule.name, "ControlNSControlExtensionZRK");
+      EXPECT_EQ(modules[0].decodedModule.version, 13);
     }
+    EXPECT_EQ(Messages(), Lines{}) << c.hostVersion;
   }
 }
 

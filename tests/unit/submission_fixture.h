@@ -1,11 +1,10 @@
-// A host that records every record handed to it, and clean records to
-// start from: consistent lists, texts and functions present, so that the
-// checks write nothing and every line seen comes from the hand-over.
+// The emulated host, and clean records to start from: consistent lists,
+// texts and functions present, so that the checks write nothing and every
+// line seen comes from the hand-over.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,38 +12,9 @@
 #include "core/plugin_state.h"
 #include "core/records.h"
 #include "host/lib/debug_channel.h"
+#include "host/lib/emulator.h"
 
 namespace zrk::testing {
-
-// What the host saw, as it was at the moment of each call.
-struct HandedOver {
-  std::vector<ClassDefinition> classes;
-  std::vector<ClassDefinition> extensions;
-  std::vector<ModuleDefinition> modules;
-};
-
-inline HandedOver &Handed() {
-  static HandedOver handed;
-  return handed;
-}
-
-inline void *RecordingResolver(const char *name) {
-  using ClassEntry = void (*)(ClassDefinition *);
-  using ModuleEntry = void (*)(ModuleDefinition *);
-  if (std::strcmp(name, "PluginRegisterClass") == 0) {
-    return reinterpret_cast<void *>(
-        static_cast<ClassEntry>([](ClassDefinition *d) { Handed().classes.push_back(*d); }));
-  }
-  if (std::strcmp(name, "PluginRegisterClassExtension") == 0) {
-    return reinterpret_cast<void *>(
-        static_cast<ClassEntry>([](ClassDefinition *d) { Handed().extensions.push_back(*d); }));
-  }
-  if (std::strcmp(name, "PluginRegisterModule") == 0) {
-    return reinterpret_cast<void *>(
-        static_cast<ModuleEntry>([](ModuleDefinition *d) { Handed().modules.push_back(*d); }));
-  }
-  return nullptr;
-}
 
 inline void MemberFunction() {}
 inline const AnyFunction kFunction = &MemberFunction;
@@ -52,16 +22,28 @@ inline const AnyFunction kFunction = &MemberFunction;
 class SubmissionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    host::ListenToDebugChannel();
     ResetPluginStateForTesting();
-    host::ClearDebugMessages();
-    Handed() = {};
+    host::Reset();
     PartName = "NSControl";
     HostVersion = 2021.03;
     SdkVersion = 13;
-    SetHostResolver(&RecordingResolver);
+    SetHostResolver(host::HostResolver());
   }
   void TearDown() override { ResetPluginStateForTesting(); }
+
+  // What the host received of one kind, as it read it at the time.
+  static std::vector<host::Registration> Received(host::RecordKind kind) {
+    std::vector<host::Registration> received;
+    for (host::Registration &r : host::Registrations()) {
+      if (r.kind == kind) received.push_back(std::move(r));
+    }
+    return received;
+  }
+  static std::vector<host::Registration> Classes() { return Received(host::RecordKind::Class); }
+  static std::vector<host::Registration> Extensions() {
+    return Received(host::RecordKind::ClassExtension);
+  }
+  static std::vector<host::Registration> Modules() { return Received(host::RecordKind::Module); }
 
   static std::vector<std::string> Messages() { return host::DebugMessages(); }
 

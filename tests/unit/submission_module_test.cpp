@@ -55,9 +55,9 @@ TEST_F(SubmitModuleTest, OnlyAConsoleUnsafeModuleIsAuditedAndDebuggingIsNotExemp
                           "ControlNSControlExtensionZRK, Debugging"}
                   : Lines{};
     EXPECT_EQ(Messages(), expected) << std::hex << c.moduleFlags;
-    ASSERT_EQ(Handed().modules.size(), 1U);
-    EXPECT_EQ(Handed().modules[0].flags, c.handedFlags);
-    EXPECT_EQ(Handed().modules[0].version, 13);
+    ASSERT_EQ(Modules().size(), 1U);
+    EXPECT_EQ(Modules()[0].decodedModule.flags, c.handedFlags);
+    EXPECT_EQ(Modules()[0].decodedModule.version, 13);
   }
 }
 
@@ -86,7 +86,7 @@ TEST_F(SubmitModuleTest, MembersWithAnEmptyKindFieldGetTheDefault) {
   EXPECT_EQ(properties[1].flags, 0x26U);
   EXPECT_EQ(enums[0].flags, 0x40U);
   EXPECT_EQ(enums[1].flags, 0x20U);
-  EXPECT_EQ(Handed().modules.size(), 1U);
+  EXPECT_EQ(Modules().size(), 1U);
 }
 
 TEST_F(SubmitModuleTest, FlagRuleSkipsTheModuleAndItsEnumerations) {
@@ -135,9 +135,9 @@ TEST_F(SubmitModuleTest, ListWithACountAndNoArrayIsReportedAndTheModuleStillHand
     RegisterModuleChecked(&module);
 
     EXPECT_TRUE(Wrote(c.line)) << c.line;
-    ASSERT_EQ(Handed().modules.size(), 1U) << c.line;
-    EXPECT_EQ(Handed().modules[0].flags, 0x4U);
-    EXPECT_EQ(Handed().modules[0].version, 13);
+    ASSERT_EQ(Modules().size(), 1U) << c.line;
+    EXPECT_EQ(Modules()[0].decodedModule.flags, 0x4U);
+    EXPECT_EQ(Modules()[0].decodedModule.version, 13);
   }
 }
 
