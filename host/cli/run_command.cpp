@@ -1,8 +1,49 @@
-// Stands in until the run command lands: adds nothing.
+// plugin-host run LIBRARY SCRIPT [--raw-pointers]: plays a scenario script
+// against the plug-in and prints its transcript.  A line that cannot be
+// carried out ends the run after the transcript so far, with
+// "plugin-host: SCRIPT:line N: ..." on stderr and exit status 1.
 #include "host/cli/run_command.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "host/lib/scenario_script_runner.h"
 
 namespace zrk::host {
 
-void AddRunCommand(CLI::App & /*app*/) {}
+namespace {
+
+struct RunArguments {
+  std::string library;
+  std::string script;
+  bool rawPointers = false;
+};
+
+void Run(const RunArguments &arguments) {
+  std::ifstream file(arguments.script, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot read the script " + arguments.script);
+  std::ostringstream text;
+  text << file.rdbuf();
+  const ScriptRun run = RunScenarioScript(arguments.library, text.str(),
+                                          ScriptOptions{.rawPointers = arguments.rawPointers});
+  std::fwrite(run.transcript.data(), 1, run.transcript.size(), stdout);
+  std::fflush(stdout);
+  if (!run.error.empty()) throw std::runtime_error(arguments.script + ":" + run.error);
+}
+
+}  // namespace
+
+void AddRunCommand(CLI::App &app) {
+  auto arguments = std::make_shared<RunArguments>();
+  CLI::App *run = app.add_subcommand("run", "Play a scenario script against a plug-in");
+  run->add_option("library", arguments->library, "the plug-in file")->required();
+  run->add_option("script", arguments->script, "the scenario script")->required();
+  run->add_flag("--raw-pointers", arguments->rawPointers,
+                "show pointers in channel lines as the plug-in printed them");
+  run->callback([arguments]() { Run(*arguments); });
+}
 
 }  // namespace zrk::host

@@ -1,0 +1,165 @@
+#include "host/lib/received_members.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "host/lib/record_layout.h"
+
+namespace zrk::host {
+
+namespace {
+
+using Bytes = const unsigned char *;
+
+std::uintptr_t Word(Bytes base, std::size_t offset) {
+  std::uintptr_t word = 0;
+  std::memcpy(&word, base + offset, sizeof word);
+  return word;
+}
+
+MemberFunction FunctionAt(Bytes base, std::size_t offset) {
+  return reinterpret_cast<MemberFunction>(Word(base, offset));
+}
+
+// The element array of a list, as the decoder found it: only when it read
+// the elements, so that an implausible count is never walked.
+template <typename T>
+Bytes ArrayAt(const void *record, std::size_t offset, const DecodedList<T> &list) {
+  if (list.items.empty()) return nullptr;
+  return reinterpret_cast<Bytes>(Word(static_cast<Bytes>(record), offset));
+}
+
+std::vector<ReceivedMethod> ReadMethods(const std::string &owner, const void *record,
+                                        std::size_t arrayOffset,
+                                        const DecodedList<DecodedMethod> &decoded,
+                                        std::vector<std::string> &problems) {
+  std::vector<ReceivedMethod> methods;
+  const Bytes array = ArrayAt(record, arrayOffset, decoded);
+  for (std::size_t i = 0; i < decoded.items.size(); ++i) {
+    const DecodedMethod &item = decoded.items[i];
+    const std::string where = owner + " method " + std::to_string(i + 1);
+    if (!item.declaration) {
+      problems.push_back(where + ": no declaration");
+      continue;
+    }
+    DeclarationParse parsed = ParseDeclaration(*item.declaration);
+    if (!parsed.declaration) {
+      problems.push_back(where + " \"" + *item.declaration + "\": " + parsed.error);
+      continue;
+    }
+    const Bytes at = array + i * layout::method::kSize;
+    methods.push_back({.text = *item.declaration,
+                       .declaration = std::move(*parsed.declaration),
+                       .function = FunctionAt(at, layout::method::kFunction),
+                       .setter = FunctionAt(at, layout::method::kSetterFunction)});
+  }
+  return methods;
+}
+
+Accessor AccessorAt(Bytes at, std::size_t offset) {
+  const std::uintptr_t word = Word(at, offset);
+  if (word == ~std::uintptr_t{0}) return {.function = nullptr, .standard = true};
+  return {.function = reinterpret_cast<MemberFunction>(word), .standard = false};
+}
+
+std::vector<ReceivedProperty> ReadProperties(const std::string &owner, const void *record,
+                                             std::size_t arrayOffset,
+                                             const DecodedList<DecodedProperty> &decoded,
+                                             std::vector<std::string> &problems) {
+  std::vector<ReceivedProperty> properties;
+  const Bytes array = ArrayAt(record, arrayOffset, decoded);
+  for (std::size_t i = 0; i < decoded.items.size(); ++i) {
+    const DecodedProperty &item = decoded.items[i];
+    if (!item.name || !item.type) {
+      problems.push_back(owner + " property " + std::to_string(i + 1) + ": no name or type");
+      continue;
+    }
+    const Bytes at = array + i * layout::property::kSize;
+    properties.push_back({.name = *item.name,
+                          .type = *item.type,
+                          .channel = ChannelOf(TypeRef{.name = *item.type, .isArray = false}),
+                          .getter = AccessorAt(at, layout::property::kGetter),
+                          .setter = AccessorAt(at, layout::property::kSetter)});
+  }
+  return properties;
+}
+
+ReceivedClass ReadClass(const Registration &r, std::vector<std::string> &problems) {
+  namespace c = layout::class_record;
+  const DecodedClass &d = r.decodedClass;
+  ReceivedClass out;
+  out.kind = r.kind;
+  out.name = *d.name;
+  out.superName = d.superName;
+  out.constructor = FunctionAt(static_cast<Bytes>(r.record), c::kConstructor);
+  const std::string owner = std::string(RecordKindName(r.kind)) + " " + out.name;
+  out.methods = ReadMethods(owner, r.record, c::kMethods, d.methods, problems);
+  out.properties = ReadProperties(owner, r.record, c::kProperties, d.properties, problems);
+  out.sharedMethods =
+      ReadMethods(owner + " shared", r.record, c::kSharedMethods, d.sharedMethods, problems);
+  out.sharedProperties = ReadProperties(owner + " shared", r.record, c::kSharedProperties,
+                                        d.sharedProperties, problems);
+  return out;
+}
+
+ReceivedModule ReadModule(const Registration &r, std::vector<std::string> &problems) {
+  namespace m = layout::module_record;
+  const DecodedModule &d = r.decodedModule;
+  ReceivedModule out;
+  out.name = *d.name;
+  const std::string owner = "module " + out.name;
+  out.methods = ReadMethods(owner, r.record, m::kMethods, d.methods, problems);
+  out.properties = ReadProperties(owner, r.record, m::kProperties, d.properties, problems);
+  return out;
+}
+
+}  // namespace
+
+ReceivedMembers ReadReceivedMembers(const std::vector<Registration> &registrations) {
+  ReceivedMembers out;
+  for (const Registration &r : registrations) {
+    const bool isModule = r.kind == RecordKind::Module;
+    const DecodedText &name = isModule ? r.decodedModule.name : r.decodedClass.name;
+    if (!name || name->empty()) {
+      out.problems.push_back(std::string(RecordKindName(r.kind)) + " without a name");
+      continue;
+    }
+    if (isModule) {
+      out.modules.push_back(ReadModule(r, out.problems));
+    } else if (r.kind == RecordKind::ClassExtension) {
+      out.extensions.push_back(ReadClass(r, out.problems));
+    } else {
+      out.classes.push_back(ReadClass(r, out.problems));
+    }
+  }
+  return out;
+}
+
+const ReceivedClass *ReceivedMembers::FindClass(std::string_view name) const {
+  for (const ReceivedClass &c : classes) {
+    if (SameName(c.name, name)) return &c;
+  }
+  return nullptr;
+}
+
+const ReceivedModule *ReceivedMembers::FindModule(std::string_view name) const {
+  for (const ReceivedModule &m : modules) {
+    if (SameName(m.name, name)) return &m;
+  }
+  return nullptr;
+}
+
+std::vector<const ReceivedClass *> ReceivedMembers::Lineage(const ReceivedClass &start) const {
+  std::vector<const ReceivedClass *> lineage{&start};
+  while (lineage.back()->superName) {
+    const ReceivedClass *super = FindClass(*lineage.back()->superName);
+    if (super == nullptr) break;
+    for (const ReceivedClass *seen : lineage) {
+      if (seen == super) return lineage;
+    }
+    lineage.push_back(super);
+  }
+  return lineage;
+}
+
+}  // namespace zrk::host

@@ -1,0 +1,87 @@
+// Scenario scripts: what a Xojo program does with a plug-in, one host
+// action a line.  Keywords and names are matched in any letter case.
+//
+//   # a comment                      copied to the transcript
+//   host version 2021.03             the version REALGetRBVersion gives
+//   host version none                a host without REALGetRBVersion
+//   environment ZRKDEBUG=1           set a variable for the next load
+//   environment ZRKDEBUG             remove it
+//   missing REALinRuntime ...        entries the resolver answers with null
+//   refuse RuntimeException ...      classes PluginNewInstance refuses
+//   runtime True                     what REALinRuntime answers
+//   load                             start the plug-in with the settings above
+//   new p = ProbeZRK(1.5, 2, 3, 4)   make an instance; the arguments choose
+//                                    the Constructor ("new p = ProbeZRK": none
+//                                    or the parameterless one)
+//   control c = SegmentedControl     make one of the host's own controls
+//   call p.Echo(41)                  call a method (or read an accessor pair)
+//   read p.Count                     read a property or an accessor pair,
+//   read s.labelForSegment(0)          with its declared parameters
+//   assign p.Count = 7               assign a property or an accessor pair
+//   call ProbeZRK.Sum(1, 2)          a class name reaches shared members,
+//   read ProbeModuleZRK.Debugging      a module name module members
+//   call c.NSControlZRK              a conversion (class extension or
+//                                    extends method) on a host control
+//
+// Values: integers (-5), doubles (2.5, 1e3), True, False, Nil, "text"
+// (a UTF-8 host string; \" and \\ inside), Array() (an empty array of
+// objects), and the name of an instance or control.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zrk::host {
+
+struct Literal {
+  enum class Kind { Integer, Double, Boolean, String, Nil, Name, Array };
+  Kind kind = Kind::Nil;
+  std::int64_t integer = 0;
+  double real = 0.0;
+  bool boolean = false;
+  std::string text;  // the bytes of a string, or a name
+};
+
+enum class ActionKind {
+  Comment,  // also a blank line
+  HostVersion,
+  Environment,
+  Missing,
+  Refuse,
+  Runtime,
+  Load,
+  New,
+  Control,
+  Call,
+  Read,
+  Assign,
+};
+
+struct Action {
+  ActionKind kind = ActionKind::Comment;
+  int line = 0;
+  std::string text;  // the line as written, without surrounding blanks
+
+  std::optional<double> hostVersion;  // HostVersion; none: no entry
+  std::string name;                   // Environment: variable; New, Control: the variable bound
+  std::optional<std::string> value;   // Environment: none removes it
+  std::vector<std::string> names;     // Missing, Refuse
+  bool flag = false;                  // Runtime
+
+  std::string target;  // New, Control: the class; Call, Read, Assign: before the dot
+  std::string member;  // Call, Read, Assign
+  bool hasArguments = false;
+  std::vector<Literal> arguments;
+  std::optional<Literal> assigned;  // Assign
+};
+
+struct ScriptParse {
+  std::vector<Action> actions;
+  std::string error;  // "line N: ..." for the first bad line; empty when all are good
+};
+ScriptParse ParseScenarioScript(std::string_view script);
+
+}  // namespace zrk::host

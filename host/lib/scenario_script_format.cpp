@@ -1,0 +1,144 @@
+#include "host/lib/scenario_script_format.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace zrk::host {
+
+namespace {
+
+bool IsAlnum(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+std::string PrintedPointer(const void *pointer) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%p", pointer);
+  return text;
+}
+
+// The handle whose %p is exactly `token`, if the emulator made one.
+std::optional<HandleInfo> HandlePrintedAs(const std::string &token) {
+  void *pointer = nullptr;
+  int consumed = 0;
+  if (std::sscanf(token.c_str(), "%p%n", &pointer, &consumed) != 1) return std::nullopt;
+  if (static_cast<std::size_t>(consumed) != token.size() || pointer == nullptr) return std::nullopt;
+  if (PrintedPointer(pointer) != token) return std::nullopt;
+  return FindHandle(pointer);
+}
+
+std::string Hex8(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
+  return text;
+}
+
+}  // namespace
+
+std::string FormatDouble(double value) {
+  char text[64];
+  const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+  std::string out(text, r.ptr);
+  if (out.find_first_of(".en") == std::string::npos) out += ".0";
+  return out;
+}
+
+std::string FormatBoolean(unsigned char value) {
+  if (value == 0) return "False";
+  if (value == 1) return "True";
+  return "True (byte " + std::to_string(value) + ")";
+}
+
+std::string DescribeString(const StringValue &value) {
+  std::string out = "\"";
+  for (const char c : value.bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte >= 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(byte));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+  if (value.encoding) out += " encoding " + Hex8(*value.encoding);
+  return out;
+}
+
+std::string DescribeHandle(const void *handle) {
+  if (handle == nullptr) return "Nil";
+  const std::optional<HandleInfo> info = FindHandle(handle);
+  if (!info) return "a handle the host never made";
+  const std::string id = "#" + std::to_string(info->id);
+  switch (info->kind) {
+    case HandleKind::String:
+      return id + " " + DescribeString(info->string);
+    case HandleKind::Object:
+      return id + " " + info->className;
+    case HandleKind::Array:
+      return id + " array of kind " + std::to_string(info->elementKind) + ", upper bound " +
+             std::to_string(info->upperBound);
+  }
+  return id;
+}
+
+std::string DescribeValue(const Value &value) {
+  switch (ChannelOfValue(value)) {
+    case Channel::Boolean:
+      return FormatBoolean(std::get<0>(value));
+    case Channel::Integer:
+      return std::to_string(std::get<1>(value));
+    case Channel::Double:
+      return FormatDouble(std::get<2>(value));
+    case Channel::Handle:
+      break;
+  }
+  return DescribeHandle(std::get<3>(value));
+}
+
+std::string DescribeException(const RaisedException &exception) {
+  std::string out = exception.className;
+  if (const std::optional<StringValue> message = exception.Message()) {
+    out += ", Message " + DescribeString(*message);
+  } else {
+    out += exception.MessageIsNil() ? ", Message Nil" : ", no Message";
+  }
+  if (const std::optional<std::int64_t> number = exception.ErrorNumber()) {
+    out += ", ErrorNumber " + std::to_string(*number);
+  } else {
+    out += ", no ErrorNumber";
+  }
+  return out;
+}
+
+std::string ShowHandlesIn(const std::string &line) {
+  const std::string null = PrintedPointer(nullptr);
+  std::string out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const bool boundary = i == 0 || !IsAlnum(line[i - 1]);
+    if (boundary && line.compare(i, null.size(), null) == 0 &&
+        (i + null.size() == line.size() || !IsAlnum(line[i + null.size()]))) {
+      out += "<nil>";
+      i += null.size();
+      continue;
+    }
+    if (boundary && IsAlnum(line[i])) {
+      std::size_t end = i;
+      while (end < line.size() && IsAlnum(line[end])) ++end;
+      const std::string token = line.substr(i, end - i);
+      const std::optional<HandleInfo> handle = HandlePrintedAs(token);
+      out += handle ? "<#" + std::to_string(handle->id) + ">" : token;
+      i = end;
+      continue;
+    }
+    out += line[i++];
+  }
+  return out;
+}
+
+}  // namespace zrk::host

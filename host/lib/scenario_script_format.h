@@ -1,0 +1,33 @@
+// How a transcript shows values and channel lines, the same on every
+// platform: results by channel, handles by the emulator's ids, and in a
+// channel line every pointer the platform's own %p printed for a handle
+// the emulator knows, as <#id> (and the null pointer as <nil>).
+#pragma once
+
+#include <string>
+
+#include "host/lib/emulator.h"
+#include "host/lib/member_call.h"
+
+namespace zrk::host {
+
+// The shortest text that reads back as the same double, always with a
+// decimal point or an exponent ("2.0", "0.1", "1e+20").
+std::string FormatDouble(double value);
+
+// True, False, or True with the byte when it is neither 0 nor 1.
+std::string FormatBoolean(unsigned char value);
+
+// "#3 "text"", "#1 ProbeZRK", "#4 array of kind 4, upper bound -1", "Nil".
+std::string DescribeHandle(const void *handle);
+std::string DescribeString(const StringValue &value);
+
+std::string DescribeValue(const Value &value);
+
+// "RuntimeException, Message "boom", ErrorNumber 42".
+std::string DescribeException(const RaisedException &exception);
+
+// The channel line with known handles' pointers replaced.
+std::string ShowHandlesIn(const std::string &line);
+
+}  // namespace zrk::host

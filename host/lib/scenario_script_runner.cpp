@@ -1,0 +1,609 @@
+#include "host/lib/scenario_script_runner.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "host/lib/debug_channel.h"
+#include "host/lib/emulator.h"
+#include "host/lib/emulator_state.h"
+#include "host/lib/instance.h"
+#include "host/lib/member_call.h"
+#include "host/lib/received_members.h"
+#include "host/lib/scenario_script.h"
+#include "host/lib/scenario_script_format.h"
+
+namespace zrk::host {
+
+namespace {
+
+// The host's own control classes that plug-ins extend, each with its
+// super-class: an extension of Control reaches a SegmentedControl too.
+struct HostControlClass {
+  const char *name;
+  const char *superName;
+};
+constexpr HostControlClass kHostControlClasses[] = {
+    {.name = "Control", .superName = nullptr},
+    {.name = "RectControl", .superName = "Control"},
+    {.name = "SegmentedControl", .superName = "RectControl"},
+    {.name = "DesktopControl", .superName = nullptr},
+    {.name = "DesktopUIControl", .superName = "DesktopControl"},
+    {.name = "DesktopSegmentedButton", .superName = "DesktopUIControl"},
+};
+
+std::vector<std::string> HostControlLineage(const std::string &name) {
+  std::vector<std::string> lineage{name};
+  for (bool found = true; found;) {
+    found = false;
+    for (const HostControlClass &c : kHostControlClasses) {
+      if (c.superName != nullptr && SameName(c.name, lineage.back())) {
+        lineage.emplace_back(c.superName);
+        found = true;
+        break;
+      }
+    }
+  }
+  return lineage;
+}
+
+bool InLineage(const std::vector<std::string> &lineage, std::string_view name) {
+  return std::any_of(lineage.begin(), lineage.end(),
+                     [&](const std::string &n) { return SameName(n, name); });
+}
+
+enum class Use { Call, Read, Assign };
+
+// One way of carrying out a call, read or assignment.
+struct Candidate {
+  const ReceivedMethod *method = nullptr;  // none for a property
+  std::string description;                 // the declaration, or "property Name as Type"
+  MemberFunction function = nullptr;
+  CallShape shape;
+  bool targetFirst = false;             // the target's handle is the first argument
+  std::vector<TypeRef> parameters;      // what the script's arguments must match
+  std::optional<TypeRef> assignedType;  // the value an assignment passes last
+  std::string unusable;                 // why it cannot be called, if it cannot
+};
+
+std::vector<TypeRef> TypesOf(const std::vector<Parameter> &parameters, std::size_t from,
+                             std::size_t to) {
+  std::vector<TypeRef> types;
+  for (std::size_t i = from; i < to; ++i) types.push_back(parameters[i].type);
+  return types;
+}
+
+// A method of a class or class extension (`withInstance`), or a shared one.
+void AddMethod(const ReceivedMethod &m, bool withInstance, Use use, std::vector<Candidate> &out) {
+  const Declaration &d = m.declaration;
+  if (d.IsConstructor()) return;
+  const std::vector<TypeRef> parameters = TypesOf(d.parameters, 0, d.parameters.size());
+  if (use == Use::Assign) {
+    if (m.setter == nullptr) return;
+    std::optional<CallShape> shape = AccessorSetterShape(d, withInstance);
+    if (!shape) return;
+    out.push_back({.method = &m,
+                   .description = m.text,
+                   .function = m.setter,
+                   .shape = std::move(*shape),
+                   .targetFirst = withInstance,
+                   .parameters = parameters,
+                   .assignedType = d.result,
+                   .unusable = {}});
+    return;
+  }
+  if (use == Use::Read && !d.result) return;
+  out.push_back({.method = &m,
+                 .description = m.text,
+                 .function = m.function,
+                 .shape = MethodShape(d, withInstance),
+                 .targetFirst = withInstance,
+                 .parameters = parameters,
+                 .assignedType = {},
+                 .unusable = m.function == nullptr ? "it has no function" : ""});
+}
+
+// A module method: an extends method of the target control's class when
+// `extended` is set, a plain module method otherwise.
+void AddModuleMethod(const ReceivedMethod &m, const std::vector<std::string> *extended, Use use,
+                     std::vector<Candidate> &out) {
+  const Declaration &d = m.declaration;
+  if (extended != nullptr) {
+    if (!d.Extends() || !InLineage(*extended, d.parameters.front().type.name)) return;
+  } else if (d.Extends()) {
+    return;
+  }
+  if (m.setter != nullptr || d.Assigns() != (use == Use::Assign)) {
+    if (extended == nullptr) AddMethod(m, false, use, out);
+    return;
+  }
+  if (use == Use::Read && !d.result) return;
+  const std::size_t from = d.Extends() ? 1 : 0;
+  const std::size_t to = d.parameters.size() - (d.Assigns() ? 1 : 0);
+  out.push_back(
+      {.method = &m,
+       .description = m.text,
+       .function = m.function,
+       .shape = MethodShape(d, false),
+       .targetFirst = d.Extends(),
+       .parameters = TypesOf(d.parameters, from, to),
+       .assignedType = d.Assigns() ? std::optional(d.parameters.back().type) : std::nullopt,
+       .unusable = m.function == nullptr ? "it has no function" : ""});
+}
+
+void AddProperty(const ReceivedProperty &p, bool withInstance, Use use,
+                 std::vector<Candidate> &out) {
+  if (use == Use::Call) return;
+  const bool reading = use == Use::Read;
+  const Accessor &accessor = reading ? p.getter : p.setter;
+  std::string unusable;
+  if (accessor.standard) {
+    unusable = "it uses the host's standard accessor, and the emulator keeps no instance data";
+  } else if (accessor.function == nullptr) {
+    unusable = reading ? "it has no getter" : "it is read-only";
+  }
+  const TypeRef type{.name = p.type, .isArray = false};
+  out.push_back({.method = nullptr,
+                 .description = "property " + p.name + " as " + p.type,
+                 .function = accessor.function,
+                 .shape = reading ? PropertyGetterShape(p.channel, withInstance)
+                                  : PropertySetterShape(p.channel, withInstance),
+                 .targetFirst = withInstance,
+                 .parameters = {},
+                 .assignedType = reading ? std::nullopt : std::optional(type),
+                 .unusable = unusable});
+}
+
+const char *UseName(Use use) {
+  switch (use) {
+    case Use::Call:
+      return "call";
+    case Use::Read:
+      return "read";
+    case Use::Assign:
+      return "assign";
+  }
+  return "use";
+}
+
+Use UseOf(const Action &action) {
+  if (action.kind == ActionKind::Assign) return Use::Assign;
+  return action.kind == ActionKind::Read ? Use::Read : Use::Call;
+}
+
+struct Variable {
+  void *handle = nullptr;
+  bool control = false;
+  std::string className;
+};
+
+class Runner {
+ public:
+  Runner(std::string libraryPath, const ScriptOptions &options)
+      : libraryPath_(std::move(libraryPath)), options_(options) {}
+
+  ScriptRun Run(std::string_view script) {
+    ScriptParse parsed = ParseScenarioScript(script);
+    if (!parsed.error.empty()) return {.transcript = {}, .error = parsed.error};
+    for (const Action &action : parsed.actions) {
+      Write(action.text);
+      line_ = action.line;
+      if (!Perform(action)) break;
+    }
+    return {.transcript = std::move(transcript_), .error = std::move(error_)};
+  }
+
+ private:
+  void Write(const std::string &text) { transcript_ += text + "\n"; }
+  void Note(char mark, const std::string &text) { Write(std::string("  ") + mark + " " + text); }
+
+  bool Fail(const std::string &message) {
+    error_ = "line " + std::to_string(line_) + ": " + message;
+    return false;
+  }
+
+  bool Perform(const Action &action) {
+    switch (action.kind) {
+      case ActionKind::Comment:
+        return true;
+      case ActionKind::HostVersion:
+        scenario_.hostVersion = action.hostVersion;
+        return true;
+      case ActionKind::Environment:
+        SetEnvironment(action);
+        return true;
+      case ActionKind::Missing:
+        scenario_.missing.insert(scenario_.missing.end(), action.names.begin(), action.names.end());
+        return true;
+      case ActionKind::Refuse:
+        scenario_.refusedClasses.insert(scenario_.refusedClasses.end(), action.names.begin(),
+                                        action.names.end());
+        return true;
+      case ActionKind::Runtime:
+        scenario_.inRuntimeAnswer = action.flag ? 1 : 0;
+        return true;
+      case ActionKind::Load:
+        return Load();
+      default:
+        break;
+    }
+    if (!loaded_) return Fail("nothing is loaded yet: a \"load\" line comes first");
+    ClearDebugMessages();
+    bool ok = false;
+    switch (action.kind) {
+      case ActionKind::New:
+        ok = New(action);
+        break;
+      case ActionKind::Control:
+        ok = MakeControl(action);
+        break;
+      default:
+        ok = UseMember(action);
+        break;
+    }
+    for (void *handle : madeForAction_) ReleaseHandle(handle);
+    madeForAction_.clear();
+    return ok;
+  }
+
+  void SetEnvironment(const Action &action) {
+    auto &settings = scenario_.environment;
+    settings.erase(
+        std::remove_if(settings.begin(), settings.end(),
+                       [&](const EnvironmentSetting &s) { return s.name == action.name; }),
+        settings.end());
+    settings.push_back({.name = action.name, .value = action.value});
+  }
+
+  bool Load() {
+    if (plugin_.main == nullptr) {
+      plugin_ = LoadPluginFile(libraryPath_);
+      if (plugin_.main == nullptr) return Fail("cannot load the plug-in: " + plugin_.error);
+    }
+    Reset(scenario_);
+    variables_.clear();
+    faultsSeen_ = 0;
+    RunPluginMain(plugin_.main);
+    loaded_ = true;
+    WriteChannelLines();
+    for (const std::int32_t version : AnnouncedSdkVersions()) {
+      Note('+', "SDK version " + std::to_string(version));
+    }
+    const std::vector<Registration> registrations = Registrations();
+    for (const Registration &r : registrations) {
+      const DecodedText &name =
+          r.kind == RecordKind::Module ? r.decodedModule.name : r.decodedClass.name;
+      Note('+', std::string(RecordKindName(r.kind)) + " " + (name ? *name : "(no name)"));
+    }
+    members_ = ReadReceivedMembers(registrations);
+    for (const std::string &problem : members_.problems) Note('?', problem);
+    WriteFaults();
+    return true;
+  }
+
+  void WriteChannelLines() {
+    for (const std::string &line : DebugMessages()) {
+      Note('|', options_.rawPointers ? line : ShowHandlesIn(line));
+    }
+  }
+
+  void WriteFaults() {
+    const std::vector<std::string> faults = Faults();
+    for (std::size_t i = faultsSeen_; i < faults.size(); ++i) Note('?', "fault: " + faults[i]);
+    faultsSeen_ = faults.size();
+  }
+
+  void WriteOutcome(const std::optional<Value> &result,
+                    const std::optional<RaisedException> &exception) {
+    WriteChannelLines();
+    if (result) Note('=', DescribeValue(*result));
+    if (exception) Note('!', DescribeException(*exception));
+    WriteFaults();
+  }
+
+  bool Bind(const std::string &name) {
+    if (members_.FindClass(name) != nullptr || members_.FindModule(name) != nullptr) {
+      return Fail("\"" + name + "\" names a class or module, not a variable");
+    }
+    return true;
+  }
+
+  bool New(const Action &action) {
+    const ReceivedClass *type = members_.FindClass(action.target);
+    if (type == nullptr) return Fail("unknown class \"" + action.target + "\"");
+    if (!Bind(action.name)) return false;
+
+    std::vector<Candidate> constructors;
+    for (const ReceivedClass *c : members_.Lineage(*type)) {
+      for (const ReceivedMethod &m : c->methods) {
+        if (!m.declaration.IsConstructor()) continue;
+        constructors.push_back(
+            {.method = &m,
+             .description = m.text,
+             .function = m.function,
+             .shape = MethodShape(m.declaration, true),
+             .targetFirst = true,
+             .parameters = TypesOf(m.declaration.parameters, 0, m.declaration.parameters.size()),
+             .assignedType = {},
+             .unusable = {}});
+      }
+      if (!constructors.empty()) break;  // the nearest class that declares any
+    }
+    const ReceivedMethod *chosen = nullptr;
+    std::vector<Value> arguments;
+    if (!constructors.empty() || !action.arguments.empty()) {
+      const Candidate *candidate = Choose(constructors, action, "Constructor of " + type->name);
+      if (candidate == nullptr) return false;
+      chosen = candidate->method;
+      if (!Convert(action.arguments, candidate->parameters, arguments)) return false;
+    }
+    const Creation made = CreateInstance(members_, *type, chosen, arguments);
+    variables_[Key(action.name)] = {
+        .handle = made.instance, .control = false, .className = type->name};
+    if (!made.error.empty()) return Fail(made.error);
+    WriteOutcome(Value(std::in_place_index<3>, made.instance), made.exception);
+    return true;
+  }
+
+  bool MakeControl(const Action &action) {
+    if (!Bind(action.name)) return false;
+    void *control = NewObject(action.target);
+    variables_[Key(action.name)] = {.handle = control, .control = true, .className = action.target};
+    WriteOutcome(Value(std::in_place_index<3>, control), std::nullopt);
+    return true;
+  }
+
+  // Call, read or assign.
+  bool UseMember(const Action &action) {
+    const Use use = UseOf(action);
+    std::vector<Candidate> candidates;
+    void *target = nullptr;
+    std::string owner;
+    const auto variable = variables_.find(Key(action.target));
+    if (variable != variables_.end()) {
+      target = variable->second.handle;
+      owner = variable->second.className;
+      if (variable->second.control) {
+        CollectControlMembers(variable->second.className, action, use, candidates);
+      } else {
+        CollectInstanceMembers(variable->second.className, action, use, candidates);
+      }
+    } else if (const ReceivedClass *type = members_.FindClass(action.target)) {
+      owner = type->name;
+      for (const ReceivedClass *c : members_.Lineage(*type)) {
+        for (const ReceivedMethod &m : c->sharedMethods) {
+          if (SameName(m.declaration.name, action.member)) AddMethod(m, false, use, candidates);
+        }
+        for (const ReceivedProperty &p : c->sharedProperties) {
+          if (!action.hasArguments && SameName(p.name, action.member)) {
+            AddProperty(p, false, use, candidates);
+          }
+        }
+      }
+    } else if (const ReceivedModule *module = members_.FindModule(action.target)) {
+      owner = module->name;
+      for (const ReceivedMethod &m : module->methods) {
+        if (SameName(m.declaration.name, action.member)) {
+          AddModuleMethod(m, nullptr, use, candidates);
+        }
+      }
+      for (const ReceivedProperty &p : module->properties) {
+        if (!action.hasArguments && SameName(p.name, action.member)) {
+          AddProperty(p, false, use, candidates);
+        }
+      }
+    } else {
+      return Fail("unknown variable, class or module \"" + action.target + "\"");
+    }
+    if (candidates.empty()) {
+      return Fail(owner + " has no member \"" + action.member + "\" to " + UseName(use));
+    }
+    const Candidate *chosen = Choose(candidates, action, "\"" + action.member + "\" of " + owner);
+    if (chosen == nullptr) return false;
+
+    std::vector<Value> arguments;
+    if (chosen->targetFirst) arguments.emplace_back(std::in_place_index<3>, target);
+    std::vector<Value> declared;
+    if (!Convert(action.arguments, chosen->parameters, declared)) return false;
+    arguments.insert(arguments.end(), declared.begin(), declared.end());
+    if (chosen->assignedType) {
+      std::vector<Value> assigned;
+      if (!Convert({*action.assigned}, {*chosen->assignedType}, assigned)) return false;
+      arguments.push_back(assigned.front());
+    }
+    const CallResult called = CallMember(chosen->function, chosen->shape, arguments);
+    if (!called.called) return Fail(chosen->description + ": " + called.error);
+    WriteOutcome(called.value, TakePendingException());
+    return true;
+  }
+
+  void CollectInstanceMembers(const std::string &className, const Action &action, Use use,
+                              std::vector<Candidate> &out) {
+    const ReceivedClass *type = members_.FindClass(className);
+    if (type == nullptr) return;
+    for (const ReceivedClass *c : members_.Lineage(*type)) {
+      for (const ReceivedMethod &m : c->methods) {
+        if (SameName(m.declaration.name, action.member)) AddMethod(m, true, use, out);
+      }
+      for (const ReceivedProperty &p : c->properties) {
+        if (!action.hasArguments && SameName(p.name, action.member)) {
+          AddProperty(p, true, use, out);
+        }
+      }
+    }
+  }
+
+  void CollectControlMembers(const std::string &className, const Action &action, Use use,
+                             std::vector<Candidate> &out) {
+    const std::vector<std::string> lineage = HostControlLineage(className);
+    for (const ReceivedClass &extension : members_.extensions) {
+      if (!InLineage(lineage, extension.name)) continue;
+      for (const ReceivedMethod &m : extension.methods) {
+        if (SameName(m.declaration.name, action.member)) AddMethod(m, true, use, out);
+      }
+      for (const ReceivedProperty &p : extension.properties) {
+        if (!action.hasArguments && SameName(p.name, action.member)) {
+          AddProperty(p, true, use, out);
+        }
+      }
+    }
+    for (const ReceivedModule &module : members_.modules) {
+      for (const ReceivedMethod &m : module.methods) {
+        if (SameName(m.declaration.name, action.member)) AddModuleMethod(m, &lineage, use, out);
+      }
+    }
+  }
+
+  // How well a script value fits a declared type: 0 not at all, 1 by
+  // conversion, 2 exactly.
+  int Fit(const Literal &value, const TypeRef &type) {
+    const Channel channel = ChannelOf(type);
+    const bool isString = !type.isArray && SameName(type.name, "String");
+    const bool isVariant = !type.isArray && SameName(type.name, "Variant");
+    switch (value.kind) {
+      case Literal::Kind::Integer:
+        return channel == Channel::Integer ? 2 : channel == Channel::Double ? 1 : 0;
+      case Literal::Kind::Double:
+        return channel == Channel::Double ? 2 : 0;
+      case Literal::Kind::Boolean:
+        return channel == Channel::Boolean ? 2 : 0;
+      case Literal::Kind::String:
+        return isString ? 2 : isVariant ? 1 : 0;
+      case Literal::Kind::Nil:
+        return channel == Channel::Handle ? 1 : 0;
+      case Literal::Kind::Array:
+        return type.isArray ? 2 : isVariant ? 1 : 0;
+      case Literal::Kind::Name:
+        return channel == Channel::Handle && !isString && !type.isArray ? 1 : 0;
+    }
+    return 0;
+  }
+
+  int FitAll(const std::vector<Literal> &values, const std::vector<TypeRef> &types) {
+    if (values.size() != types.size()) return 0;
+    int total = 1;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const int fit = Fit(values[i], types[i]);
+      if (fit == 0) return 0;
+      total += fit;
+    }
+    return total;
+  }
+
+  // The candidate the arguments fit best; null (with the error set) when
+  // none fits, when the best is ambiguous, or when it cannot be called.
+  const Candidate *Choose(const std::vector<Candidate> &candidates, const Action &action,
+                          const std::string &what) {
+    const Candidate *best = nullptr;
+    int bestFit = 0;
+    bool ambiguous = false;
+    for (const Candidate &c : candidates) {
+      int fit = FitAll(action.arguments, c.parameters);
+      if (fit > 0 && c.assignedType && action.assigned) {
+        const int assignedFit = Fit(*action.assigned, *c.assignedType);
+        fit = assignedFit == 0 ? 0 : fit + assignedFit;
+      }
+      if (fit > bestFit) {
+        best = &c;
+        bestFit = fit;
+        ambiguous = false;
+      } else if (fit > 0 && fit == bestFit) {
+        ambiguous = true;
+      }
+    }
+    if (best == nullptr) {
+      std::string declared;
+      for (const Candidate &c : candidates)
+        declared += (declared.empty() ? "" : "; ") + c.description;
+      Fail("the values fit no declaration of " + what + ": " + declared);
+      return nullptr;
+    }
+    if (ambiguous) {
+      Fail("the values fit more than one declaration of " + what);
+      return nullptr;
+    }
+    if (!best->unusable.empty()) {
+      Fail("cannot " + std::string(UseName(UseOf(action))) + " " + best->description + ": " +
+           best->unusable);
+      return nullptr;
+    }
+    return best;
+  }
+
+  bool Convert(const std::vector<Literal> &values, const std::vector<TypeRef> &types,
+               std::vector<Value> &out) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const Literal &v = values[i];
+      const Channel channel = ChannelOf(types[i]);
+      switch (v.kind) {
+        case Literal::Kind::Integer:
+          if (channel == Channel::Double) {
+            out.emplace_back(std::in_place_index<2>, static_cast<double>(v.integer));
+          } else {
+            out.emplace_back(std::in_place_index<1>, v.integer);
+          }
+          break;
+        case Literal::Kind::Double:
+          out.emplace_back(std::in_place_index<2>, v.real);
+          break;
+        case Literal::Kind::Boolean:
+          out.emplace_back(std::in_place_index<0>, static_cast<unsigned char>(v.boolean ? 1 : 0));
+          break;
+        case Literal::Kind::Nil:
+          out.emplace_back(std::in_place_index<3>, nullptr);
+          break;
+        case Literal::Kind::String: {
+          void *string = NewString(v.text, encoding::kUTF8);
+          madeForAction_.push_back(string);
+          out.emplace_back(std::in_place_index<3>, string);
+          break;
+        }
+        case Literal::Kind::Array: {
+          using Create = void *(*)(std::int32_t, std::int64_t);
+          const auto create = reinterpret_cast<Create>(
+              internal::EntryAddress("RuntimeArrayCreateSingleDimBoundedArray"));
+          void *array = create != nullptr ? create(4, -1) : nullptr;
+          if (array != nullptr) madeForAction_.push_back(array);
+          out.emplace_back(std::in_place_index<3>, array);
+          break;
+        }
+        case Literal::Kind::Name: {
+          const auto found = variables_.find(Key(v.text));
+          if (found == variables_.end()) return Fail("unknown variable \"" + v.text + "\"");
+          out.emplace_back(std::in_place_index<3>, found->second.handle);
+          break;
+        }
+      }
+    }
+    return true;
+  }
+
+  static std::string Key(const std::string &name) {
+    std::string key = name;
+    for (char &c : key) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return key;
+  }
+
+  std::string libraryPath_;
+  ScriptOptions options_;
+  LoadedPlugin plugin_;
+  Scenario scenario_;
+  bool loaded_ = false;
+  ReceivedMembers members_;
+  std::map<std::string, Variable> variables_;
+  std::vector<void *> madeForAction_;
+  std::size_t faultsSeen_ = 0;
+  int line_ = 0;
+  std::string transcript_;
+  std::string error_;
+};
+
+}  // namespace
+
+ScriptRun RunScenarioScript(const std::string &libraryPath, std::string_view script,
+                            const ScriptOptions &options) {
+  return Runner(libraryPath, options).Run(script);
+}
+
+}  // namespace zrk::host

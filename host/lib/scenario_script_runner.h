@@ -1,0 +1,31 @@
+// Runs a scenario script (scenario_script.h) against a plug-in file and
+// writes its transcript: each line of the script as written, followed by
+// what it caused, indented:
+//
+//   call p.Echo(41)
+//     | probe: Echo <#1> 41          a line on the debugger output channel
+//     = 124                          the result, in its declared channel
+//     ! RuntimeException, ...        the exception the action raised
+//     + class ProbeZRK               (load) a record the host received
+//     ? ...                          misuse of the host seen by the emulator,
+//                                    or a member the emulator cannot use
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zrk::host {
+
+struct ScriptOptions {
+  bool rawPointers = false;  // leave pointers in channel lines as printed
+};
+
+struct ScriptRun {
+  std::string transcript;  // up to the line that failed, if any
+  std::string error;       // "line N: ..."; empty when the script ran to its end
+};
+
+ScriptRun RunScenarioScript(const std::string &libraryPath, std::string_view script,
+                            const ScriptOptions &options = {});
+
+}  // namespace zrk::host
