@@ -29,8 +29,8 @@ void Run(const RunArguments &arguments) {
   text << file.rdbuf();
   const ScriptRun run = RunScenarioScript(arguments.library, text.str(),
                                           ScriptOptions{.rawPointers = arguments.rawPointers});
-  std::fwrite(run.transcript.data(), 1, run.transcript.size(), stdout);
-  std::fflush(stdout);
+  (void)std::fwrite(run.transcript.data(), 1, run.transcript.size(), stdout);
+  (void)std::fflush(stdout);
   if (!run.error.empty()) throw std::runtime_error(arguments.script + ":" + run.error);
 }
 

@@ -13,7 +13,7 @@ bool IsAlnum(char c) {
 
 std::string PrintedPointer(const void *pointer) {
   char text[64];
-  std::snprintf(text, sizeof text, "%p", pointer);
+  (void)std::snprintf(text, sizeof text, "%p", pointer);
   return text;
 }
 
@@ -29,7 +29,7 @@ std::optional<HandleInfo> HandlePrintedAs(const std::string &token) {
 
 std::string Hex8(std::uint32_t value) {
   char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
+  (void)std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
   return text;
 }
 
@@ -58,7 +58,7 @@ std::string DescribeString(const StringValue &value) {
       out += c;
     } else if (byte < 0x20 || byte >= 0x7F) {
       char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(byte));
+      (void)std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(byte));
       out += escaped;
     } else {
       out += c;
@@ -73,7 +73,7 @@ std::string DescribeHandle(const void *handle) {
   if (handle == nullptr) return "Nil";
   const std::optional<HandleInfo> info = FindHandle(handle);
   if (!info) return "a handle the host never made";
-  const std::string id = "#" + std::to_string(info->id);
+  std::string id = "#" + std::to_string(info->id);
   switch (info->kind) {
     case HandleKind::String:
       return id + " " + DescribeString(info->string);
