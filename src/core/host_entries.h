@@ -4,7 +4,9 @@
 // neutral result (null, false, nothing) and is asked for again next time.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/records.h"
 
@@ -59,13 +61,60 @@ const char *HostEntryName(HostEntry entry);
 void SetHostResolver(HostResolverFunction resolver);
 HostResolverFunction GetHostResolver();
 
-// The slot's address, resolving it now when it is empty.  Null when the
-// host lacks the entry or there is no resolver.
+// The entry's address, resolving it now when its slot is empty.  Null
+// when the host lacks the entry or there is no resolver.
 void *ResolveHostEntry(HostEntry entry);
 
-#define ZRK_DECLARE_WRAPPER(name, result, params, args) result name params;
-ZRK_HOST_ENTRIES(ZRK_DECLARE_WRAPPER)
-#undef ZRK_DECLARE_WRAPPER
+namespace detail {
+
+// One word per entry, written whole; racing fills store the same answer.
+extern constinit std::atomic<void *> hostEntrySlots[kHostEntryCount];
+
+// Asks the resolver and fills the slot; the rare path, kept out of line.
+void *FillHostEntrySlot(HostEntry entry);
+
+// The slot as it stands: null when not yet resolved (or missing).
+inline void *LoadHostEntrySlot(HostEntry entry) {
+  return hostEntrySlots[static_cast<unsigned>(entry)].load(std::memory_order_relaxed);
+}
+
+// What a wrapper gives when the host lacks the entry.
+template <typename Result>
+inline Result Neutral() {
+  if constexpr (!std::is_void_v<Result>) return Result{};
+}
+
+// Calls a present entry.  The host's functions are foreign C code of the
+// shape the entry promises; the sanitizer's check of the callee's C++
+// type cannot apply to them.  A Boolean answer counts by its low byte.
+template <typename Function, typename... Args>
+__attribute__((no_sanitize("function"), always_inline)) inline auto Call(Function fn,
+                                                                         Args... args) {
+  using Result = decltype(fn(args...));
+  if constexpr (std::is_same_v<Result, HostBoolean>) {
+    return static_cast<HostBoolean>(fn(args...) != 0 ? 1 : 0);
+  } else {
+    return fn(args...);
+  }
+}
+
+}  // namespace detail
+
+// The wrappers, inline so that a resolved entry costs a call through a
+// function pointer plus one relaxed load and a test of its slot.
+#define ZRK_DEFINE_WRAPPER(name, result, params, args)          \
+  inline result name params {                                   \
+    using Function = result(*) params;                          \
+    void *address = detail::LoadHostEntrySlot(HostEntry::name); \
+    if (address == nullptr) [[unlikely]] {                      \
+      address = detail::FillHostEntrySlot(HostEntry::name);     \
+      if (address == nullptr) return detail::Neutral<result>(); \
+    }                                                           \
+    const auto fn = reinterpret_cast<Function>(address);        \
+    return detail::Call args;                                   \
+  }
+ZRK_HOST_ENTRIES(ZRK_DEFINE_WRAPPER)
+#undef ZRK_DEFINE_WRAPPER
 
 #if defined(ZRK_TEST_SEAMS)
 // Empties every slot and forgets the resolver, as at load.

@@ -36,15 +36,6 @@ constexpr double kSegmentedControlExtensionAfter = 2010.03;
 // Hosts from this one on have the Desktop control classes.
 constexpr double kDesktopControlsFrom = 2021.03;
 
-#if defined(ZRK_TEST_SEAMS)
-// Every record hand-over may adapt in place.
-ClassDefinition *const kCatalogRecords[] = {
-    &NSControlZRKClass,          &NSPathControlZRKClass,           &NSPathComponentCellZRKClass,
-    &NSSegmentedControlZRKClass, &SegmentedControlExtension,       &ControlExtension,
-    &DesktopControlExtension,    &DesktopSegmentedButtonExtension,
-};
-#endif
-
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool EqualsIgnoringCase(const char *a, const char *b) {
@@ -93,7 +84,13 @@ void RegisterPluginClasses() {
   SetupPluginPart("NSControl");
 
 #if defined(ZRK_TEST_SEAMS)
-  for (ClassDefinition *record : kCatalogRecords) RememberRecordForTesting(record);
+  // Hand-over adapts these in place; tests put them back between runs.
+  ClassDefinition *const records[] = {
+      &NSControlZRKClass,          &NSPathControlZRKClass,           &NSPathComponentCellZRKClass,
+      &NSSegmentedControlZRKClass, &SegmentedControlExtension,       &ControlExtension,
+      &DesktopControlExtension,    &DesktopSegmentedButtonExtension,
+  };
+  for (ClassDefinition *record : records) RememberRecordForTesting(record);
 #endif
 
   // NSControlZRK is the super-class of the path and segmented controls.

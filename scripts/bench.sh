@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Every benchmark, and one table of figures and ratios: time (Google
+# Benchmark, medians of repetitions in one run), instructions per call and
+# for start-up (callgrind), the library's heap blocks, and the shipped DLL's
+# size against the smallest DLL of the same toolchain that uses exceptions.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh >/dev/null
+JOBS="${JOBS:-$(nproc)}"
+cmake --preset linux >/dev/null
+cmake --build build/linux -j "$JOBS" --target zrk_bench zrk_instructions >/dev/null
+cmake --preset win-arm64 >/dev/null
+cmake --build build/win-arm64 -j "$JOBS" >/dev/null
+
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+
+build/linux/bench/zrk_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
+  --benchmark_format=json --benchmark_out="$out/time.json" --benchmark_out_format=json >/dev/null
+
+(cd "$out" && valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out/cg.%p" \
+  "$OLDPWD/build/linux/bench/zrk_instructions" >"$out/instructions.txt" 2>"$out/valgrind.log")
+
+dll=build/win-arm64/libZRKNSControl.Win64-arm.dll
+llvm-strip -o "$out/shipped.dll" "$dll"
+tools/zig/bin/aarch64-windows-gnu-c++ -shared -O3 -o "$out/floor.dll" bench/size_floor.cpp
+llvm-strip "$out/floor.dll"
+
+python3 - "$out" <<'PY'
+import glob, json, os, re, sys
+out = sys.argv[1]
+
+time = {}
+for b in json.load(open(os.path.join(out, "time.json")))["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        time[b["run_name"]] = b["real_time"]
+
+facts = {}
+for line in open(os.path.join(out, "instructions.txt")):
+    k, _, v = line.partition(" ")
+    facts[k] = v.strip()
+calls = int(facts.get("calls", "1"))
+
+ir = {}
+for f in glob.glob(os.path.join(out, "cg.*")):
+    text = open(f).read()
+    m = re.search(r"^desc: Trigger: Client Request: (\S+)", text, re.M)
+    s = re.search(r"^(?:summary|totals): (\d+)", text, re.M)
+    if m and s:
+        ir[m.group(1)] = int(s.group(1))
+
+rows = []
+def ratio(a, b):
+    return "%.2f" % (a / b) if b else "-"
+def row(what, value, floor, goal, r):
+    rows.append((what, value, floor, r, goal))
+
+t = time
+row("host entry wrapper vs direct call (ns)", "%.2f" % t["BM_HostEntryWrapper"],
+    "%.2f" % t["BM_DirectHostCall"], "<= 1.25x",
+    ratio(t["BM_HostEntryWrapper"], t["BM_DirectHostCall"]))
+if "BM_TracedGetterTracingOff" in t:
+    row("traced getter, tracing off vs empty getter (ns)", "%.2f" % t["BM_TracedGetterTracingOff"],
+        "%.2f" % t["BM_EmptyGetter"], "<= 1.25x",
+        ratio(t["BM_TracedGetterTracingOff"], t["BM_EmptyGetter"]))
+row("one trace line vs bare snprintf (ns)", "%.1f" % t["BM_TraceLine"], "%.1f" % t["BM_BareSnprintf"],
+    "-", ratio(t["BM_TraceLine"], t["BM_BareSnprintf"]))
+
+def per_call(name):
+    return ir.get(name, 0) / calls
+if ir:
+    w, d = per_call("wrapper_call"), per_call("direct_call")
+    row("host entry wrapper, instructions/call", "%.1f" % w, "%.1f" % d, "<= +3", "+%.1f" % (w - d))
+    if "traced_getter_off" in ir:
+        g, e = per_call("traced_getter_off"), per_call("empty_getter")
+        row("traced getter off, instructions/call", "%.1f" % g, "%.1f" % e, "<= +3", "+%.1f" % (g - e))
+    members = int(facts.get("members", "1")) or 1
+    s, f = ir.get("startup", 0), ir.get("startup_floor", 0)
+    row("start-up 2021.03, instructions", str(s), str(f), "-", ratio(s, f))
+    row("start-up, instructions per declared member", "%.0f" % (s / members),
+        "%.1f" % (f / members), "-", "%d members" % members)
+
+row("heap blocks: member calls / trace lines", "%s / %s" % (facts.get("member_call_allocations"),
+    facts.get("trace_line_allocations")), "0 / 0", "0", "-")
+row("heap blocks: start-up", facts.get("startup_allocations", "-"), "-", "printed", "-")
+
+shipped = os.path.getsize(os.path.join(out, "shipped.dll"))
+floor = os.path.getsize(os.path.join(out, "floor.dll"))
+row("ARM64 DLL stripped vs exception floor (bytes)", str(shipped), str(floor), "<= 1.2x",
+    ratio(shipped, floor))
+
+widths = [max(len(str(r[i])) for r in rows + [("figure", "value", "floor", "ratio", "goal")])
+          for i in range(5)]
+def show(r):
+    print("  ".join(str(c).ljust(w) for c, w in zip(r, widths)))
+show(("figure", "value", "floor", "ratio", "goal"))
+show(tuple("-" * w for w in widths))
+for r in rows:
+    show(r)
+PY
