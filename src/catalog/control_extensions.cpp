@@ -14,7 +14,8 @@
 #include <iterator>
 
 #include "catalog/catalog.h"
-#include "core/flags.h"
+#include "catalog/catalog_flags.h"
+#include "catalog/member_behaviours.h"
 #include "runtime/trace.h"
 
 namespace zrk {
@@ -36,15 +37,15 @@ namespace {
 
 // clang-format off
 MethodDefinition ControlConversion[] = {
-    {.function    = reinterpret_cast<AnyFunction>(&getNSControlZRK),
+    {.function    = ZRK_FN(&getNSControlZRK),
      .declaration = "NSControlZRK as NSControlZRK",
-     .flags       = kTargetFlag200},
+     .flags       = kCatalogMethodFlags},
 };
 
 MethodDefinition SegmentedConversion[] = {
-    {.function    = reinterpret_cast<AnyFunction>(&getNSSegmentedControlZRK),
+    {.function    = ZRK_FN(&getNSSegmentedControlZRK),
      .declaration = "NSSegmentedControlZRK as NSSegmentedControlZRK",
-     .flags       = kTargetFlag200},
+     .flags       = kCatalogMethodFlags},
 };
 // clang-format on
 
@@ -56,7 +57,7 @@ ClassDefinition SegmentedControlExtension = {
     .name        = "SegmentedControl",
     .methods     = SegmentedConversion,
     .methodCount = std::size(SegmentedConversion),
-    .flags       = kTargetFlag200,
+    .flags       = kCatalogClassFlags,
 };
 
 ClassDefinition ControlExtension = {
@@ -64,7 +65,7 @@ ClassDefinition ControlExtension = {
     .name        = "Control",
     .methods     = ControlConversion,
     .methodCount = std::size(ControlConversion),
-    .flags       = kTargetFlag200,
+    .flags       = kCatalogClassFlags,
 };
 
 ClassDefinition DesktopControlExtension = {
@@ -72,7 +73,7 @@ ClassDefinition DesktopControlExtension = {
     .name        = "DesktopControl",
     .methods     = ControlConversion,
     .methodCount = std::size(ControlConversion),
-    .flags       = kTargetFlag200,
+    .flags       = kCatalogClassFlags,
 };
 
 ClassDefinition DesktopSegmentedButtonExtension = {
@@ -80,7 +81,7 @@ ClassDefinition DesktopSegmentedButtonExtension = {
     .name        = "DesktopSegmentedButton",
     .methods     = SegmentedConversion,
     .methodCount = std::size(SegmentedConversion),
-    .flags       = kTargetFlag200,
+    .flags       = kCatalogClassFlags,
 };
 // clang-format on
 

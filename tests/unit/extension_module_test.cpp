@@ -310,5 +310,26 @@ TEST_F(ExtensionModuleTest, EachAllocationFailureBuildsNothingAndKeepsNothing) {
   EXPECT_EQ(platform::AllocationsSinceArmed(), std::size(steps));
 }
 
+TEST_F(ExtensionModuleTest, DebuggingSetThroughAModuleIsReadThroughNSControlZRK) {
+  const ModuleDefinition *module = Convert(ControlExtension);
+  ASSERT_NE(module, nullptr);
+  ASSERT_EQ(module->propertyCount, 1U);
+  const PropertyDefinition &debugging = module->properties[0];
+  EXPECT_STREQ(debugging.name, "Debugging");
+  ASSERT_EQ(NSControlZRKClass.sharedPropertyCount, 1U);
+  const PropertyDefinition &shared = NSControlZRKClass.sharedProperties[0];
+
+  using Setter = void (*)(HostBoolean);
+  using Getter = HostBoolean (*)();
+  using Conversion = HostObject (*)(HostObject);
+  for (const HostBoolean value : {HostBoolean{1}, HostBoolean{0}}) {
+    reinterpret_cast<Setter>(debugging.setter)(value);
+    EXPECT_EQ(reinterpret_cast<Getter>(shared.getter)(), value);
+    host::ClearDebugMessages();
+    reinterpret_cast<Conversion>(module->methods[0].function)(nullptr);
+    EXPECT_EQ(host::DebugMessages().size(), value != 0 ? 2U : 0U) << "the module's method traces";
+  }
+}
+
 }  // namespace
 }  // namespace zrk
