@@ -39,7 +39,9 @@ void RunInspect(const InspectOptions &options) {
 
   const std::string text =
       options.json ? InspectionJson(inspection).dump(2) + "\n" : InspectionText(inspection);
-  std::fputs(text.c_str(), stdout);
+  if (std::fputs(text.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
+    throw std::runtime_error("cannot write the report");
+  }
 }
 
 }  // namespace

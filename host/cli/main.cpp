@@ -1,5 +1,6 @@
 // plugin-host: loads a plug-in as the Xojo host would and shows what it
-// received.  Each command lives in its own file.
+// received.  Each command lives in its own file.  Every failure ends as
+// one line on stderr and a non-zero exit: 2 for bad arguments, 1 else.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <exception>
@@ -7,7 +8,11 @@
 #include "host/cli/inspect_command.h"
 #include "host/cli/run_command.h"
 
-int main(int argc, char **argv) {
+namespace {
+
+void Fail(const char *what) { (void)std::fprintf(stderr, "plugin-host: %s\n", what); }
+
+int Run(int argc, char **argv) {
   CLI::App app{"plugin-host: a stand-in for the Xojo host that loads a plug-in and records it"};
   app.require_subcommand(1);
   // Paths such as /tmp/x.dll are paths, not options, on Windows too.
@@ -21,11 +26,21 @@ int main(int argc, char **argv) {
   } catch (const CLI::CallForAllHelp &e) {
     return app.exit(e);
   } catch (const CLI::ParseError &e) {
-    std::fprintf(stderr, "plugin-host: %s\n", e.what());
+    Fail(e.what());
     return 2;
-  } catch (const std::exception &e) {
-    std::fprintf(stderr, "plugin-host: %s\n", e.what());
-    return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception &e) {
+    Fail(e.what());
+  } catch (...) {
+    Fail("unexpected failure");
+  }
+  return 1;
 }

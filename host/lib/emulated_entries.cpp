@@ -27,13 +27,13 @@ std::string Quoted(const char *text) {
 
 std::string Hex(std::uint32_t value) {
   char text[16];
-  std::snprintf(text, sizeof text, "0x%08" PRIX32, value);
+  (void)std::snprintf(text, sizeof text, "0x%08" PRIX32, value);
   return text;
 }
 
 std::string Number(double value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.10g", value);
+  (void)std::snprintf(text, sizeof text, "%.10g", value);
   return text;
 }
 

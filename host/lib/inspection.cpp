@@ -29,13 +29,13 @@ using Json = nlohmann::ordered_json;
 
 std::string Hex(std::uint32_t value) {
   char text[16];
-  std::snprintf(text, sizeof text, "0x%" PRIX32, value);
+  (void)std::snprintf(text, sizeof text, "0x%" PRIX32, value);
   return text;
 }
 
 std::string Version(double version) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.2f", version);
+  (void)std::snprintf(text, sizeof text, "%.2f", version);
   return text;
 }
 

@@ -89,6 +89,7 @@ std::vector<char32_t> DecodeUtf32(std::string_view bytes) {
   bool trailing = false;
   const auto values = Units<std::uint32_t>(bytes, trailing);
   std::vector<char32_t> out;
+  out.reserve(values.size() + 1);
   for (const std::uint32_t v : values) {
     out.push_back(v > 0x10FFFF || IsSurrogate(v) ? kReplacement : v);
   }
@@ -98,17 +99,16 @@ std::vector<char32_t> DecodeUtf32(std::string_view bytes) {
 
 std::vector<char32_t> DecodeSingleByte(std::string_view bytes, EncodingCode code) {
   std::vector<char32_t> out;
+  out.reserve(bytes.size());
   for (const char b : bytes) {
     const auto byte = static_cast<unsigned char>(b);
-    if (byte < 0x80) {
-      out.push_back(byte);
-    } else if (code == encoding::kASCII) {
-      out.push_back(kReplacement);
-    } else if (code == encoding::kWindowsLatin1 && byte < 0xA0) {
-      out.push_back(kWindowsLatin1High[byte - 0x80]);
-    } else {
-      out.push_back(byte);
+    char32_t c = byte;  // ASCII, and Latin-1 above it
+    if (byte >= 0x80 && code == encoding::kASCII) {
+      c = kReplacement;
+    } else if (byte >= 0x80 && byte < 0xA0 && code == encoding::kWindowsLatin1) {
+      c = kWindowsLatin1High[byte - 0x80];
     }
+    out.push_back(c);
   }
   return out;
 }
