@@ -119,6 +119,19 @@ TEST_P(HostGapTest, StartUpHandsOverWhatRemainsAndMembersStayNeutral) {
   const ProgramRun run = RunProgram(received);
   EXPECT_TRUE(run.problems.empty()) << Lines(run.problems);
 
+  // Every class the host received declares constructors.
+  std::vector<std::string> constructed;
+  for (const Construction &made : run.constructions) {
+    if (constructed.empty() || constructed.back() != made.className) {
+      constructed.push_back(made.className);
+    }
+  }
+  std::vector<std::string> classes;
+  for (const ExpectedRecord &record : expected) {
+    if (record.kind == host::RecordKind::Class) classes.push_back(record.name);
+  }
+  EXPECT_EQ(constructed, classes);
+
   const std::optional<ExpectedRaise> raise = ExpectedConstructorRaise(kind);
   for (const Construction &made : run.constructions) {
     SCOPED_TRACE(made.className + "." + made.declaration);

@@ -7,6 +7,16 @@
 #include "core/plugin_state.h"
 #include "platform/alloc_faults.h"
 
+namespace zrk::host {
+
+void PrintTo(const StringValue &value, std::ostream *out) {
+  char code[16] = "untagged";
+  if (value.encoding.has_value()) std::snprintf(code, sizeof code, "0x%08X", *value.encoding);
+  *out << "\"" << value.bytes << "\" " << code;
+}
+
+}  // namespace zrk::host
+
 namespace zrk::faults {
 
 namespace {

@@ -5,10 +5,16 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "host/lib/emulator.h"
+
+namespace zrk::host {
+// The text and its encoding tag, for failure messages.
+void PrintTo(const StringValue &value, std::ostream *out);
+}  // namespace zrk::host
 
 namespace zrk::faults {
 
