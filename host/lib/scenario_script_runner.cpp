@@ -332,7 +332,10 @@ class Runner {
     }
     const ReceivedMethod *chosen = nullptr;
     std::vector<Value> arguments;
-    if (!constructors.empty() || !action.arguments.empty()) {
+    if (constructors.empty() && !action.arguments.empty()) {
+      return Fail(type->name + " declares no Constructor to take the values");
+    }
+    if (!constructors.empty()) {
       const Candidate *candidate = Choose(constructors, action, "Constructor of " + type->name);
       if (candidate == nullptr) return false;
       chosen = candidate->method;

@@ -451,10 +451,10 @@ extern "C" ZRK_EXPORT void REALPluginMain(Resolver hostResolver) {
   resolver = hostResolver;
   slots = Slots{};
   Line("probe: loaded");
-  using Register = void (*)(void *);
-  const auto registerClass = Entry<Register>("PluginRegisterClass");
-  const auto registerExtension = Entry<Register>("PluginRegisterClassExtension");
-  const auto registerModule = Entry<Register>("PluginRegisterModule");
+  using RegisterClass = void (*)(ClassDefinition *);
+  const auto registerClass = Entry<RegisterClass>("PluginRegisterClass");
+  const auto registerExtension = Entry<RegisterClass>("PluginRegisterClassExtension");
+  const auto registerModule = Entry<void (*)(ModuleDefinition *)>("PluginRegisterModule");
   if (registerClass != nullptr) {
     registerClass(&baseClass);
     registerClass(&probeClass);

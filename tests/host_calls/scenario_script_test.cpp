@@ -1,0 +1,132 @@
+// Scenario scripts: what a line means, and the message that names the
+// line when it cannot be carried out.
+#include "host/lib/scenario_script.h"
+
+#include <gtest/gtest.h>
+
+#include "host/lib/scenario_script_runner.h"
+
+namespace zrk::host {
+namespace {
+
+TEST(ScenarioScriptSyntax, ValuesAndTargets) {
+  const ScriptParse parsed = ParseScenarioScript(
+      "# comment\n"
+      "\n"
+      "host version none\r\n"
+      "environment ZRKDEBUG=yes=no\n"
+      "call p.Mix(-3, 1.5e1, TRUE, \"a \\\"b\\\" \\\\\", Nil, Array(), other)\n"
+      "assign ProbeZRK.Level = -0.5\n");
+  ASSERT_EQ(parsed.error, "");
+  ASSERT_EQ(parsed.actions.size(), 6U);
+  EXPECT_EQ(parsed.actions[0].kind, ActionKind::Comment);
+  EXPECT_EQ(parsed.actions[1].kind, ActionKind::Comment);
+  EXPECT_EQ(parsed.actions[2].kind, ActionKind::HostVersion);
+  EXPECT_FALSE(parsed.actions[2].hostVersion);
+  EXPECT_EQ(parsed.actions[3].name, "ZRKDEBUG");
+  EXPECT_EQ(parsed.actions[3].value, "yes=no");
+
+  const Action &call = parsed.actions[4];
+  EXPECT_EQ(call.line, 5);
+  EXPECT_EQ(call.target, "p");
+  EXPECT_EQ(call.member, "Mix");
+  ASSERT_EQ(call.arguments.size(), 7U);
+  EXPECT_EQ(call.arguments[0].kind, Literal::Kind::Integer);
+  EXPECT_EQ(call.arguments[0].integer, -3);
+  EXPECT_EQ(call.arguments[1].kind, Literal::Kind::Double);
+  EXPECT_EQ(call.arguments[1].real, 15.0);
+  EXPECT_TRUE(call.arguments[2].boolean);
+  EXPECT_EQ(call.arguments[3].text, "a \"b\" \\");
+  EXPECT_EQ(call.arguments[4].kind, Literal::Kind::Nil);
+  EXPECT_EQ(call.arguments[5].kind, Literal::Kind::Array);
+  EXPECT_EQ(call.arguments[6].kind, Literal::Kind::Name);
+
+  ASSERT_TRUE(parsed.actions[5].assigned);
+  EXPECT_EQ(parsed.actions[5].assigned->real, -0.5);
+}
+
+struct ErrorCase {
+  const char *script;
+  const char *error;
+};
+
+class ScriptSyntaxError : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ScriptSyntaxError, NamesTheLine) {
+  const ScriptParse parsed = ParseScenarioScript(GetParam().script);
+  EXPECT_EQ(parsed.error, GetParam().error);
+  EXPECT_TRUE(parsed.actions.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptSyntaxError,
+    testing::Values(ErrorCase{"load\njump p", "line 2: unknown action \"jump\""},
+                    ErrorCase{"host version 2021.03x", "line 1: \"2021.03x\" is not a version"},
+                    ErrorCase{"host 2021.03", "line 1: expected \"version\""},
+                    ErrorCase{"environment =1", "line 1: expected NAME=VALUE or NAME"},
+                    ErrorCase{"runtime maybe", "line 1: expected True or False"},
+                    ErrorCase{"missing", "line 1: expected a name"},
+                    ErrorCase{"load now", "line 1: unexpected \"now\" at the end of the line"},
+                    ErrorCase{"new = ProbeZRK", "line 1: expected the name of a variable"},
+                    ErrorCase{"new p ProbeZRK", "line 1: expected \"=\" after \"p\""},
+                    ErrorCase{"call p", "line 1: expected \".\" and a member name after \"p\""},
+                    ErrorCase{"call p.Echo(41",
+                              "line 1: expected \",\" or \")\" in the argument list"},
+                    ErrorCase{"call p.Echo(41,)", "line 1: expected a value"},
+                    ErrorCase{"call p.Echo(4x1)", "line 1: \"4x1\" is not a number"},
+                    ErrorCase{"call p.Echo(99999999999999999999)",
+                              "line 1: \"99999999999999999999\" is not a number"},
+                    ErrorCase{"call p.Fail(\"open)", "line 1: the string has no closing quote"},
+                    ErrorCase{"call p.TakeCells(Array(1))",
+                              "line 1: expected \")\": Array() takes no arguments"},
+                    ErrorCase{"assign p.Count", "line 1: expected \"=\" and the value to assign"},
+                    ErrorCase{"assign p.Count = ", "line 1: expected a value"}));
+
+class ScriptRunError : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ScriptRunError, NamesTheLineAndKeepsTheTranscriptSoFar) {
+  const ScriptRun run = RunScenarioScript(ZRK_PROBE_PLUGIN, GetParam().script);
+  EXPECT_EQ(run.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptRunError,
+    testing::Values(
+        ErrorCase{"call p.Ping", "line 1: nothing is loaded yet: a \"load\" line comes first"},
+        ErrorCase{"load\nnew p = NoSuchZRK", "line 2: unknown class \"NoSuchZRK\""},
+        ErrorCase{"load\nnew ProbeZRK = ProbeZRK",
+                  "line 2: \"ProbeZRK\" names a class or module, not a variable"},
+        ErrorCase{"load\ncall q.Ping", "line 2: unknown variable, class or module \"q\""},
+        ErrorCase{"load\nnew p = ProbeZRK\ncall p.Jump",
+                  "line 3: ProbeZRK has no member \"Jump\" to call"},
+        ErrorCase{"load\nnew p = ProbeZRK\nread p.Ping",
+                  "line 3: ProbeZRK has no member \"Ping\" to read"},
+        ErrorCase{"load\nnew p = ProbeZRK\ncall p.Echo(True)",
+                  "line 3: the values fit no declaration of \"Echo\" of ProbeZRK: "
+                  "Echo(n as Integer) as Integer"},
+        ErrorCase{"load\nnew p = ProbeZRK\ncall p.Half(\"x\")",
+                  "line 3: the values fit no declaration of \"Half\" of ProbeZRK: "
+                  "Half(x as Double) as Double"},
+        ErrorCase{"load\nnew p = ProbeZRK(True)",
+                  "line 2: the values fit no declaration of Constructor of ProbeZRK: Constructor; "
+                  "Constructor(seed as Integer); Constructor(left as double, top as double, width "
+                  "as double, height as double)"},
+        ErrorCase{"load\nnew c = ProbeCellZRK(1)",
+                  "line 2: ProbeCellZRK declares no Constructor to take the values"},
+        ErrorCase{"load\nnew p = ProbeZRK\nassign p.Title = \"x\"",
+                  "line 3: cannot assign property Title as String: it is read-only"},
+        ErrorCase{"load\nnew p = ProbeZRK\nassign p.Partner = stranger",
+                  "line 3: unknown variable \"stranger\""},
+        ErrorCase{"load\ncontrol d = DesktopControl\ncall d.ProbeZRK",
+                  "line 3: DesktopControl has no member \"ProbeZRK\" to call"},
+        ErrorCase{"load\ncall ProbeModuleZRK.Twice(2)",
+                  "line 2: ProbeModuleZRK has no member \"Twice\" to call"}));
+
+TEST(ScenarioScriptRun, AFileThatIsNoPlugInFailsAtItsLoadLine) {
+  const ScriptRun run = RunScenarioScript("/no/such/plugin.so", "# first\nload\n");
+  EXPECT_EQ(run.error.rfind("line 2: cannot load the plug-in: ", 0), 0U) << run.error;
+  EXPECT_EQ(run.transcript, "# first\nload\n");
+}
+
+}  // namespace
+}  // namespace zrk::host
