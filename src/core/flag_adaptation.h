@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/checks.h"
 #include "core/flags.h"
 #include "core/records.h"
 
@@ -13,18 +14,16 @@ namespace zrk {
 // Below this host version, 0x8|0x100|0x200 without 0x400 becomes 0x4.
 inline constexpr double kOldHostBelow = 2020.02;
 // From this host version on, a removed 0x40000 is replaced by 0x4.
-// The host reports 2010.029 between 2010.02 and 2010.03; 2010.03 is wrong.
+// 2010.029 itself takes the replacement; the threshold is not 2010.03.
 inline constexpr double kReplacementFrom = 2010.029;
 
-// Lists longer than this are taken as corrupt and never walked, as the
-// member checks already refused to walk them.
-inline constexpr Count kLongestWalkedList = 10000;
-
 // A list that the audits, the defaults and the rule walk: its array is
-// present and its count is 1 to kLongestWalkedList (so positive as signed).
+// present and its count is 1 to kMemberCheckLimit (so positive as signed).
+// A longer list is taken as corrupt and left alone, as the member checks
+// leave it: its count is all there is to say how long the array is.
 template <typename Element>
 bool WalkableList(const Element *array, Count count) {
-  return array != nullptr && count != 0 && count <= kLongestWalkedList;
+  return array != nullptr && count != 0 && count <= kMemberCheckLimit;
 }
 
 // The rule for one word, under HostVersion; a second pass changes nothing.

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <iterator>
+#include <vector>
 
+#include "core/checks.h"
 #include "core/plugin_state.h"
 
 namespace zrk {
@@ -90,7 +92,7 @@ TEST_F(FlagAdaptationTest, ListsThatCannotBeWalkedAreLeftAlone) {
       {true, 0, "zero count"},
       {true, ~Count{0}, "negative as signed"},
       {true, Count{1} << 63, "most negative"},
-      {true, kLongestWalkedList + 1, "longer than any walked list"},
+      {true, kMemberCheckLimit + 1, "longer than any walked list"},
   };
   for (const Case &c : cases) {
     MethodDefinition method{.flags = 0x308};
@@ -100,6 +102,14 @@ TEST_F(FlagAdaptationTest, ListsThatCannotBeWalkedAreLeftAlone) {
     EXPECT_EQ(method.flags, 0x308U) << c.why;
     EXPECT_EQ(property.flags, 0x308U) << c.why;
   }
+}
+
+TEST_F(FlagAdaptationTest, ListAtTheMemberCheckLimitIsWalkedToItsEnd) {
+  HostVersion = 2019.01;
+  std::vector<MethodDefinition> methods(kMemberCheckLimit, MethodDefinition{.flags = 0x308});
+  AdaptMethodFlags(methods.data(), methods.size());
+  EXPECT_EQ(methods.front().flags, 0x4U);
+  EXPECT_EQ(methods.back().flags, 0x4U);
 }
 
 TEST_F(FlagAdaptationTest, ClassRuleCoversTheRecordAndFourMemberLists) {
