@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kMemberThreads = 16;
 constexpr int kEntryThreads = 2;
-constexpr int kRounds = 8;
+constexpr int kRounds = 20;
 
 // A pointer as the last word of a trace ("0x7f..", "(nil)", or the bare
 // hex digits of another C runtime) differs from instance to instance.

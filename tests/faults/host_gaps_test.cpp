@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -153,6 +154,14 @@ TEST_P(HostGapTest, StartUpHandsOverWhatRemainsAndMembersStayNeutral) {
   }
   for (const std::string &line : memberLines) {
     EXPECT_EQ(line.rfind("ZRK Debug: ", 0), 0U) << line;
+  }
+
+  // An entry the host has is asked for once, however often it is used.
+  std::map<std::string, int> asked;
+  for (const host::ResolverQuery &query : host::ResolverQueries()) ++asked[query.name];
+  for (const auto &[name, times] : asked) {
+    EXPECT_TRUE(host::IsHostEntryName(name)) << name;
+    if (!kind.Lacks(name)) EXPECT_EQ(times, 1) << name;
   }
 
   // Every handle back, except those a host without the unlock entry
