@@ -140,11 +140,14 @@ LoadedPlugin LoadPluginFile(const std::string &path) {
   // a name that is no file here; a host opens exactly the file named.
   std::error_code failure;
   if (!std::filesystem::is_regular_file(path, failure)) {
-    loaded.error = "cannot load " + path + ": no such file";
+    const bool exists = std::filesystem::exists(path, failure);
+    loaded.error = "cannot load " + path + (exists ? ": not a file" : ": no such file");
     return loaded;
   }
-  void *main = OpenPluginMain(path, loaded.error);
-  loaded.main = reinterpret_cast<PluginMain>(main);
+  const std::string file = std::filesystem::absolute(path, failure).string();
+  std::string reason;
+  loaded.main = reinterpret_cast<PluginMain>(OpenPluginMain(file, reason));
+  if (loaded.main == nullptr) loaded.error = "cannot load " + path + ": " + reason;
   return loaded;
 }
 

@@ -5,8 +5,9 @@
 
 namespace zrk::host {
 
-// The address of the file's REALPluginMain, or null with a one-line
-// `error`.  The file stays loaded for the rest of the process.
-void *OpenPluginMain(const std::string &path, std::string &error);
+// The address of REALPluginMain in the file at the absolute path `file`,
+// or null with a few words of `reason`.  The file stays loaded for the
+// rest of the process.
+void *OpenPluginMain(const std::string &file, std::string &reason);
 
 }  // namespace zrk::host

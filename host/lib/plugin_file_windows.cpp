@@ -22,18 +22,18 @@ std::string Reason(DWORD code) {
 
 }  // namespace
 
-void *OpenPluginMain(const std::string &path, std::string &error) {
+void *OpenPluginMain(const std::string &file, std::string &reason) {
   // No dialog box for a file that is not a library.
   const UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  HMODULE library = LoadLibraryA(path.c_str());
+  HMODULE library = LoadLibraryA(file.c_str());
   const DWORD code = GetLastError();
   SetErrorMode(previous);
   if (library == nullptr) {
-    error = "cannot load " + path + ": " + Reason(code);
+    reason = Reason(code);
     return nullptr;
   }
   void *main = reinterpret_cast<void *>(GetProcAddress(library, "REALPluginMain"));
-  if (main == nullptr) error = path + " has no REALPluginMain";
+  if (main == nullptr) reason = "no REALPluginMain in it";
   return main;
 }
 

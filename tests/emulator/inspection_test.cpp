@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "host/lib/environment.h"
@@ -29,10 +30,11 @@ TEST_F(InspectionTest, FilesThatAreNoPluginGiveOneLineErrors) {
     const char *errorStart;
   };
   const Case cases[] = {
-      {ZRK_PLUGIN_NO_MAIN, "has no REALPluginMain"},
+      {ZRK_PLUGIN_NO_MAIN, "no REALPluginMain in it"},
       {ZRK_NOT_A_LIBRARY, "cannot load "},
       {ZRK_MISSING_FILE, "cannot load "},
       {"", "cannot load "},
+      {".", "not a file"},
   };
   for (const Case &c : cases) {
     const LoadedPlugin plugin = LoadPluginFile(c.path);
@@ -40,6 +42,17 @@ TEST_F(InspectionTest, FilesThatAreNoPluginGiveOneLineErrors) {
     EXPECT_NE(plugin.error.find(c.errorStart), std::string::npos) << plugin.error;
     EXPECT_EQ(plugin.error.find('\n'), std::string::npos) << plugin.error;
   }
+}
+
+TEST_F(InspectionTest, BareFileNameIsTheFileInTheWorkingDirectory) {
+  // Not a name for the system loader to search for elsewhere.
+  const std::filesystem::path plugin = ZRK_PLUGIN_WRITES_CHANNEL;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(plugin.parent_path());
+  const LoadedPlugin loaded = LoadPluginFile(plugin.filename().string());
+  std::filesystem::current_path(before);
+  ASSERT_NE(loaded.main, nullptr) << loaded.error;
+  EXPECT_EQ(Inspect(loaded.main, Scenario{}, "x").channel.front(), "first message");
 }
 
 TEST_F(InspectionTest, ReportShowsEachRecordWithItsMembersAsXojoDoes) {
