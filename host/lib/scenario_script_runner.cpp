@@ -230,6 +230,7 @@ class Runner {
     }
     if (!loaded_) return Fail("nothing is loaded yet: a \"load\" line comes first");
     ClearDebugMessages();
+    const std::size_t before = AllHandles().size();
     bool ok = false;
     switch (action.kind) {
       case ActionKind::New:
@@ -244,7 +245,33 @@ class Runner {
     }
     for (void *handle : madeForAction_) ReleaseHandle(handle);
     madeForAction_.clear();
+    if (ok) {
+      WriteKept(before);
+      WriteFaults();
+    }
     return ok;
+  }
+
+  // A string or array the plug-in made in this action and handed back
+  // belongs to the host, which is done with it once it is shown.
+  void GiveBack(const std::optional<Value> &result, std::size_t before) {
+    if (!result || ChannelOfValue(*result) != Channel::Handle) return;
+    void *handle = std::get<3>(*result);
+    const std::optional<HandleInfo> info = FindHandle(handle);
+    if (info && info->id > before && info->kind != HandleKind::Object) ReleaseHandle(handle);
+  }
+
+  // Handles made in this action that nobody gave back: the plug-in kept
+  // them.  The instances and controls the script made are its own.
+  void WriteKept(std::size_t before) {
+    for (const HandleInfo &info : AllHandles()) {
+      if (info.id <= before || info.references <= 0) continue;
+      const bool own = std::any_of(variables_.begin(), variables_.end(), [&](const auto &v) {
+        const std::optional<HandleInfo> made = FindHandle(v.second.handle);
+        return made && made->id == info.id;
+      });
+      if (!own) Note('?', "the plug-in kept #" + std::to_string(info.id));
+    }
   }
 
   void SetEnvironment(const Action &action) {
@@ -415,9 +442,11 @@ class Runner {
       if (!Convert({*action.assigned}, {*chosen->assignedType}, assigned)) return false;
       arguments.push_back(assigned.front());
     }
+    const std::size_t before = AllHandles().size();
     const CallResult called = CallMember(chosen->function, chosen->shape, arguments);
     if (!called.called) return Fail(chosen->description + ": " + called.error);
     WriteOutcome(called.value, TakePendingException());
+    GiveBack(called.value, before);
     return true;
   }
 

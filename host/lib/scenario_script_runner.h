@@ -7,8 +7,13 @@
 //     = 124                          the result, in its declared channel
 //     ! RuntimeException, ...        the exception the action raised
 //     + class ProbeZRK               (load) a record the host received
-//     ? ...                          misuse of the host seen by the emulator,
-//                                    or a member the emulator cannot use
+//     ? ...                          a handle the plug-in made and kept, a
+//                                    misuse of the host's handles, or a
+//                                    member the emulator cannot use
+//
+// A string or array that a member hands back belongs to the host, which
+// gives it back once shown; what else the plug-in made in the action and
+// did not give back, it kept.
 #pragma once
 
 #include <string>

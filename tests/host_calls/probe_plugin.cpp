@@ -14,7 +14,7 @@
 //     Function Flip(flag As Boolean) As Boolean; Function Myself() As ProbeZRK
 //     Function Mix(n As Integer, x As Double, flag As Boolean) As Double
 //     Function Label(n As Integer) As String; Function Cells() As ProbeZRK()
-//     Sub TakeCells(cells() As ProbeZRK)
+//     Sub TakeCells(cells() As ProbeZRK); Sub Leak(); Sub Overrelease(text As String)
 //     Weight(index As Integer) As Double (accessor pair); Enabled As Boolean (accessor pair)
 //     Count As Integer; Ratio As Double; Visible As Boolean; Partner As ProbeZRK
 //     Title As String (read-only)
@@ -171,6 +171,17 @@ Handle Cells(Handle self) {
   return create != nullptr ? create(4, -1) : nullptr;
 }
 void TakeCells(Handle self, Handle cells) { Line("probe: TakeCells %p %p", self, cells); }
+// Misbehaviour the host must see: a string built and kept, and a release
+// of a string the plug-in does not own.
+void Leak(Handle self) {
+  Line("probe: Leak %p", self);
+  (void)BuildString("kept");
+}
+void Overrelease(Handle self, Handle text) {
+  Line("probe: Overrelease %p %p", self, text);
+  const auto unlock = Entry<void (*)(Handle)>("REALUnlockString");
+  if (unlock != nullptr) unlock(text);
+}
 
 // ---- ProbeZRK: accessor pairs ----
 double GetWeight(Handle self, std::int64_t index) {
@@ -351,6 +362,8 @@ MethodDefinition probeMethods[] = {
     Method(Fn(Label), "Label(n as integer) as string"),
     Method(Fn(Cells), "Cells as ProbeZRK()"),
     Method(Fn(TakeCells), "TakeCells(cells() as ProbeZRK)"),
+    Method(Fn(Leak), "Leak"),
+    Method(Fn(Overrelease), "Overrelease(text as String)"),
     Method(Fn(GetWeight), "Weight(index as Integer) as Double", Fn(SetWeight)),
     Method(Fn(GetEnabled), "Enabled as Boolean", Fn(SetEnabled)),
 };
