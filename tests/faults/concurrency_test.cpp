@@ -27,18 +27,6 @@ constexpr int kMemberThreads = 16;
 constexpr int kEntryThreads = 2;
 constexpr int kRounds = 20;
 
-// A pointer as the last word of a trace ("0x7f..", "(nil)", or the bare
-// hex digits of another C runtime) differs from instance to instance.
-std::string WithoutPointer(const std::string &line) {
-  const std::size_t blank = line.rfind(' ');
-  if (blank == std::string::npos) return line;
-  const std::string last = line.substr(blank + 1);
-  const bool hex =
-      last.size() >= 8 && last.find_first_not_of("0123456789abcdefABCDEFx") == std::string::npos;
-  if (last == "(nil)" || hex) return line.substr(0, blank) + " <pointer>";
-  return line;
-}
-
 // The wrappers that a member never needs on this host, and some it does.
 void CallEntries() {
   (void)REALinRuntime();

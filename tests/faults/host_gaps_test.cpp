@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -65,19 +66,30 @@ class HostGapTest : public ::testing::TestWithParam<GapCase> {
   }
 };
 
-// The registrations of a complete host that learns the same version.
-std::vector<host::Registration> CompleteHostRegistrations(const HostKind &kind) {
+// What a complete host that learns the same version receives, and the
+// lines its program's calls write (without their pointers).
+struct CompleteHost {
+  std::vector<host::Registration> registrations;
+  std::multiset<std::string> memberLines;
+};
+CompleteHost CompleteHostLike(const HostKind &kind) {
   HostKind complete{.version = kind.Lacks("REALGetRBVersion") ? std::nullopt : kind.version,
                     .missing = {},
                     .refused = {},
                     .debug = kind.debug};
   StartUp(complete);
-  return host::Registrations();
+  CompleteHost host{.registrations = host::Registrations(), .memberLines = {}};
+  host::ClearDebugMessages();
+  (void)RunProgram(host.registrations);
+  for (const std::string &line : host::DebugMessages())
+    host.memberLines.insert(WithoutPointer(line));
+  return host;
 }
 
 TEST_P(HostGapTest, StartUpHandsOverWhatRemainsAndMembersStayNeutral) {
   const HostKind kind = Kind();
-  const std::vector<host::Registration> complete = CompleteHostRegistrations(kind);
+  const CompleteHost completeHost = CompleteHostLike(kind);
+  const std::vector<host::Registration> &complete = completeHost.registrations;
 
   StartUp(kind);
   const std::vector<host::Registration> received = host::Registrations();
@@ -147,13 +159,22 @@ TEST_P(HostGapTest, StartUpHandsOverWhatRemainsAndMembersStayNeutral) {
     EXPECT_EQ(made.exception->ErrorNumber(), raise->errorNumber);
   }
 
-  // Traces only, and only while the switch is on.
+  // A gap adds no line: the members write what they write on a complete
+  // host (all of it, when all of them were received), and only traces.
   const std::vector<std::string> memberLines = host::DebugMessages();
-  if (!kind.debug) {
-    EXPECT_TRUE(memberLines.empty()) << Lines(memberLines);
-  }
+  if (!kind.debug) EXPECT_TRUE(memberLines.empty()) << Lines(memberLines);
+  std::multiset<std::string> unmatched = completeHost.memberLines;
   for (const std::string &line : memberLines) {
     EXPECT_EQ(line.rfind("ZRK Debug: ", 0), 0U) << line;
+    const auto found = unmatched.find(WithoutPointer(line));
+    if (found == unmatched.end()) {
+      ADD_FAILURE() << "a line a complete host does not see: " << line;
+    } else {
+      unmatched.erase(found);
+    }
+  }
+  if (received.size() == complete.size()) {
+    EXPECT_TRUE(unmatched.empty()) << Lines({unmatched.begin(), unmatched.end()});
   }
 
   // An entry the host has is asked for once, however often it is used.

@@ -219,6 +219,16 @@ std::vector<std::string> DescribeAll(const std::vector<host::Registration> &regi
   return described;
 }
 
+std::string WithoutPointer(const std::string &line) {
+  const std::size_t blank = line.rfind(' ');
+  if (blank == std::string::npos) return line;
+  const std::string last = line.substr(blank + 1);
+  const bool hex =
+      last.size() >= 8 && last.find_first_not_of("0123456789abcdefABCDEFx") == std::string::npos;
+  if (last == "(nil)" || hex) return line.substr(0, blank) + " <pointer>";
+  return line;
+}
+
 std::string Lines(const std::vector<std::string> &lines) {
   std::string joined;
   for (const std::string &line : lines) joined += "\n  " + line;

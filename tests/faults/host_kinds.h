@@ -63,6 +63,11 @@ void StartUp(const HostKind &kind, std::uint64_t failAllocation = 0);
 std::string Describe(const host::Registration &registration);
 std::vector<std::string> DescribeAll(const std::vector<host::Registration> &registrations);
 
+// A trace with the pointer that ends it ("0x7f..", "(nil)", or the bare
+// hex digits of another C runtime) replaced by "<pointer>": instances
+// differ from run to run, the line does not.
+std::string WithoutPointer(const std::string &line);
+
 // A list for failure messages, one item on a line.
 std::string Lines(const std::vector<std::string> &lines);
 
