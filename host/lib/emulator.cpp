@@ -12,9 +12,11 @@ namespace zrk::host {
 
 namespace internal {
 
+// Never destroyed: a host keeps every record it was handed, and the
+// plug-in's own blocks behind them, for the life of the process.
 State &TheState() {
-  static State state;
-  return state;
+  static State *const state = new State;
+  return *state;
 }
 
 void *AddHandle(State &state, HandleInfo info) {
