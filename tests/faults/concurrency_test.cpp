@@ -24,20 +24,27 @@ namespace zrk::faults {
 namespace {
 
 constexpr int kMemberThreads = 16;
-constexpr int kEntryThreads = 2;
+constexpr int kEntryThreads = 4;
 constexpr int kRounds = 20;
 
-// The wrappers that a member never needs on this host, and some it does.
+// Every wrapper a program can reach after start-up (the three that hand
+// records over are start-up's alone), some of which no member needs.
 void CallEntries() {
   (void)REALinRuntime();
   if (HostString s = REALBuildString("x", 1)) REALUnlockString(s);  // missing: asked every time
   if (HostString s = REALBuildStringWithEncoding("x", 1, host::encoding::kUTF8)) {
+    REALSetStringEncoding(s, host::encoding::kASCII);
     if (HostString converted = REALConvertString(s, host::encoding::kUTF16)) {
       REALUnlockString(converted);
     }
+    if (HostObject o = PluginNewInstance("RuntimeException")) {
+      (void)REALSetPropValueString(o, "Message", s);
+      (void)REALSetPropValueInteger(o, "ErrorNumber", 0);
+      RuntimeRaiseException(o);
+      REALUnlockObject(o);
+    }
     REALUnlockString(s);
   }
-  if (HostObject o = PluginNewInstance("RuntimeException")) REALUnlockObject(o);
   if (HostObject a = RuntimeArrayCreateSingleDimBoundedArray(4, -1)) REALUnlockObject(a);
 }
 
