@@ -1,6 +1,5 @@
 #include "core/extension_module.h"
 
-#include <cstdlib>
 #include <limits>
 #include <string_view>
 
@@ -9,6 +8,7 @@
 #include "core/heap_text.h"
 #include "core/plugin_state.h"
 #include "core/submission.h"
+#include "platform/platform.h"
 #include "runtime/trace.h"
 #include "runtime/zeroed_blocks.h"
 
@@ -88,28 +88,6 @@ bool AppendMethod(ModuleBlocks &blocks, const MethodDefinition &source, const ch
   return true;
 }
 
-#if defined(ZRK_TEST_SEAMS)
-struct KeptModule {
-  ModuleDefinition *module;
-};
-constinit KeptModule *keptModules = nullptr;
-constinit std::uint64_t keptCount = 0;
-constinit std::uint64_t keptCapacity = 0;
-
-void KeepBuiltModule(ModuleDefinition *module) {
-  if (keptCount == keptCapacity) {
-    const std::uint64_t capacity = keptCapacity == 0 ? 16 : keptCapacity * 2;
-    void *grown = std::realloc(keptModules, capacity * sizeof(KeptModule));
-    if (grown == nullptr) return;
-    keptModules = static_cast<KeptModule *>(grown);
-    keptCapacity = capacity;
-  }
-  keptModules[keptCount++] = {module};
-}
-#else
-void KeepBuiltModule(ModuleDefinition *) {}
-#endif
-
 }  // namespace
 
 void ConvertExtensionToModule(const ClassDefinition *extension) {
@@ -158,15 +136,8 @@ void ConvertExtensionToModule(const ClassDefinition *extension) {
   module->flags = kModuleFlags;
   blocks.HandOver();
 
-  KeepBuiltModule(module);
+  platform::KeepForever(module);
   RegisterModuleChecked(module);
 }
-
-#if defined(ZRK_TEST_SEAMS)
-std::uint64_t BuiltModuleCountForTesting() { return keptCount; }
-ModuleDefinition *BuiltModuleForTesting(std::uint64_t index) {
-  return index < keptCount ? keptModules[index].module : nullptr;
-}
-#endif
 
 }  // namespace zrk

@@ -7,8 +7,6 @@
 //     shared Debugging as Boolean (hidden)
 #pragma once
 
-#include <cstdint>
-
 #include "core/records.h"
 
 namespace zrk {
@@ -28,13 +26,5 @@ char *MakeExtendsDeclaration(const char *declaration, const char *className);
 // parameter list ends in "assigns value" typed with the result type, or
 // null.  A text with neither a parenthesis nor a blank is reported.
 char *MakeSetterDeclaration(const char *extendsDeclaration);
-
-#if defined(ZRK_TEST_SEAMS)
-// Every module built since load, oldest first.  Test builds keep them
-// reachable here, as the host keeps them, so that leak checkers see
-// them as in use.
-std::uint64_t BuiltModuleCountForTesting();
-ModuleDefinition *BuiltModuleForTesting(std::uint64_t index);
-#endif
 
 }  // namespace zrk

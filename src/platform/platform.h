@@ -15,6 +15,10 @@ void WriteDebugMessage(const char *text);
 void *AllocateZeroed(std::size_t size);
 void FreeZeroed(void *block);
 
+// Marks a block from AllocateZeroed as never to be freed, since the host
+// keeps it: a leak checker counts it, and all it points to, as in use.
+void KeepForever(const void *block);
+
 // The value of an environment variable, copied into `buffer` with its
 // terminating zero.  False when the variable is unset or does not fit.
 bool ReadEnvironment(const char *name, char *buffer, std::size_t capacity);

@@ -8,6 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 
+// AddressSanitizer brings LeakSanitizer, which can be told what is kept.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define ZRK_LEAK_CHECKER 1
+#endif
+#endif
+
 #include "platform/alloc_faults.h"
 #include "platform/platform.h"
 
@@ -36,6 +44,14 @@ void *AllocateZeroed(std::size_t size) {
 }
 
 void FreeZeroed(void *block) { std::free(block); }
+
+void KeepForever(const void *block) {
+#if defined(ZRK_LEAK_CHECKER)
+  __lsan_ignore_object(block);
+#else
+  (void)block;
+#endif
+}
 
 bool ReadEnvironment(const char *name, char *buffer, std::size_t capacity) {
   const char *value = std::getenv(name);

@@ -19,6 +19,9 @@ void FreeZeroed(void *block) {
   if (block != nullptr) GlobalFree(block);
 }
 
+// No leak checker runs on Windows builds.
+void KeepForever(const void *) {}
+
 bool ReadEnvironment(const char *name, char *buffer, std::size_t capacity) {
   if (capacity == 0) return false;
   SetLastError(0);

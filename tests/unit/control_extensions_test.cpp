@@ -114,10 +114,12 @@ TEST_F(ControlExtensionsTest, ConversionsYieldNilAndTraceOnlyWhenSwitchedOn) {
 
 TEST_F(ControlExtensionsTest, ModulesCallTheSameConversions) {
   for (const ExtensionCase &c : kExtensions) {
-    const std::uint64_t before = BuiltModuleCountForTesting();
+    host::Reset();
+    SetHostResolver(host::HostResolver());
     ConvertExtensionToModule(c.extension);
-    ASSERT_EQ(BuiltModuleCountForTesting(), before + 1) << c.extension->name;
-    const ModuleDefinition *module = BuiltModuleForTesting(before);
+    const std::vector<host::Registration> received = host::Registrations();
+    ASSERT_EQ(received.size(), 1U) << c.extension->name;
+    const auto *module = static_cast<const ModuleDefinition *>(received[0].record);
     EXPECT_EQ(std::string(module->name), std::string(c.extension->name) + "NSControlExtensionZRK");
     ASSERT_EQ(module->methodCount, 1U);
     EXPECT_STREQ(module->methods[0].declaration, c.moduleDeclaration);

@@ -41,7 +41,6 @@ class ExtensionModuleTest : public ::testing::Test {
     SdkVersion = 13;
     PartName = "NSControl";
     platform::FailAllocationAfter(0);
-    builtBefore = BuiltModuleCountForTesting();
   }
   void TearDown() override {
     platform::FailAllocationAfter(0);
@@ -65,9 +64,6 @@ class ExtensionModuleTest : public ::testing::Test {
     const std::vector<ModuleDefinition *> after = Received();
     return after.size() == before + 1 ? after.back() : nullptr;
   }
-  std::uint64_t Built() const { return BuiltModuleCountForTesting() - builtBefore; }
-
-  std::uint64_t builtBefore = 0;
 };
 
 TEST_F(ExtensionModuleTest, ControlExtensionGivesTheModuleOfTheWorkedExample) {
@@ -265,7 +261,6 @@ TEST_F(ExtensionModuleTest, NothingToBuildAllocatesAndRegistersNothing) {
   }
   ConvertExtensionToModule(nullptr);
   EXPECT_EQ(Received().size(), 0U);
-  EXPECT_EQ(Built(), 0U);
   EXPECT_EQ(host::DebugMessages(), Lines{});
 }
 
@@ -302,7 +297,6 @@ TEST_F(ExtensionModuleTest, EachAllocationFailureBuildsNothingAndKeepsNothing) {
     EXPECT_EQ(platform::AllocationsSinceArmed(), i + 1) << steps[i].allocation;
     EXPECT_EQ(host::DebugMessages(), steps[i].lines) << steps[i].allocation;
     EXPECT_EQ(Received().size(), 0U) << steps[i].allocation;
-    EXPECT_EQ(Built(), 0U) << steps[i].allocation;
   }
 
   platform::FailAllocationAfter(std::size(steps) + 1);
