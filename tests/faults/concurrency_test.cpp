@@ -80,6 +80,7 @@ TEST_F(ConcurrencyTest, MembersSwitchAndEmptySlotsRaceCleanly) {
   std::atomic<int> running{kMemberThreads};
   std::vector<std::vector<std::string>> problems(kMemberThreads);
   std::vector<std::thread> threads;
+  threads.reserve(kMemberThreads + 1 + kEntryThreads);
   for (int t = 0; t < kMemberThreads; ++t) {
     threads.emplace_back([&, t] {
       while (!go.load()) std::this_thread::yield();

@@ -11,7 +11,7 @@ namespace zrk::host {
 
 void PrintTo(const StringValue &value, std::ostream *out) {
   char code[16] = "untagged";
-  if (value.encoding.has_value()) std::snprintf(code, sizeof code, "0x%08X", *value.encoding);
+  if (value.encoding.has_value()) (void)std::snprintf(code, sizeof code, "0x%08X", *value.encoding);
   *out << "\"" << value.bytes << "\" " << code;
 }
 
@@ -43,7 +43,7 @@ std::string Text(const host::DecodedText &text) { return text.value_or("(null)")
 
 std::string Hex(std::uint32_t value) {
   char text[16];
-  std::snprintf(text, sizeof text, "0x%X", value);
+  (void)std::snprintf(text, sizeof text, "0x%X", value);
   return text;
 }
 
@@ -145,8 +145,9 @@ std::vector<ExpectedRecord> ExpectedRegistrations(const HostKind &kind) {
 std::vector<std::string> ExpectedStartupLines(const HostKind &kind) {
   if (!kind.debug) return {};
   char line[128];
-  std::snprintf(line, sizeof line, "Loading NSControl in Xojo %.2f and plugin SDK version %d...",
-                LearntVersion(kind), static_cast<int>(ExpectedSdkVersion(kind)));
+  (void)std::snprintf(line, sizeof line,
+                      "Loading NSControl in Xojo %.2f and plugin SDK version %d...",
+                      LearntVersion(kind), static_cast<int>(ExpectedSdkVersion(kind)));
   return {line};
 }
 
@@ -215,6 +216,7 @@ std::string Describe(const host::Registration &registration) {
 
 std::vector<std::string> DescribeAll(const std::vector<host::Registration> &registrations) {
   std::vector<std::string> described;
+  described.reserve(registrations.size());
   for (const host::Registration &r : registrations) described.push_back(Describe(r));
   return described;
 }

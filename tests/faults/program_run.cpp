@@ -8,7 +8,6 @@ namespace zrk::faults {
 
 namespace {
 
-using host::Channel;
 using host::Value;
 
 Value HandleValue(void *handle) { return Value(std::in_place_index<3>, handle); }
