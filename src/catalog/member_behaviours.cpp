@@ -5,6 +5,23 @@
 
 namespace zrk {
 
+namespace behaviour {
+
+template <typename Result>
+Result TraceThenZero(const char *text) {
+  DebugTrace(text);
+  if constexpr (!std::is_void_v<Result>) return Result{};
+}
+
+// Every result type a traced member has.
+template void TraceThenZero<void>(const char *);
+template Integer TraceThenZero<Integer>(const char *);
+template Boolean TraceThenZero<Boolean>(const char *);
+template Double TraceThenZero<Double>(const char *);
+template void *TraceThenZero<void *>(const char *);
+
+}  // namespace behaviour
+
 void RaisePlatformNotSupported() {
   RaiseHostException("PlatformNotSupportedException", "NSView class is Mac only.",
                      kREALTextEncodingASCII);

@@ -46,6 +46,12 @@ struct TraceText {
 
 namespace behaviour {
 
+// Writes the trace and gives the zero of Result.  Out of line on purpose:
+// a traced member then needs no stack frame while the switch is off (the
+// switch test, then the zero, or a tail call here).
+template <typename Result>
+Result TraceThenZero(const char *text);
+
 template <typename Signature>
 struct Neutral;
 template <typename Result, typename... Params>
@@ -62,7 +68,8 @@ struct Trace;
 template <TraceText Text, typename Result, typename... Params>
 struct Trace<Text, Result(Params...)> {
   static Result Call(Params...) {
-    if (DebugOn()) DebugTrace(Text.text);
+    if (DebugOn()) [[unlikely]]
+      return TraceThenZero<Result>(Text.text);
     if constexpr (!std::is_void_v<Result>) return Result{};
   }
 };

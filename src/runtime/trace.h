@@ -11,12 +11,13 @@
 #include <cstdint>
 
 #include "core/records.h"
+#include "platform/export.h"
 
 namespace zrk {
 
 // Only 0 and 1 are stored.  Threads race on it by design, so it is a
 // relaxed atomic byte: the same single load a plain byte would cost.
-extern constinit std::atomic<unsigned char> DebugSwitch;
+extern constinit ZRK_INTERNAL std::atomic<unsigned char> DebugSwitch;
 
 inline bool DebugOn() { return DebugSwitch.load(std::memory_order_relaxed) != 0; }
 
