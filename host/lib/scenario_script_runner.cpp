@@ -507,9 +507,25 @@ class Runner {
       case Literal::Kind::Array:
         return type.isArray ? 2 : isVariant ? 1 : 0;
       case Literal::Kind::Name:
-        return channel == Channel::Handle && !isString && !type.isArray ? 1 : 0;
+        if (channel != Channel::Handle || isString || type.isArray) return 0;
+        return IsA(value.text, type.name) ? 2 : 1;
     }
     return 0;
+  }
+
+  // Whether the variable holds an instance of the class or of a subclass.
+  bool IsA(const std::string &variable, const std::string &className) {
+    const auto found = variables_.find(Key(variable));
+    if (found == variables_.end()) return false;
+    if (found->second.control)
+      return InLineage(HostControlLineage(found->second.className), className);
+    const ReceivedClass *type = members_.FindClass(found->second.className);
+    if (type == nullptr) return SameName(found->second.className, className);
+    const std::vector<const ReceivedClass *> lineage = members_.Lineage(*type);
+    return std::any_of(lineage.begin(), lineage.end(), [&](const ReceivedClass *c) {
+      return SameName(c->name, className) ||
+             (c == lineage.back() && c->superName && SameName(*c->superName, className));
+    });
   }
 
   int FitAll(const std::vector<Literal> &values, const std::vector<TypeRef> &types) {

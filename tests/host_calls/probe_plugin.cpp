@@ -17,7 +17,8 @@
 //     Sub TakeCells(cells() As ProbeZRK); Sub Leak(); Sub Overrelease(text As String)
 //     Weight(index As Integer) As Double (accessor pair); Enabled As Boolean (accessor pair)
 //     Count As Integer; Ratio As Double; Visible As Boolean; Partner As ProbeZRK
-//     Title As String (read-only)
+//     Title As String (read-only); Stored As Integer (the host's standard accessor)
+//     Function Pick(n As Integer / x As Double / other As ProbeBaseZRK / cell As ProbeCellZRK)
 //     Shared Level As Integer; Shared Debugging As Boolean (Hidden)
 //     Shared Function Sum(a As Integer, b As Integer) As Integer
 //     Shared Function Scale(x As Double, factor As Integer) As Double
@@ -182,6 +183,12 @@ void Overrelease(Handle self, Handle text) {
   const auto unlock = Entry<void (*)(Handle)>("REALUnlockString");
   if (unlock != nullptr) unlock(text);
 }
+
+// Overloads: the arguments choose; each answers with its own number.
+std::int64_t PickInteger(Handle, std::int64_t) { return 1; }
+std::int64_t PickDouble(Handle, double) { return 2; }
+std::int64_t PickProbe(Handle, Handle) { return 3; }
+std::int64_t PickCell(Handle, Handle) { return 4; }
 
 // ---- ProbeZRK: accessor pairs ----
 double GetWeight(Handle self, std::int64_t index) {
@@ -364,6 +371,10 @@ MethodDefinition probeMethods[] = {
     Method(Fn(TakeCells), "TakeCells(cells() as ProbeZRK)"),
     Method(Fn(Leak), "Leak"),
     Method(Fn(Overrelease), "Overrelease(text as String)"),
+    Method(Fn(PickInteger), "Pick(n as Integer) as Integer"),
+    Method(Fn(PickDouble), "Pick(x as Double) as Integer"),
+    Method(Fn(PickProbe), "Pick(other as ProbeBaseZRK) as Integer"),
+    Method(Fn(PickCell), "Pick(cell as ProbeCellZRK) as Integer"),
     Method(Fn(GetWeight), "Weight(index as Integer) as Double", Fn(SetWeight)),
     Method(Fn(GetEnabled), "Enabled as Boolean", Fn(SetEnabled)),
 };
@@ -374,6 +385,7 @@ PropertyDefinition probeProperties[] = {
     Property("Visible", "Boolean", Fn(GetVisible), Fn(SetVisible)),
     Property("Partner", "ProbeZRK", Fn(GetPartner), Fn(SetPartner)),
     Property("Title", "String", Fn(GetTitle), nullptr),
+    Property("Stored", "Integer", StandardAccessor(), StandardAccessor()),
 };
 
 PropertyDefinition probeSharedProperties[] = {

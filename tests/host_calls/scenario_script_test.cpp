@@ -119,6 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 3: unknown variable \"stranger\""},
         ErrorCase{"load\ncontrol d = DesktopControl\ncall d.ProbeZRK",
                   "line 3: DesktopControl has no member \"ProbeZRK\" to call"},
+        ErrorCase{"load\nnew p = ProbeZRK\ncall p.Pick(Nil)",
+                  "line 3: the values fit more than one declaration of \"Pick\" of ProbeZRK"},
+        ErrorCase{"load\nnew p = ProbeZRK\nread p.Stored",
+                  "line 3: cannot read property Stored as Integer: it uses the host's standard "
+                  "accessor, and the emulator keeps no instance data"},
         ErrorCase{"load\ncall ProbeModuleZRK.Twice(2)",
                   "line 2: ProbeModuleZRK has no member \"Twice\" to call"}));
 
