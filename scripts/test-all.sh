@@ -30,6 +30,7 @@ run "format" ./scripts/check-format.sh
 run "linux" suite linux
 run "lint" ./scripts/check-lint.sh build/linux
 run "asan" suite asan
+run "fuzz execution counts" ./scripts/fuzz-counts.sh build/linux build/asan
 run "tsan" suite tsan
 run "win-x64 under wine" suite win-x64
 run "win-arm64" build win-arm64
