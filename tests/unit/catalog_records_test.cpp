@@ -7,6 +7,7 @@
 
 #include "catalog/catalog.h"
 #include "catalog/debugging_property.h"
+#include "core/plugin_state.h"
 #include "runtime/trace.h"
 
 namespace zrk {
@@ -162,15 +163,19 @@ const std::vector<ClassRow> &ExpectedClasses() {
   return classes;
 }
 
+// The records as at load: an earlier start-up in this process stamped them.
+class CatalogRecords : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetPluginStateForTesting(); }
+};
+
 std::string Text(const char *text) { return text != nullptr ? text : "(absent)"; }
 
-TEST(CatalogRecords, ClassFieldsAsDeclared) {
+TEST_F(CatalogRecords, ClassFieldsAsDeclared) {
   for (const ClassRow &expected : ExpectedClasses()) {
     SCOPED_TRACE(expected.name);
     const ClassDefinition &record = *expected.record;
-    // 15 as declared; a hand-over earlier in this process stamps the SDK's.
-    EXPECT_TRUE(record.version == 15 || (record.version >= 9 && record.version <= 13))
-        << record.version;
+    EXPECT_EQ(record.version, 15);
     EXPECT_EQ(Text(record.name), expected.name);
     EXPECT_EQ(Text(record.superName), expected.superName);
     EXPECT_EQ(record.dataSize, 0);
@@ -208,7 +213,7 @@ void ExpectList(const Element *array, Count count, std::size_t expected) {
   EXPECT_EQ(array != nullptr, expected != 0);
 }
 
-TEST(CatalogRecords, PropertiesInOrder) {
+TEST_F(CatalogRecords, PropertiesInOrder) {
   for (const ClassRow &expected : ExpectedClasses()) {
     SCOPED_TRACE(expected.name);
     const ClassDefinition &record = *expected.record;
@@ -235,7 +240,7 @@ TEST(CatalogRecords, PropertiesInOrder) {
   }
 }
 
-TEST(CatalogRecords, MethodsInOrder) {
+TEST_F(CatalogRecords, MethodsInOrder) {
   for (const ClassRow &expected : ExpectedClasses()) {
     SCOPED_TRACE(expected.name);
     const ClassDefinition &record = *expected.record;
@@ -255,7 +260,7 @@ TEST(CatalogRecords, MethodsInOrder) {
   }
 }
 
-TEST(CatalogRecords, EventsAndConstantsInOrder) {
+TEST_F(CatalogRecords, EventsAndConstantsInOrder) {
   for (const ClassRow &expected : ExpectedClasses()) {
     SCOPED_TRACE(expected.name);
     const ClassDefinition &record = *expected.record;
@@ -277,7 +282,7 @@ TEST(CatalogRecords, EventsAndConstantsInOrder) {
   }
 }
 
-TEST(CatalogRecords, DebuggingIsHiddenSharedBoolean) {
+TEST_F(CatalogRecords, DebuggingIsHiddenSharedBoolean) {
   const PropertyDefinition &property = DebuggingProperty;
   EXPECT_EQ(property.group, nullptr);
   EXPECT_EQ(Text(property.name), "Debugging");

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "catalog/catalog.h"
 #include "core/plugin_main.h"
 #include "core/plugin_state.h"
 #include "host/lib/debug_channel.h"
@@ -28,20 +27,8 @@ class CatalogStartup : public ::testing::TestWithParam<std::optional<double>> {
     ResetPluginStateForTesting();
   }
 
-  // Hand-over stamps each record with the SDK version; a real host starts
-  // the plug-in once, but here every case starts it again.
-  static void UnstampRecords() {
-    for (ClassDefinition *record :
-         {&NSControlZRKClass, &NSPathControlZRKClass, &NSPathComponentCellZRKClass,
-          &NSSegmentedControlZRKClass, &SegmentedControlExtension, &ControlExtension,
-          &DesktopControlExtension, &DesktopSegmentedButtonExtension}) {
-      record->version = kCurrentREALControlVersion;
-    }
-  }
-
   static void Start(bool debug) {
     ResetPluginStateForTesting();
-    UnstampRecords();
     host::Scenario scenario;
     scenario.hostVersion = GetParam();
     scenario.environment = {{"ZRKDEBUG", debug ? std::optional<std::string>("1") : std::nullopt}};
