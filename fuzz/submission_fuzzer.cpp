@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "catalog/debugging_property.h"
 #include "core/flag_adaptation.h"
 #include "core/host_entries.h"
 #include "core/plugin_state.h"
@@ -96,6 +98,42 @@ void RegisterClass(ClassDefinition *d, bool refused) {
   Require(ClassFlagsSettled(*d), "the flag rule has nothing left to do");
 }
 
+bool Contains(const char *text, const std::string &part) {
+  return text != nullptr && std::strstr(text, part.c_str()) != nullptr;
+}
+
+// A module built from an extension: named after it, one entry per
+// function (the setter side first), each an extends method of the
+// extended class, and the shared Debugging as its one property.
+void RequireModuleOf(const ClassDefinition &extension, const ModuleDefinition &module) {
+  Require(extension.name != nullptr && PartName != nullptr, "no name, no module");
+  Require(module.name == std::string(extension.name) + PartName + "ExtensionZRK",
+          "the module is named after the extension");
+  Require(module.properties == &DebuggingProperty && module.propertyCount == 1,
+          "the module's one property is the shared Debugging");
+  Require(module.flags == 0x4, "the module is console-safe");
+  Require(WalkableList(extension.methods, extension.methodCount), "a module of a walkable list");
+  const std::string extendsRef = std::string("(extends ref as ") + extension.name;
+  Count entry = 0;
+  for (Count i = 0; i < extension.methodCount; ++i) {
+    const MethodDefinition &source = extension.methods[i];
+    for (const bool setterSide : {true, false}) {
+      const AnyFunction function = setterSide ? source.setterFunction : source.function;
+      if (function == nullptr) continue;
+      Require(entry < module.methodCount, "one entry per function");
+      const MethodDefinition &m = module.methods[entry++];
+      Require(m.function == function && m.setterFunction == nullptr,
+              "each entry has one function, the setter side first");
+      Require((m.flags & 0x10) != 0, "each entry is marked as an extends method");
+      Require(m.attributes == source.attributes && m.attributeCount == source.attributeCount,
+              "attributes are shared");
+      Require(Contains(m.declaration, extendsRef), "each entry takes the extended object first");
+      if (setterSide) Require(Contains(m.declaration, "assigns value"), "a setter takes a value");
+    }
+  }
+  Require(entry == module.methodCount, "no entry without a function");
+}
+
 void RegisterExtension(ClassDefinition *d, bool refused) {
   const std::int32_t version = d->version;
   RegisterClassExtensionChecked(d);
@@ -110,6 +148,8 @@ void RegisterExtension(ClassDefinition *d, bool refused) {
     Require(d->version == version, "an extension sent as a module keeps its version");
     Require(Modules().size() <= 1, "at most one module per extension");
     if (d->methodCount == 0) Require(Modules().empty(), "no methods, no module");
+    if (!Modules().empty())
+      RequireModuleOf(*d, *static_cast<const ModuleDefinition *>(Modules()[0]));
   } else {
     Require(Extensions() == std::vector<const void *>{d}, "one hand-over, in place");
     Require(Modules().empty(), "an extension host gets no module");

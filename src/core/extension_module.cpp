@@ -1,9 +1,9 @@
 #include "core/extension_module.h"
 
-#include <limits>
 #include <string_view>
 
 #include "catalog/debugging_property.h"
+#include "core/flag_adaptation.h"
 #include "core/flags.h"
 #include "core/heap_text.h"
 #include "core/plugin_state.h"
@@ -93,7 +93,10 @@ bool AppendMethod(ModuleBlocks &blocks, const MethodDefinition &source, const ch
 void ConvertExtensionToModule(const ClassDefinition *extension) {
   // The checks have reported what is missing here; nothing absent is read.
   if (extension == nullptr || extension->methodCount == 0) return;
-  if (extension->methods == nullptr || extension->name == nullptr || PartName == nullptr) return;
+  // An absent method array, or one whose count the checks took as corrupt,
+  // is not walked.
+  if (!WalkableList(extension->methods, extension->methodCount)) return;
+  if (extension->name == nullptr || PartName == nullptr) return;
   bool usable = false;
   const Count n = CountModuleMethods(*extension, usable);
   if (!usable) return;
@@ -108,12 +111,9 @@ void ConvertExtensionToModule(const ClassDefinition *extension) {
     return;
   }
 
-  constexpr Count kMostMethods =
-      (std::numeric_limits<std::int64_t>::max() - kMethodArrayTail) / sizeof(MethodDefinition);
-  if (n <= kMostMethods) {
-    blocks.methods = static_cast<MethodDefinition *>(AllocateZeroedBlock(
-        static_cast<std::int64_t>(n * sizeof(MethodDefinition)) + kMethodArrayTail));
-  }
+  // At most two entries per method of a walkable list: no overflow here.
+  blocks.methods = static_cast<MethodDefinition *>(AllocateZeroedBlock(
+      static_cast<std::int64_t>(n * sizeof(MethodDefinition)) + kMethodArrayTail));
   if (blocks.methods == nullptr) {
     DebugTrace("Warning: Failed to allocate memory for method definitions.");
     return;

@@ -9,6 +9,7 @@
 
 #include "catalog/catalog.h"
 #include "catalog/debugging_property.h"
+#include "core/checks.h"
 #include "core/host_entries.h"
 #include "core/plugin_state.h"
 #include "host/lib/debug_channel.h"
@@ -245,6 +246,9 @@ TEST_F(ExtensionModuleTest, NothingToBuildAllocatesAndRegistersNothing) {
   const Case cases[] = {
       {"no methods", {.version = 15, .name = "Control"}, "NSControl"},
       {"absent method array", {.version = 15, .name = "Control", .methodCount = 1}, "NSControl"},
+      {"count above the list limit",
+       {.version = 15, .name = "Control", .methods = fine, .methodCount = kMemberCheckLimit + 1},
+       "NSControl"},
       {"method without declaration",
        {.version = 15, .name = "Control", .methods = noDeclaration, .methodCount = 1},
        "NSControl"},
