@@ -94,6 +94,7 @@ struct Scenario {
 // channel (and listens to it), restores the environment the previous
 // scenario changed and applies this one's.
 void Reset(const Scenario &scenario = Scenario{});
+// The scenario in force; valid until the next Reset.
 const Scenario &CurrentScenario();
 
 // The function to hand to REALPluginMain.
