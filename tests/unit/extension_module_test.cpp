@@ -110,6 +110,17 @@ TEST_F(ExtensionModuleTest, EachConversionBuildsAModuleOfItsOwn) {
   EXPECT_EQ(first->properties, second->properties) << "Debugging is shared";
 }
 
+TEST_F(ExtensionModuleTest, LongExtensionNameGivesTheWholeModuleName) {
+  const std::string name = "Control" + std::string(200, 'x');
+  MethodDefinition methods[] = {{.function = &SomeFunction, .declaration = "x", .flags = 0x200}};
+  const ClassDefinition extension = {
+      .version = 15, .name = name.c_str(), .methods = methods, .methodCount = 1, .flags = 0x200};
+  const ModuleDefinition *module = Convert(extension);
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(std::string(module->name), name + "NSControlExtensionZRK");
+  EXPECT_EQ(std::string(module->methods[0].declaration), "x(extends ref as " + name + ")");
+}
+
 TEST_F(ExtensionModuleTest, DeclarationsAreRewrittenIntoExtendsAndSetterForms) {
   const std::string longName(1200, 'x');
   struct Case {
