@@ -112,6 +112,17 @@ TEST_F(ControlExtensionsTest, ConversionsYieldNilAndTraceOnlyWhenSwitchedOn) {
   }
 }
 
+TEST_F(ControlExtensionsTest, SwitchTurnedOffAfterTheFirstLineCutsTheResultLine) {
+  for (const ExtensionCase &c : kExtensions) {
+    host::SetDebugMessageObserver([](const std::string &) { SetDebugging(0); });
+    SetDebugging(1);
+    host::ClearDebugMessages();
+    EXPECT_EQ(Call(c.extension->methods[0].function), nullptr);
+    host::SetDebugMessageObserver({});
+    EXPECT_EQ(host::DebugMessages(), Lines{c.trace}) << c.extension->name;
+  }
+}
+
 TEST_F(ControlExtensionsTest, ModulesCallTheSameConversions) {
   for (const ExtensionCase &c : kExtensions) {
     host::Reset();
