@@ -232,8 +232,12 @@ TEST_F(SubmitClassTest, RecordPassingTwiceIsAdaptedToTheSameResultAndHandedOverA
   definition.methodCount = std::size(methods);
 
   RegisterClassChecked(&definition);
+  EXPECT_EQ(Messages(), Lines{});
   RegisterClassChecked(&definition);
 
+  // The stamped version is reported, and the record still goes over.
+  EXPECT_EQ(Messages(),
+            Lines{"Error: The class C has the wrong kCurrentREALControlVersion: 13 vs. 15"});
   ASSERT_EQ(Classes().size(), 2U);
   for (const host::Registration &r : Classes()) {
     const host::DecodedClass &handed = r.decodedClass;
@@ -242,6 +246,65 @@ TEST_F(SubmitClassTest, RecordPassingTwiceIsAdaptedToTheSameResultAndHandedOverA
     EXPECT_EQ(handed.version, 13);
   }
   EXPECT_EQ(methods[0].flags, 0x4U);
+}
+
+TEST_F(SubmitClassTest, ExtensionPassingTwiceIsReportedOnlyWhereItWasStamped) {
+  struct Case {
+    double hostVersion;
+    Lines secondPass;
+  };
+  const Case cases[] = {
+      {2012.9,
+       {"Error: The class extension Control has the wrong kCurrentREALControlVersion: 13 vs. 15"}},
+      {2019.01, {}},  // sent as a module: the extension keeps its 15
+  };
+  for (const Case &c : cases) {
+    SetUp();
+    HostVersion = c.hostVersion;
+    MethodDefinition methods[] = {Method("NSControlZRK as NSControlZRK", 0x200)};
+    ClassDefinition extension = Class("Control", 0x200);
+    extension.methods = methods;
+    extension.methodCount = std::size(methods);
+
+    RegisterClassExtensionChecked(&extension);
+    host::ClearDebugMessages();
+    RegisterClassExtensionChecked(&extension);
+
+    EXPECT_EQ(Messages(), c.secondPass) << c.hostVersion;
+    EXPECT_EQ(Extensions().size() + Modules().size(), 2U) << c.hostVersion;
+  }
+}
+
+TEST_F(SubmitClassTest, AbsentMemberArraysAreSkippedByTheAuditTheOffsetCheckAndTheRule) {
+  // A console-unsafe class on an old host, so that the audit and the rule
+  // both run: only the check's own lines may appear, and nothing is read.
+  struct Case {
+    void (*damage)(ClassDefinition &);
+    Lines expected;
+  };
+  const Case cases[] = {
+      {[](ClassDefinition &d) { d.methodCount = 2; },
+       {"Error: The class C has the wrong methodCount value: 2", "Error: method C.0 is NULL."}},
+      {[](ClassDefinition &d) { d.sharedMethodCount = 2; },
+       {"Error: The class C has the wrong sharedMethodCount value: 2",
+        "Error: method C.0 is NULL."}},
+      {[](ClassDefinition &d) { d.propertyCount = 2; },
+       {"Error: The class C has the wrong propertyCount value: 2"}},
+      {[](ClassDefinition &d) { d.sharedPropertyCount = 2; },
+       {"Error: The class C has the wrong sharedPropertyCounttionCount value: 2"}},
+  };
+  for (const Case &c : cases) {
+    SetUp();
+    HostVersion = 2019.01;
+    ClassDefinition definition = Class("C", 0x308);
+    c.damage(definition);
+
+    RegisterClassChecked(&definition);
+
+    EXPECT_EQ(Messages(), c.expected) << c.expected.front();
+    ASSERT_EQ(Classes().size(), 1U) << c.expected.front();
+    EXPECT_EQ(Classes()[0].decodedClass.flags, 0x4U);
+  }
 }
 
 TEST_F(SubmitClassTest, MissingHostEntryDropsTheRecordWithoutALine) {
