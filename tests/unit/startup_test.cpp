@@ -137,6 +137,7 @@ TEST_F(StartupTest, LoadingLineDependsOnTheRuntimeAnswer) {
 }
 
 TEST_F(StartupTest, HostIsNotAskedAboutTheRuntimeWhileTracingIsOff) {
+  SetHostResolver(host::HostResolver());
   SetupPluginPart("NSControl");
   EXPECT_TRUE(Queried().empty());
   EXPECT_TRUE(host::DebugMessages().empty());
@@ -220,6 +221,18 @@ TEST_F(StartupTest, StartUpResolvesVersionEntriesDirectlyEveryTime) {
   ASSERT_GE(queried.size(), 2U);
   EXPECT_EQ(queried[0], "REALGetRBVersion");
   EXPECT_EQ(queried[1], "RegisterPluginVersion");
+
+  // A further start-up asks for both again: neither is kept in a slot.
+  REALPluginMain(host::HostResolver());
+  int versionQueries = 0;
+  int announceQueries = 0;
+  for (const std::string &name : Queried()) {
+    versionQueries += name == "REALGetRBVersion" ? 1 : 0;
+    announceQueries += name == "RegisterPluginVersion" ? 1 : 0;
+  }
+  EXPECT_EQ(versionQueries, 2);
+  EXPECT_EQ(announceQueries, 2);
+  EXPECT_EQ(host::AnnouncedSdkVersions(), (std::vector<std::int32_t>{13, 13}));
 }
 
 }  // namespace
