@@ -207,6 +207,22 @@ TEST_F(HostExceptionsTest, TranslatedClassTheHostLacksBecomesRuntimeException) {
   EXPECT_EQ(raised->Message(), (StringValue{"C++ reports range error: x", kREALTextEncodingUTF8}));
 }
 
+TEST_F(HostExceptionsTest, DescriptionIsAskedForOnce) {
+  // A description that changes between calls shows any second asking.
+  class Counted : public std::runtime_error {
+   public:
+    Counted() : std::runtime_error("") {}
+    const char *what() const noexcept override { return ++calls == 1 ? "first" : ""; }
+    mutable int calls = 0;
+  };
+  const Counted error;
+  TranslateLibraryException(error);
+  EXPECT_EQ(error.calls, 1);
+  const std::optional<host::RaisedException> raised = Raised();
+  ASSERT_TRUE(raised.has_value());
+  EXPECT_EQ(raised->Message(), (StringValue{"C++ Exception: first", kREALTextEncodingUTF8}));
+}
+
 TEST_F(HostExceptionsTest, MessageIsWholeAndStillMadeWhenNoBlockIsLeft) {
   const std::string description(5000, 'd');
   const std::string whole = "C++ Exception: " + description;
