@@ -25,8 +25,6 @@ void SetHostResolver(HostResolverFunction resolver) {
   hostResolver.store(resolver, std::memory_order_relaxed);
 }
 
-HostResolverFunction GetHostResolver() { return hostResolver.load(std::memory_order_relaxed); }
-
 namespace detail {
 
 constinit std::atomic<void *> hostEntrySlots[kHostEntryCount] = {};
@@ -40,11 +38,6 @@ void *FillHostEntrySlot(HostEntry entry) {
 }
 
 }  // namespace detail
-
-void *ResolveHostEntry(HostEntry entry) {
-  void *const address = detail::LoadHostEntrySlot(entry);
-  return address != nullptr ? address : detail::FillHostEntrySlot(entry);
-}
 
 #if defined(ZRK_TEST_SEAMS)
 void ResetHostEntriesForTesting() {

@@ -59,11 +59,6 @@ const char *HostEntryName(HostEntry entry);
 
 // Stores the resolver; REALPluginMain calls this before anything else.
 void SetHostResolver(HostResolverFunction resolver);
-HostResolverFunction GetHostResolver();
-
-// The entry's address, resolving it now when its slot is empty.  Null
-// when the host lacks the entry or there is no resolver.
-void *ResolveHostEntry(HostEntry entry);
 
 namespace detail {
 

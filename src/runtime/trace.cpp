@@ -9,7 +9,7 @@ namespace zrk {
 
 constinit std::atomic<unsigned char> DebugSwitch{0};
 
-const char *const DebugPrefix = "ZRK Debug: ";
+constinit const char *const DebugPrefix = "ZRK Debug: ";
 
 void ReportMessage(const char *format, ...) {
   char buffer[4096] = {};

@@ -22,7 +22,7 @@ extern constinit ZRK_INTERNAL std::atomic<unsigned char> DebugSwitch;
 inline bool DebugOn() { return DebugSwitch.load(std::memory_order_relaxed) != 0; }
 
 // "ZRK Debug: ", handed to every trace format as its first argument.
-extern const char *const DebugPrefix;
+extern constinit const char *const DebugPrefix;
 
 // Formats into a zeroed 4096-byte stack buffer (longer text is cut to
 // 4095 characters) and writes it as one message, without a line end.
