@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "host/cli/inspect_command.h"
+#include "host/cli/report_command.h"
 #include "host/cli/run_command.h"
 
 namespace {

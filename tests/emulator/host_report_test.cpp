@@ -1,6 +1,6 @@
 // Loading the tiny plug-ins from their files and reporting what the host
 // received, for a person and as JSON.
-#include "host/lib/inspection.h"
+#include "host/lib/host_report.h"
 
 #include <gtest/gtest.h>
 

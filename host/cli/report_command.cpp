@@ -4,7 +4,7 @@
 // Loads LIBRARY, calls its REALPluginMain as a host of version V
 // (2021.03 unless told) that lacks the named entries, and prints what the
 // host received.  --debug sets ZRKDEBUG=1 before the plug-in starts.
-#include "host/cli/inspect_command.h"
+#include "host/cli/report_command.h"
 
 #include <cstdio>
 #include <memory>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host/lib/emulator.h"
-#include "host/lib/inspection.h"
+#include "host/lib/host_report.h"
 
 namespace zrk::host {
 

@@ -1,4 +1,4 @@
-#include "host/lib/inspection.h"
+#include "host/lib/host_report.h"
 
 #include <cinttypes>
 #include <cstdio>
