@@ -1,7 +1,8 @@
 // Calling a catalogue member as the host does: through the C signature
-// that its declaration implies, worked out here from the declaration text
-// alone, so that a function of the wrong type shows up (UBSan reports the
-// mismatched call; a Double read from the wrong register reads garbage).
+// that its declaration implies, worked out from the declaration text by
+// the emulator's parser and call layer, so that a function of the wrong
+// type shows up (UBSan reports the mismatched call; a Double read from
+// the wrong register reads garbage).
 #pragma once
 
 #include <cstdint>
@@ -10,12 +11,13 @@
 #include <vector>
 
 #include "core/records.h"
+#include "host/lib/declaration.h"
 
 namespace zrk::test {
 
 // How a declared type travels: "Integer" a 64-bit word, "Boolean" one
 // byte, "Double" a floating-point register, everything else a handle.
-enum class Channel { Integer, Boolean, Double, Handle };
+using Channel = host::Channel;
 
 Channel ChannelOf(const std::string &typeName);
 
@@ -44,7 +46,7 @@ Value SampleArgument(Channel channel);
 
 // Calls `function` as Result(Instance, parameters..., [assigned]) with
 // sample arguments.  `assigned` adds the value of a setter as the last
-// argument.  Fails the test for a signature the catalogue does not use.
+// argument.  Fails the test for a shape the emulator cannot call.
 std::optional<Value> CallMember(AnyFunction function, void *instance,
                                 const std::vector<Channel> &parameters,
                                 std::optional<Channel> result,
