@@ -2,6 +2,7 @@
 // than kMemberCheckLimit is reported and not walked; otherwise every member
 // is visited in array order, whatever was reported for the one before.  No
 // element of an absent array is read.
+#include "core/ascii_text.h"
 #include "core/check_rules.h"
 #include "core/checks.h"
 #include "runtime/trace.h"
@@ -15,15 +16,6 @@ constexpr const char kCustomAccessorType[] = "double";
 
 // A standard accessor reads this many bytes at the offset, whatever the type.
 constexpr std::int32_t kStandardValueAlignment = 4;
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(const char *a, const char *b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    if (AsciiLower(*a) != AsciiLower(*b)) return false;
-  }
-  return *a == *b;
-}
 
 // The plug-in reads an offset's low 32 bits, sign-extended.
 bool IsUnalignedOffset(std::int64_t offset) {

@@ -1,6 +1,7 @@
 #include "core/plugin_main.h"
 
 #include "catalog/catalog.h"
+#include "core/ascii_text.h"
 #include "core/plugin_state.h"
 #include "core/record_snapshots.h"
 #include "core/submission.h"
@@ -35,15 +36,6 @@ constexpr std::int32_t kOldestSdkVersion = 9;
 constexpr double kSegmentedControlExtensionAfter = 2010.03;
 // Hosts from this one on have the Desktop control classes.
 constexpr double kDesktopControlsFrom = 2021.03;
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(const char *a, const char *b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    if (AsciiLower(*a) != AsciiLower(*b)) return false;
-  }
-  return *a == *b;
-}
 
 }  // namespace
 
