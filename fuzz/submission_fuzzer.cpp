@@ -20,8 +20,8 @@
 #include "core/plugin_state.h"
 #include "core/submission.h"
 #include "fuzz/record_builder.h"
-#include "host/lib/debug_channel.h"
 #include "host/lib/emulator.h"
+#include "host/lib/platform/debug_channel.h"
 #include "platform/alloc_faults.h"
 
 namespace zrk::fuzz {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host/lib/emulator.h"
-#include "host/lib/host_report.h"
+#include "host/lib/reports/host_report.h"
 
 namespace zrk::host {
 

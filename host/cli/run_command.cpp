@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/lib/scenario_script_runner.h"
+#include "host/lib/scripts/scenario_script_runner.h"
 
 namespace zrk::host {
 

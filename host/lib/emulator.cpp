@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "host/lib/debug_channel.h"
 #include "host/lib/emulator_state.h"
-#include "host/lib/environment.h"
-#include "host/lib/plugin_file.h"
+#include "host/lib/platform/debug_channel.h"
+#include "host/lib/platform/environment.h"
+#include "host/lib/platform/plugin_file.h"
 
 namespace zrk::host {
 

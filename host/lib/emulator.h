@@ -25,7 +25,7 @@
 #include <variant>
 #include <vector>
 
-#include "host/lib/record_decoder.h"
+#include "host/lib/records/record_decoder.h"
 
 namespace zrk::host {
 

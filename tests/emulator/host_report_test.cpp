@@ -1,13 +1,13 @@
 // Loading the tiny plug-ins from their files and reporting what the host
 // received, for a person and as JSON.
-#include "host/lib/host_report.h"
+#include "host/lib/reports/host_report.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "host/lib/environment.h"
+#include "host/lib/platform/environment.h"
 
 namespace zrk::host {
 namespace {

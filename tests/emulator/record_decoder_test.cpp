@@ -1,7 +1,7 @@
 // Decoding reads each field at its own byte offset.  The records here are
 // raw bytes with a distinct value at every offset, so that a field read
 // from a neighbour's place shows up as a wrong value.
-#include "host/lib/record_decoder.h"
+#include "host/lib/records/record_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -16,8 +16,8 @@
 #include "core/plugin_state.h"
 #include "faults/host_kinds.h"
 #include "faults/program_run.h"
-#include "host/lib/debug_channel.h"
 #include "host/lib/emulator.h"
+#include "host/lib/platform/debug_channel.h"
 #include "runtime/trace.h"
 
 namespace zrk::faults {

@@ -1,8 +1,8 @@
 #include "faults/program_run.h"
 
-#include "host/lib/instance.h"
-#include "host/lib/member_call.h"
-#include "host/lib/received_members.h"
+#include "host/lib/calls/member_call.h"
+#include "host/lib/instances/instance.h"
+#include "host/lib/records/received_members.h"
 
 namespace zrk::faults {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/lib/scenario_script_runner.h"
+#include "host/lib/scripts/scenario_script_runner.h"
 
 namespace {
 

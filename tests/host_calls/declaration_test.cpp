@@ -1,4 +1,4 @@
-#include "host/lib/declaration.h"
+#include "host/lib/declarations/declaration.h"
 
 #include <gtest/gtest.h>
 

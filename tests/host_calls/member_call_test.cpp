@@ -1,14 +1,14 @@
 // Every call shape against the test plug-in: each function writes what it
 // received and answers with a value that depends on it, so a value in the
 // wrong register, of the wrong width or in the wrong place fails.
-#include "host/lib/member_call.h"
+#include "host/lib/calls/member_call.h"
 
 #include <gtest/gtest.h>
 
-#include "host/lib/debug_channel.h"
 #include "host/lib/emulator.h"
-#include "host/lib/received_members.h"
-#include "host/lib/scenario_script_format.h"
+#include "host/lib/platform/debug_channel.h"
+#include "host/lib/records/received_members.h"
+#include "host/lib/scripts/scenario_script_format.h"
 
 namespace zrk::host {
 namespace {

@@ -1,10 +1,10 @@
 // Scenario scripts: what a line means, and the message that names the
 // line when it cannot be carried out.
-#include "host/lib/scenario_script.h"
+#include "host/lib/scripts/scenario_script.h"
 
 #include <gtest/gtest.h>
 
-#include "host/lib/scenario_script_runner.h"
+#include "host/lib/scripts/scenario_script_runner.h"
 
 namespace zrk::host {
 namespace {

@@ -13,8 +13,8 @@
 #include "catalog_member_calls.h"
 #include "core/host_entries.h"
 #include "core/plugin_state.h"
-#include "host/lib/debug_channel.h"
 #include "host/lib/emulator.h"
+#include "host/lib/platform/debug_channel.h"
 #include "runtime/trace.h"
 
 namespace zrk {

@@ -6,8 +6,8 @@
 #include <type_traits>
 #include <variant>
 
-#include "host/lib/declaration.h"
-#include "host/lib/member_call.h"
+#include "host/lib/calls/member_call.h"
+#include "host/lib/declarations/declaration.h"
 
 namespace zrk::test {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/records.h"
-#include "host/lib/declaration.h"
+#include "host/lib/declarations/declaration.h"
 
 namespace zrk::test {
 

@@ -12,7 +12,7 @@
 #include "catalog/catalog.h"
 #include "catalog_member_calls.h"
 #include "core/plugin_state.h"
-#include "host/lib/debug_channel.h"
+#include "host/lib/platform/debug_channel.h"
 #include "runtime/trace.h"
 
 namespace zrk {

@@ -10,8 +10,8 @@
 
 #include "core/plugin_main.h"
 #include "core/plugin_state.h"
-#include "host/lib/debug_channel.h"
 #include "host/lib/emulator.h"
+#include "host/lib/platform/debug_channel.h"
 
 namespace zrk {
 namespace {

@@ -13,8 +13,8 @@
 #include "core/extension_module.h"
 #include "core/plugin_main.h"
 #include "core/plugin_state.h"
-#include "host/lib/debug_channel.h"
 #include "host/lib/emulator.h"
+#include "host/lib/platform/debug_channel.h"
 #include "runtime/trace.h"
 
 namespace zrk {

@@ -12,8 +12,8 @@
 #include "core/checks.h"
 #include "core/host_entries.h"
 #include "core/plugin_state.h"
-#include "host/lib/debug_channel.h"
 #include "host/lib/emulator.h"
+#include "host/lib/platform/debug_channel.h"
 #include "platform/alloc_faults.h"
 #include "runtime/zeroed_blocks.h"
 

@@ -9,7 +9,7 @@
 
 #include "core/plugin_state.h"
 #include "core/records.h"
-#include "host/lib/debug_channel.h"
+#include "host/lib/platform/debug_channel.h"
 
 namespace zrk {
 

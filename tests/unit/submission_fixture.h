@@ -11,8 +11,8 @@
 #include "core/host_entries.h"
 #include "core/plugin_state.h"
 #include "core/records.h"
-#include "host/lib/debug_channel.h"
 #include "host/lib/emulator.h"
+#include "host/lib/platform/debug_channel.h"
 
 namespace zrk::testing {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/plugin_state.h"
-#include "host/lib/debug_channel.h"
+#include "host/lib/platform/debug_channel.h"
 
 namespace zrk {
 namespace {

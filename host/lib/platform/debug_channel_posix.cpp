@@ -1,5 +1,5 @@
 // POSIX: the plug-in calls the executable's OutputDebugStringA.
-#include "host/lib/debug_channel.h"
+#include "host/lib/platform/debug_channel.h"
 
 extern "C" __attribute__((visibility("default"), used)) void OutputDebugStringA(const char *text) {
   zrk::host::ReceiveDebugMessage(text);

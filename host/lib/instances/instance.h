@@ -12,7 +12,7 @@
 #include <string>
 
 #include "host/lib/emulator.h"
-#include "host/lib/received_members.h"
+#include "host/lib/records/received_members.h"
 
 namespace zrk::host {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "host/lib/environment.h"
+#include "host/lib/platform/environment.h"
 
 namespace zrk::host {
 

@@ -1,8 +1,8 @@
-#include "host/lib/record_decoder.h"
+#include "host/lib/records/record_decoder.h"
 
 #include <cstring>
 
-#include "host/lib/record_layout.h"
+#include "host/lib/records/record_layout.h"
 
 namespace zrk::host {
 

@@ -1,10 +1,10 @@
-#include "host/lib/host_report.h"
+#include "host/lib/reports/host_report.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <sstream>
 
-#include "host/lib/debug_channel.h"
+#include "host/lib/platform/debug_channel.h"
 
 namespace zrk::host {
 

@@ -1,4 +1,4 @@
-#include "host/lib/instance.h"
+#include "host/lib/instances/instance.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "host/lib/text_conversion.h"
+#include "host/lib/entries/text_conversion.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "host/lib/member_call.h"
+#include "host/lib/calls/member_call.h"
 
 #include <array>
 #include <cstddef>

@@ -23,7 +23,7 @@
 #include <variant>
 #include <vector>
 
-#include "host/lib/declaration.h"
+#include "host/lib/declarations/declaration.h"
 
 namespace zrk::host {
 

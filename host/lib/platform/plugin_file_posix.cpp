@@ -1,6 +1,6 @@
 #include <dlfcn.h>
 
-#include "host/lib/plugin_file.h"
+#include "host/lib/platform/plugin_file.h"
 
 namespace zrk::host {
 

@@ -1,18 +1,18 @@
-#include "host/lib/scenario_script_runner.h"
+#include "host/lib/scripts/scenario_script_runner.h"
 
 #include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
 
-#include "host/lib/debug_channel.h"
+#include "host/lib/calls/member_call.h"
 #include "host/lib/emulator.h"
 #include "host/lib/emulator_state.h"
-#include "host/lib/instance.h"
-#include "host/lib/member_call.h"
-#include "host/lib/received_members.h"
-#include "host/lib/scenario_script.h"
-#include "host/lib/scenario_script_format.h"
+#include "host/lib/instances/instance.h"
+#include "host/lib/platform/debug_channel.h"
+#include "host/lib/records/received_members.h"
+#include "host/lib/scripts/scenario_script.h"
+#include "host/lib/scripts/scenario_script_format.h"
 
 namespace zrk::host {
 

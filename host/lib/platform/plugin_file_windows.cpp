@@ -1,7 +1,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include "host/lib/plugin_file.h"
+#include "host/lib/platform/plugin_file.h"
 
 namespace zrk::host {
 

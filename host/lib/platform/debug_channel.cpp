@@ -1,4 +1,4 @@
-#include "host/lib/debug_channel.h"
+#include "host/lib/platform/debug_channel.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "host/lib/scenario_script_format.h"
+#include "host/lib/scripts/scenario_script_format.h"
 
 #include <charconv>
 #include <cstdio>

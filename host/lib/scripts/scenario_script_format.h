@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "host/lib/calls/member_call.h"
 #include "host/lib/emulator.h"
-#include "host/lib/member_call.h"
 
 namespace zrk::host {
 

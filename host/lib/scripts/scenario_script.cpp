@@ -1,9 +1,9 @@
-#include "host/lib/scenario_script.h"
+#include "host/lib/scripts/scenario_script.h"
 
 #include <cerrno>
 #include <cstdlib>
 
-#include "host/lib/declaration.h"
+#include "host/lib/declarations/declaration.h"
 
 namespace zrk::host {
 

@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "host/lib/environment.h"
+#include "host/lib/platform/environment.h"
 
 namespace zrk::host {
 

@@ -1,9 +1,9 @@
-#include "host/lib/received_members.h"
+#include "host/lib/records/received_members.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "host/lib/record_layout.h"
+#include "host/lib/records/record_layout.h"
 
 namespace zrk::host {
 

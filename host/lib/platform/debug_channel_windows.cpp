@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "host/lib/debug_channel.h"
+#include "host/lib/platform/debug_channel.h"
 
 namespace zrk::host {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/lib/declaration.h"
+#include "host/lib/calls/member_call.h"
+#include "host/lib/declarations/declaration.h"
 #include "host/lib/emulator.h"
-#include "host/lib/member_call.h"
 
 namespace zrk::host {
 
