@@ -1,0 +1,8 @@
+// The call part of the test plug-in (filled in as the emulator grows).
+#include "plugin_records.h"
+
+namespace sdk_style {
+
+void RegisterCallParts() {}
+
+}  // namespace sdk_style

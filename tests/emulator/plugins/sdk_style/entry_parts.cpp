@@ -1,0 +1,8 @@
+// The entry part of the test plug-in (filled in as the emulator grows).
+#include "plugin_records.h"
+
+namespace sdk_style {
+
+void RegisterEntryParts() {}
+
+}  // namespace sdk_style
