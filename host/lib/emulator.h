@@ -25,6 +25,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/lib/entries/host_entry_list.h"
 #include "host/lib/records/record_decoder.h"
 
 namespace zrk::host {
@@ -46,25 +47,9 @@ inline constexpr EncodingCode kUTF32 = 0x0C000100;
 }  // namespace encoding
 
 // Every entry name the resolver answers, in the host's own order.
-inline constexpr const char *kHostEntryNames[] = {
-    "REALGetRBVersion",
-    "RegisterPluginVersion",
-    "REALinRuntime",
-    "PluginRegisterClass",
-    "PluginRegisterClassExtension",
-    "PluginRegisterModule",
-    "PluginNewInstance",
-    "REALSetPropValueString",
-    "REALSetPropValueInteger",
-    "RuntimeRaiseException",
-    "REALUnlockObject",
-    "REALUnlockString",
-    "REALBuildString",
-    "REALBuildStringWithEncoding",
-    "REALSetStringEncoding",
-    "REALConvertString",
-    "RuntimeArrayCreateSingleDimBoundedArray",
-};
+#define ZRK_HOST_ENTRY_NAME(name, ...) #name,
+inline constexpr const char *kHostEntryNames[] = {ZRK_HOST_ENTRY_LIST(ZRK_HOST_ENTRY_NAME)};
+#undef ZRK_HOST_ENTRY_NAME
 bool IsHostEntryName(std::string_view name);
 
 // An environment variable set (or, without a value, removed) by Reset.

@@ -1,5 +1,5 @@
 // Inside the emulator: the one state behind its lock, shared by the
-// queries (emulator.cpp) and the host entries (emulated_entries.cpp).
+// queries (emulator.cpp) and the host entries (entries/).
 #pragma once
 
 #include <memory>

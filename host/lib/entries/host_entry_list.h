@@ -1,0 +1,53 @@
+// The one list of host entries the emulator answers, in the host's own
+// order: the name a plug-in asks the resolver for, then the C shape of
+// the function it gets back.  Everything else is generated from it: the
+// names (kHostEntryNames), the declarations each family file defines
+// (entry_functions.h) and the resolver's table (host_entry_table.cpp).
+//
+// The shapes use the host's own words: a Boolean is one byte, a Handle
+// an opaque string, object or array, records are pointers.
+#pragma once
+
+#include <cstdint>
+
+// The record types by name only: a plug-in calls the registration entries
+// through pointers to them, and a call through another pointer type is a
+// mismatched call (UBSan's function check).  Never read through.
+namespace zrk {
+struct ClassDefinition;
+struct ModuleDefinition;
+}  // namespace zrk
+
+namespace zrk::host::entry_shape {
+using Boolean = unsigned char;
+using Handle = void *;
+using ClassRecord = zrk::ClassDefinition *;
+using ModuleRecord = zrk::ModuleDefinition *;
+}  // namespace zrk::host::entry_shape
+
+// clang-format off
+#define ZRK_HOST_ENTRY_LIST(X)                                                         \
+  /* start-up */                                                                       \
+  X(REALGetRBVersion,                        double())                                 \
+  X(RegisterPluginVersion,                   void(std::int32_t))                       \
+  X(REALinRuntime,                           Boolean())                                \
+  X(PluginRegisterClass,                     void(ClassRecord))                        \
+  X(PluginRegisterClassExtension,            void(ClassRecord))                        \
+  X(PluginRegisterModule,                    void(ModuleRecord))                       \
+  /* objects */                                                                        \
+  X(PluginNewInstance,                       Handle(const char *))                     \
+  /* properties */                                                                     \
+  X(REALSetPropValueString,                  Boolean(Handle, const char *, Handle))    \
+  X(REALSetPropValueInteger,                 Boolean(Handle, const char *, std::int64_t)) \
+  /* objects */                                                                        \
+  X(RuntimeRaiseException,                   void(Handle))                             \
+  X(REALUnlockObject,                        void(Handle))                             \
+  /* strings */                                                                        \
+  X(REALUnlockString,                        void(Handle))                             \
+  X(REALBuildString,                         Handle(const char *, std::int32_t))       \
+  X(REALBuildStringWithEncoding,             Handle(const char *, std::int32_t, std::uint32_t)) \
+  X(REALSetStringEncoding,                   void(Handle, std::uint32_t))              \
+  X(REALConvertString,                       Handle(Handle, std::uint32_t))            \
+  /* arrays */                                                                         \
+  X(RuntimeArrayCreateSingleDimBoundedArray, Handle(std::int32_t, std::int64_t))
+// clang-format on

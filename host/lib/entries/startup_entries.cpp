@@ -1,0 +1,78 @@
+// Start-up: the host's version, the SDK version the plug-in announces,
+// whether a built program runs, and the records the plug-in registers.
+#include <vector>
+
+#include "host/lib/entries/entry_functions.h"
+#include "host/lib/entries/entry_support.h"
+
+namespace zrk::host::internal {
+
+namespace {
+
+// Every record pointer the host was given, kept for good, past Reset and
+// past exit, as a real host keeps them: the plug-in never frees a record
+// it handed over, so forgetting one would make it a leak.
+std::vector<const void *> &KeptRecords() {
+  static auto *kept = new std::vector<const void *>;
+  return *kept;
+}
+
+void Register(RecordKind kind, const void *record, const char *entry) {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  KeptRecords().push_back(record);
+  if (record == nullptr) {
+    state.faults.push_back(std::string(entry) + " of a null record");
+    state.calls.push_back(std::string(entry) + "(null)");
+    return;
+  }
+  Registration registration{
+      .kind = kind, .record = record, .decodedClass = {}, .decodedModule = {}};
+  DecodedText name;
+  if (kind == RecordKind::Module) {
+    registration.decodedModule = DecodeModule(record);
+    name = registration.decodedModule.name;
+  } else {
+    registration.decodedClass = DecodeClass(record);
+    name = registration.decodedClass.name;
+  }
+  state.registrations.push_back(std::move(registration));
+  state.calls.push_back(std::string(entry) + "(" + name.value_or("null") + ")");
+}
+
+}  // namespace
+
+double REALGetRBVersion() {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  const double version = state.scenario.hostVersion.value_or(0.0);
+  state.calls.push_back("REALGetRBVersion() -> " + Number(version));
+  return version;
+}
+
+void RegisterPluginVersion(std::int32_t version) {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  state.announced.push_back(version);
+  state.calls.push_back("RegisterPluginVersion(" + std::to_string(version) + ")");
+}
+
+Boolean REALinRuntime() {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  const Boolean answer = state.scenario.inRuntimeAnswer;
+  state.calls.push_back("REALinRuntime() -> " + std::to_string(answer));
+  return answer;
+}
+
+void PluginRegisterClass(ClassRecord record) {
+  Register(RecordKind::Class, record, "PluginRegisterClass");
+}
+void PluginRegisterClassExtension(ClassRecord record) {
+  Register(RecordKind::ClassExtension, record, "PluginRegisterClassExtension");
+}
+void PluginRegisterModule(ModuleRecord record) {
+  Register(RecordKind::Module, record, "PluginRegisterModule");
+}
+
+}  // namespace zrk::host::internal
