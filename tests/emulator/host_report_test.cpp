@@ -77,7 +77,7 @@ TEST_F(InspectionTest, ReportShowsEachRecordWithItsMembersAsXojoDoes) {
             "Class extension Control  (version 15, flags 0x200)\n"
             "  Method WidgetZRK as WidgetZRK  (flags 0x200)\n"
             "\n"
-            "Module WidgetModule  (version 13, flags 0x4)\n"
+            "Module WidgetModule  (version 13)\n"
             "  Method Twice(extends ref as Control, x as integer) as integer  (flags 0x10)\n"
             "\n"
             "Debug channel: 0 messages\n");
@@ -107,6 +107,11 @@ TEST_F(InspectionTest, JsonCarriesTheSameForTools) {
   EXPECT_EQ(json["registrations"][1]["superName"], nullptr);
   EXPECT_EQ(json["registrations"][2]["kind"], "module");
   EXPECT_EQ(json["registrations"][2]["methods"][0]["flags"], 0x10);
+  // A version-13 module has no flags word or mobile controls: left out, and named.
+  EXPECT_FALSE(json["registrations"][2].contains("flags"));
+  EXPECT_EQ(json["registrations"][2]["absent"],
+            nlohmann::ordered_json::array({"flags", "mobileControls"}));
+  EXPECT_FALSE(widget.contains("absent"));
   EXPECT_EQ(json["liveHandles"], 0);
   // Every name asked, in order, with its answer.
   EXPECT_EQ(json["resolver"][0]["name"], "RegisterPluginVersion");

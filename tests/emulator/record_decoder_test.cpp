@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace zrk::host {
 namespace {
@@ -183,9 +184,11 @@ TEST(RecordDecoderTest, ClassFieldsAndMembersAtTheirOffsets) {
   EXPECT_EQ(c.sharedProperties.items[0].name, "second");
   ASSERT_EQ(c.sharedMethods.items.size(), 1U);
   EXPECT_EQ(c.sharedMethods.items[0].declaration, "title as String");
-  ASSERT_EQ(c.delegates.items.size(), 1U);
-  EXPECT_EQ(c.delegates.items[0].declaration, "Callback(x as integer)");
-  EXPECT_EQ(c.enums.items, (std::vector<std::uint32_t>{0x10, 0x20}));
+  ASSERT_TRUE(c.delegates.has_value());
+  ASSERT_EQ(c.delegates->items.size(), 1U);
+  EXPECT_EQ(c.delegates->items[0].declaration, "Callback(x as integer)");
+  ASSERT_TRUE(c.enums.has_value());
+  EXPECT_EQ(c.enums->items, (std::vector<std::uint32_t>{0x10, 0x20}));
 }
 
 TEST(RecordDecoderTest, ModuleFieldsAtTheirOffsets) {
@@ -203,7 +206,7 @@ TEST(RecordDecoderTest, ModuleFieldsAtTheirOffsets) {
   delegates.PutPointer(0, "Callback()");
 
   Raw<216> record;
-  record.Put<std::int32_t>(0, 12);
+  record.Put<std::int32_t>(0, 15);
   record.PutPointer(8, "WidgetModule");
   record.PutPointer(16, methods.bytes);
   record.Put<std::uint64_t>(24, 1);
@@ -222,8 +225,16 @@ TEST(RecordDecoderTest, ModuleFieldsAtTheirOffsets) {
   record.Put<std::uint32_t>(192, 0x4);
   record.Put<std::uint32_t>(196, 0xEEEEEEEE);  // padding, not flags
 
+  record.PutPointer(128, "classes");
+  record.Put<std::uint64_t>(136, 5);
+  record.Put<std::uint64_t>(152, 6);  // interfaces
+  record.PutPointer(160, "modules");
+  record.Put<std::uint64_t>(184, 7);  // controls
+  record.PutPointer(200, "mobile");
+  record.Put<std::uint64_t>(208, 8);
+
   DecodedModule m = DecodeModule(record.bytes);
-  EXPECT_EQ(m.version, 12);
+  EXPECT_EQ(m.version, 15);
   EXPECT_EQ(m.name, "WidgetModule");
   ASSERT_EQ(m.methods.items.size(), 1U);
   EXPECT_EQ(m.methods.items[0].declaration, "Twice(extends ref as Control) as integer");
@@ -236,16 +247,86 @@ TEST(RecordDecoderTest, ModuleFieldsAtTheirOffsets) {
   EXPECT_TRUE(m.structures.present);
   EXPECT_EQ(m.enums.items, std::vector<std::uint32_t>{0x40});
   EXPECT_EQ(m.attributes.items.size(), 2U);
-  ASSERT_EQ(m.delegates.items.size(), 1U);
-  EXPECT_EQ(m.delegates.items[0].declaration, "Callback()");
+  ASSERT_TRUE(m.delegates.has_value());
+  ASSERT_EQ(m.delegates->items.size(), 1U);
+  EXPECT_EQ(m.delegates->items[0].declaration, "Callback()");
+  ASSERT_TRUE(m.namespaceMembers.has_value());
+  EXPECT_EQ(m.namespaceMembers->classes.count, 5U);
+  EXPECT_TRUE(m.namespaceMembers->classes.present);
+  EXPECT_EQ(m.namespaceMembers->interfaces.count, 6U);
+  EXPECT_FALSE(m.namespaceMembers->interfaces.present);
+  EXPECT_EQ(m.namespaceMembers->modules.count, 0U);
+  EXPECT_TRUE(m.namespaceMembers->modules.present);
+  EXPECT_EQ(m.namespaceMembers->controls.count, 7U);
   EXPECT_EQ(m.flags, 0x4U);
-  EXPECT_TRUE(m.reservedZero);
+  ASSERT_TRUE(m.mobileControls.has_value());
+  EXPECT_EQ(m.mobileControls->count, 8U);
+  EXPECT_TRUE(m.mobileControls->present);
+  EXPECT_FALSE(m.NamespaceEmpty());
 
-  // Any word of either reserved area counts, the last of each included.
+  // Each list beyond the delegates counts, the last of each included.
+  Raw<216> empty;
+  empty.Put<std::int32_t>(0, 15);
+  EXPECT_TRUE(DecodeModule(empty.bytes).NamespaceEmpty());
   for (const std::size_t offset : {128U, 184U, 200U, 208U}) {
-    Raw<216> copy = record;
+    Raw<216> copy = empty;
     copy.Put<std::uint64_t>(offset, 1);
-    EXPECT_FALSE(DecodeModule(copy.bytes).reservedZero) << offset;
+    EXPECT_FALSE(DecodeModule(copy.bytes).NamespaceEmpty()) << offset;
+  }
+}
+
+// A record is read no further than its version goes: each is decoded
+// from a heap block of exactly that length, so a read past its end is a
+// fault under AddressSanitizer, and the fields beyond are left absent.
+TEST(RecordDecoderTest, RecordsAreReadAsFarAsTheirVersionGoes) {
+  struct Case {
+    std::int32_t version;
+    std::size_t length;  // the bytes a record of that version has
+    bool delegates;
+    bool namespaceMembers;
+    bool flags;
+    bool mobileControls;
+  };
+  // clang-format off
+  const Case modules[] = {
+      // version length delegates namespace flags  mobile controls
+      {9,        112,   false,    false,    false, false},
+      {10,       112,   false,    false,    false, false},
+      {11,       128,   true,     false,    false, false},
+      {12,       128,   true,     false,    false, false},
+      {13,       192,   true,     true,     false, false},
+      {14,       200,   true,     true,     true,  false},
+      {15,       216,   true,     true,     true,  true},
+  };
+  // clang-format on
+  for (const Case &c : modules) {
+    auto block = std::make_unique<unsigned char[]>(c.length);
+    std::memset(block.get(), 0, c.length);
+    std::memcpy(block.get(), &c.version, sizeof c.version);
+    const DecodedModule m = DecodeModule(block.get());
+    EXPECT_EQ(m.delegates.has_value(), c.delegates) << c.version;
+    EXPECT_EQ(m.namespaceMembers.has_value(), c.namespaceMembers) << c.version;
+    EXPECT_EQ(m.flags.has_value(), c.flags) << c.version;
+    EXPECT_EQ(m.mobileControls.has_value(), c.mobileControls) << c.version;
+    EXPECT_TRUE(m.NamespaceEmpty()) << c.version;
+  }
+
+  // clang-format off
+  const Case classes[] = {
+      // version length delegates and enumerations
+      {9,        200,   false, false, false, false},
+      {10,       200,   false, false, false, false},
+      {11,       232,   true,  false, false, false},
+      {13,       232,   true,  false, false, false},
+  };
+  // clang-format on
+  for (const Case &c : classes) {
+    auto block = std::make_unique<unsigned char[]>(c.length);
+    std::memset(block.get(), 0, c.length);
+    std::memcpy(block.get(), &c.version, sizeof c.version);
+    const DecodedClass decoded = DecodeClass(block.get());
+    EXPECT_EQ(decoded.delegates.has_value(), c.delegates) << c.version;
+    EXPECT_EQ(decoded.enums.has_value(), c.delegates) << c.version;
   }
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/plugin_state.h"
+#include "core/records.h"
 #include "faults/host_kinds.h"
 #include "faults/program_run.h"
 #include "host/lib/emulator.h"
@@ -112,7 +113,8 @@ TEST_P(HostGapTest, StartUpHandsOverWhatRemainsAndMembersStayNeutral) {
     if (r.kind == host::RecordKind::Module) {
       EXPECT_EQ(r.decodedModule.name, expected[i].name);
       EXPECT_EQ(r.decodedModule.version, sdk);
-      EXPECT_EQ(r.decodedModule.flags, 0x4U);
+      // Read by the host from version 14 on; the record holds it anyway.
+      EXPECT_EQ(static_cast<const ModuleDefinition *>(r.record)->flags, 0x4U);
       ASSERT_EQ(r.decodedModule.methods.items.size(), 1U);
       EXPECT_EQ(r.decodedModule.methods.items[0].declaration, expected[i].moduleMethod);
       EXPECT_EQ(r.decodedModule.methods.items[0].flags, 0x210U);

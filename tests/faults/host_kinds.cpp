@@ -5,6 +5,7 @@
 
 #include "core/plugin_main.h"
 #include "core/plugin_state.h"
+#include "core/records.h"
 #include "platform/alloc_faults.h"
 
 namespace zrk::host {
@@ -83,6 +84,12 @@ std::string Declarations(const host::DecodedList<T> &list) {
   std::string text = " [" + std::to_string(list.count);
   for (const T &item : list.items) text += "; " + Text(item.declaration);
   return text + "]";
+}
+
+// A list the record's version lacks.
+template <typename T>
+std::string Declarations(const std::optional<host::DecodedList<T>> &list) {
+  return list ? Declarations(*list) : " absent";
 }
 
 }  // namespace
@@ -199,10 +206,11 @@ std::string Describe(const host::Registration &registration) {
   std::string text = host::RecordKindName(registration.kind);
   if (registration.kind == host::RecordKind::Module) {
     const host::DecodedModule &m = registration.decodedModule;
-    return text + " " + Text(m.name) + " v" + std::to_string(m.version) + " " + Hex(m.flags) +
+    const auto &handed = *static_cast<const ModuleDefinition *>(registration.record);
+    return text + " " + Text(m.name) + " v" + std::to_string(m.version) + " " + Hex(handed.flags) +
            " methods" + Methods(m.methods) + " properties" + Properties(m.properties) +
            " constants" + Declarations(m.constants) + " delegates" + Declarations(m.delegates) +
-           (m.reservedZero ? "" : " reserved-not-zero");
+           (m.NamespaceEmpty() ? "" : " namespace-not-empty");
   }
   const host::DecodedClass &c = registration.decodedClass;
   return text + " " + Text(c.name) + " : " + Text(c.superName) + " v" + std::to_string(c.version) +

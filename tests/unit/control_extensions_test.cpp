@@ -244,17 +244,21 @@ TEST_F(ControlExtensionsTest, HostReadsTheControlModuleAsBuilt) {
   EXPECT_EQ(host::DebugMessages(), Lines{});
 
   const host::DecodedModule *control = nullptr;
+  const void *controlRecord = nullptr;
   const std::vector<host::Registration> registrations = host::Registrations();
   for (const host::Registration &r : registrations) {
     if (r.kind == host::RecordKind::Module &&
         r.decodedModule.name == "ControlNSControlExtensionZRK") {
       control = &r.decodedModule;
+      controlRecord = r.record;
     }
   }
   ASSERT_NE(control, nullptr);
   EXPECT_EQ(control->version, 13);
-  EXPECT_EQ(control->flags, 0x4U);
-  EXPECT_TRUE(control->reservedZero);
+  // A version-13 host reads no flags word; the record holds 0x4 all the same.
+  EXPECT_FALSE(control->flags.has_value());
+  EXPECT_EQ(static_cast<const ModuleDefinition *>(controlRecord)->flags, 0x4U);
+  EXPECT_TRUE(control->NamespaceEmpty());
   ASSERT_EQ(control->methods.count, 1U);
   const host::DecodedMethod &method = control->methods.items[0];
   EXPECT_TRUE(method.hasFunction);
@@ -277,7 +281,7 @@ TEST_F(ControlExtensionsTest, HostReadsTheControlModuleAsBuilt) {
   EXPECT_EQ(debugging.attributes.items[0].value, "");
   for (const std::uint64_t count :
        {control->constants.count, control->structures.count, control->enums.count,
-        control->attributes.count, control->delegates.count}) {
+        control->attributes.count, control->delegates.value().count}) {
     EXPECT_EQ(count, 0U);
   }
 }

@@ -44,6 +44,11 @@ class SubmissionTest : public ::testing::Test {
     return Received(host::RecordKind::ClassExtension);
   }
   static std::vector<host::Registration> Modules() { return Received(host::RecordKind::Module); }
+  // The flags word of a module record as handed over: a host reads it only
+  // from version 14, so it is taken from the record itself.
+  static std::uint32_t HandedFlags(const host::Registration &module) {
+    return static_cast<const ModuleDefinition *>(module.record)->flags;
+  }
 
   static std::vector<std::string> Messages() { return host::DebugMessages(); }
 

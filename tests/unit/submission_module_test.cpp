@@ -56,7 +56,8 @@ TEST_F(SubmitModuleTest, OnlyAConsoleUnsafeModuleIsAuditedAndDebuggingIsNotExemp
                   : Lines{};
     EXPECT_EQ(Messages(), expected) << std::hex << c.moduleFlags;
     ASSERT_EQ(Modules().size(), 1U);
-    EXPECT_EQ(Modules()[0].decodedModule.flags, c.handedFlags);
+    // A version-13 host reads no flags word; the record still holds it.
+    EXPECT_EQ(HandedFlags(Modules()[0]), c.handedFlags);
     EXPECT_EQ(Modules()[0].decodedModule.version, 13);
   }
 }
@@ -136,7 +137,7 @@ TEST_F(SubmitModuleTest, ListWithACountAndNoArrayIsReportedAndTheModuleStillHand
 
     EXPECT_TRUE(Wrote(c.line)) << c.line;
     ASSERT_EQ(Modules().size(), 1U) << c.line;
-    EXPECT_EQ(Modules()[0].decodedModule.flags, 0x4U);
+    EXPECT_EQ(HandedFlags(Modules()[0]), 0x4U);
     EXPECT_EQ(Modules()[0].decodedModule.version, 13);
   }
 }

@@ -143,7 +143,7 @@ const char *RecordKindName(RecordKind kind) {
 DecodedClass DecodeClass(const void *record) {
   using namespace layout::class_record;
   const auto base = static_cast<Bytes>(record);
-  return {
+  DecodedClass decoded{
       .version = Read<std::int32_t>(base, kVersion),
       .name = Text(base, kName),
       .superName = Text(base, kSuperName),
@@ -165,22 +165,22 @@ DecodedClass DecodeClass(const void *record) {
                                                 layout::property::kSize, Property),
       .sharedMethods = List<DecodedMethod>(base, kSharedMethods, kSharedMethodCount,
                                            layout::method::kSize, Method),
-      .delegates =
-          List<DecodedEvent>(base, kDelegates, kDelegateCount, layout::event::kSize, Event),
-      .enums =
-          List<DecodedEnumFlags>(base, kEnums, kEnumCount, layout::enumeration::kSize, EnumFlags),
+      .delegates = {},
+      .enums = {},
   };
+  if (decoded.version >= kDelegatesFromVersion) {
+    decoded.delegates =
+        List<DecodedEvent>(base, kDelegates, kDelegateCount, layout::event::kSize, Event);
+    decoded.enums =
+        List<DecodedEnumFlags>(base, kEnums, kEnumCount, layout::enumeration::kSize, EnumFlags);
+  }
+  return decoded;
 }
 
 DecodedModule DecodeModule(const void *record) {
   using namespace layout::module_record;
   const auto base = static_cast<Bytes>(record);
-  bool reservedZero = true;
-  for (std::size_t i = 0; i < 8; ++i)
-    reservedZero = reservedZero && Word(base, kReserved1 + 8 * i) == 0;
-  for (std::size_t i = 0; i < 2; ++i)
-    reservedZero = reservedZero && Word(base, kReserved2 + 8 * i) == 0;
-  return {
+  DecodedModule decoded{
       .version = Read<std::int32_t>(base, kVersion),
       .name = Text(base, kName),
       .methods = List<DecodedMethod>(base, kMethods, kMethodCount, layout::method::kSize, Method),
@@ -192,11 +192,41 @@ DecodedModule DecodeModule(const void *record) {
       .enums =
           List<DecodedEnumFlags>(base, kEnums, kEnumCount, layout::enumeration::kSize, EnumFlags),
       .attributes = Attributes(base, kAttributes, kAttributeCount),
-      .delegates =
-          List<DecodedEvent>(base, kDelegates, kDelegateCount, layout::event::kSize, Event),
-      .reservedZero = reservedZero,
-      .flags = Read<std::uint32_t>(base, kFlags),
+      .delegates = {},
+      .namespaceMembers = {},
+      .flags = {},
+      .mobileControls = {},
   };
+  const std::int32_t version = decoded.version;
+  if (version >= kDelegatesFromVersion) {
+    decoded.delegates =
+        List<DecodedEvent>(base, kDelegates, kDelegateCount, layout::event::kSize, Event);
+  }
+  if (version >= kNamespaceFromVersion) {
+    decoded.namespaceMembers = DecodedNamespace{
+        .classes = OpaqueList(base, kNamespaceClasses, kNamespaceClassCount),
+        .interfaces = OpaqueList(base, kNamespaceInterfaces, kNamespaceInterfaceCount),
+        .modules = OpaqueList(base, kNamespaceModules, kNamespaceModuleCount),
+        .controls = OpaqueList(base, kNamespaceControls, kNamespaceControlCount),
+    };
+  }
+  if (version >= kFlagsFromVersion) decoded.flags = Read<std::uint32_t>(base, kFlags);
+  if (version >= kMobileControlsFromVersion) {
+    decoded.mobileControls = OpaqueList(base, kMobileControls, kMobileControlCount);
+  }
+  return decoded;
+}
+
+bool DecodedModule::NamespaceEmpty() const {
+  const auto empty = [](const DecodedList<Opaque> &list) {
+    return list.count == 0 && !list.present;
+  };
+  if (namespaceMembers &&
+      !(empty(namespaceMembers->classes) && empty(namespaceMembers->interfaces) &&
+        empty(namespaceMembers->modules) && empty(namespaceMembers->controls))) {
+    return false;
+  }
+  return !mobileControls || empty(*mobileControls);
 }
 
 }  // namespace zrk::host

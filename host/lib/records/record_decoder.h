@@ -3,6 +3,10 @@
 // through the library's structs, so a layout fault in the library shows
 // up here instead of being shared.  Decoding copies everything out: the
 // result stays valid after the record is gone.
+//
+// A record is read as far as its version goes: a field that the version
+// lacks is never touched (its optional stays empty), since the bytes
+// there may belong to whatever follows the record in the plug-in.
 #pragma once
 
 #include <cstdint>
@@ -98,8 +102,16 @@ struct DecodedClass {
   std::uint32_t flags = 0;
   DecodedList<DecodedProperty> sharedProperties;
   DecodedList<DecodedMethod> sharedMethods;
-  DecodedList<DecodedEvent> delegates;
-  DecodedList<DecodedEnumFlags> enums;
+  std::optional<DecodedList<DecodedEvent>> delegates;  // from version 11
+  std::optional<DecodedList<DecodedEnumFlags>> enums;  // from version 11
+};
+
+// The members of a module's namespace: counted, never walked.
+struct DecodedNamespace {
+  DecodedList<Opaque> classes;
+  DecodedList<Opaque> interfaces;
+  DecodedList<Opaque> modules;
+  DecodedList<Opaque> controls;
 };
 
 struct DecodedModule {
@@ -111,13 +123,16 @@ struct DecodedModule {
   DecodedList<Opaque> structures;
   DecodedList<DecodedEnumFlags> enums;
   DecodedList<DecodedAttribute> attributes;
-  DecodedList<DecodedEvent> delegates;
-  bool reservedZero = true;  // reserved1 and reserved2 all zero
-  std::uint32_t flags = 0;
+  std::optional<DecodedList<DecodedEvent>> delegates;  // from version 11
+  std::optional<DecodedNamespace> namespaceMembers;    // from version 13
+  std::optional<std::uint32_t> flags;                  // from version 14
+  std::optional<DecodedList<Opaque>> mobileControls;   // from version 15
+  // No namespace member or mobile control listed, as far as the version goes.
+  bool NamespaceEmpty() const;
 };
 
-// `record` points at a class (or class extension) record of 232 bytes,
-// or at a module record of 216 bytes.
+// `record` points at a class (or class extension) record, or at a module
+// record, as long as its version says (record_layout.h).
 DecodedClass DecodeClass(const void *record);
 DecodedModule DecodeModule(const void *record);
 

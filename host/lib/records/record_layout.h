@@ -1,8 +1,11 @@
 // The host's record layout as the emulator knows it: byte offsets and
-// sizes, written down independently of the library's structs.
+// sizes, written down independently of the library's structs.  Class and
+// module records grew over the versions; a host reads only the fields of
+// the version a record states, as the rest may not be the record's.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace zrk::host::layout {
 
@@ -94,6 +97,8 @@ inline constexpr std::size_t kDelegateCount = 208;
 inline constexpr std::size_t kEnums = 216;
 inline constexpr std::size_t kEnumCount = 224;
 inline constexpr std::size_t kSize = 232;
+// A record up to version 10 ends before the delegates: 200 bytes.
+inline constexpr std::int32_t kDelegatesFromVersion = 11;  // delegates and enumerations
 }  // namespace class_record
 
 namespace module_record {
@@ -111,12 +116,28 @@ inline constexpr std::size_t kEnums = 80;
 inline constexpr std::size_t kEnumCount = 88;
 inline constexpr std::size_t kAttributes = 96;
 inline constexpr std::size_t kAttributeCount = 104;
+// Up to version 10 the record ends here, at 112 bytes.
 inline constexpr std::size_t kDelegates = 112;
 inline constexpr std::size_t kDelegateCount = 120;
-inline constexpr std::size_t kReserved1 = 128;  // eight words
-inline constexpr std::size_t kFlags = 192;
-inline constexpr std::size_t kReserved2 = 200;  // two words
+// The members of the module's namespace, each an array and its count.
+inline constexpr std::size_t kNamespaceClasses = 128;
+inline constexpr std::size_t kNamespaceClassCount = 136;
+inline constexpr std::size_t kNamespaceInterfaces = 144;
+inline constexpr std::size_t kNamespaceInterfaceCount = 152;
+inline constexpr std::size_t kNamespaceModules = 160;
+inline constexpr std::size_t kNamespaceModuleCount = 168;
+inline constexpr std::size_t kNamespaceControls = 176;
+inline constexpr std::size_t kNamespaceControlCount = 184;
+inline constexpr std::size_t kFlags = 192;  // 32 bits, then 4 of padding
+inline constexpr std::size_t kMobileControls = 200;
+inline constexpr std::size_t kMobileControlCount = 208;
 inline constexpr std::size_t kSize = 216;
+// The version that brought each group: a version-13 record, the usual
+// one, ends at 192 bytes, before the flags.
+inline constexpr std::int32_t kDelegatesFromVersion = 11;
+inline constexpr std::int32_t kNamespaceFromVersion = 13;
+inline constexpr std::int32_t kFlagsFromVersion = 14;
+inline constexpr std::int32_t kMobileControlsFromVersion = 15;
 }  // namespace module_record
 
 }  // namespace zrk::host::layout

@@ -132,25 +132,39 @@ class TextReport {
     Properties("Property", c.properties);
     Methods("Method", c.methods);
     Events("Event", c.events);
-    Events("Delegate", c.delegates);
+    if (c.delegates) Events("Delegate", *c.delegates);
     Properties("Shared Property", c.sharedProperties);
     Methods("Shared Method", c.sharedMethods);
     if (c.eventInstances.count > 0) {
       Line("  Event instances: " + std::to_string(c.eventInstances.count));
     }
-    if (c.enums.count > 0) Line("  Enumerations: " + std::to_string(c.enums.count));
+    if (c.enums && c.enums->count > 0) Line("  Enumerations: " + std::to_string(c.enums->count));
   }
 
+  // A list the host counts and never walks, shown when it lists any.
+  void Counted(const char *label, const DecodedList<Opaque> &list) {
+    if (list.count > 0) Line("  " + std::string(label) + ": " + std::to_string(list.count));
+  }
+
+  // Only what the record's version has: no flags before version 14.
   void Module(const DecodedModule &m) {
-    Line("Module " + Shown(m.name) + "  (version " + std::to_string(m.version) + ", flags " +
-         Hex(m.flags) + ")" + Attributes(m.attributes));
+    std::string head = "Module " + Shown(m.name) + "  (version " + std::to_string(m.version);
+    if (m.flags) head += ", flags " + Hex(*m.flags);
+    Line(head + ")" + Attributes(m.attributes));
     ListUnread("Attributes", m.attributes);
     Constants(m.constants);
     Properties("Property", m.properties);
     Methods("Method", m.methods);
-    Events("Delegate", m.delegates);
-    if (m.structures.count > 0) Line("  Structures: " + std::to_string(m.structures.count));
+    if (m.delegates) Events("Delegate", *m.delegates);
+    Counted("Structures", m.structures);
     if (m.enums.count > 0) Line("  Enumerations: " + std::to_string(m.enums.count));
+    if (m.namespaceMembers) {
+      Counted("Namespace classes", m.namespaceMembers->classes);
+      Counted("Namespace interfaces", m.namespaceMembers->interfaces);
+      Counted("Namespace modules", m.namespaceMembers->modules);
+      Counted("Namespace controls", m.namespaceMembers->controls);
+    }
+    if (m.mobileControls) Counted("Mobile controls", *m.mobileControls);
   }
 
  private:
@@ -226,8 +240,17 @@ Json Count(const DecodedList<T> &list) {
   return list.count;
 }
 
+// Fields the record's version lacks are left out and named in "absent".
+void NameAbsent(Json &out, std::initializer_list<std::pair<const char *, bool>> fields) {
+  Json absent = Json::array();
+  for (const auto &[name, present] : fields) {
+    if (!present) absent.push_back(name);
+  }
+  if (!absent.empty()) out["absent"] = absent;
+}
+
 Json ClassJson(RecordKind kind, const DecodedClass &c) {
-  return Json{
+  Json out{
       {"kind", RecordKindName(kind)},
       {"name", Text(c.name)},
       {"superName", Text(c.superName)},
@@ -240,43 +263,55 @@ Json ClassJson(RecordKind kind, const DecodedClass &c) {
       {"properties", List(c.properties, Property)},
       {"methods", List(c.methods, Method)},
       {"events", List(c.events, Event)},
-      {"delegates", List(c.delegates, Event)},
-      {"sharedProperties", List(c.sharedProperties, Property)},
-      {"sharedMethods", List(c.sharedMethods, Method)},
-      {"counts",
-       {{"attributes", Count(c.attributes)},
-        {"constants", Count(c.constants)},
-        {"properties", Count(c.properties)},
-        {"methods", Count(c.methods)},
-        {"events", Count(c.events)},
-        {"eventInstances", Count(c.eventInstances)},
-        {"delegates", Count(c.delegates)},
-        {"sharedProperties", Count(c.sharedProperties)},
-        {"sharedMethods", Count(c.sharedMethods)},
-        {"enums", Count(c.enums)}}},
   };
+  if (c.delegates) out["delegates"] = List(*c.delegates, Event);
+  out["sharedProperties"] = List(c.sharedProperties, Property);
+  out["sharedMethods"] = List(c.sharedMethods, Method);
+  Json counts{
+      {"attributes", Count(c.attributes)}, {"constants", Count(c.constants)},
+      {"properties", Count(c.properties)}, {"methods", Count(c.methods)},
+      {"events", Count(c.events)},         {"eventInstances", Count(c.eventInstances)},
+  };
+  if (c.delegates) counts["delegates"] = Count(*c.delegates);
+  counts["sharedProperties"] = Count(c.sharedProperties);
+  counts["sharedMethods"] = Count(c.sharedMethods);
+  if (c.enums) counts["enums"] = Count(*c.enums);
+  out["counts"] = counts;
+  NameAbsent(out, {{"delegates", c.delegates.has_value()}, {"enums", c.enums.has_value()}});
+  return out;
 }
 
 Json ModuleJson(const DecodedModule &m) {
-  return Json{
+  Json out{
       {"kind", RecordKindName(RecordKind::Module)},
       {"name", Text(m.name)},
       {"version", m.version},
-      {"flags", m.flags},
-      {"attributes", Attributes(m.attributes)},
-      {"constants", List(m.constants, Constant)},
-      {"properties", List(m.properties, Property)},
-      {"methods", List(m.methods, Method)},
-      {"delegates", List(m.delegates, Event)},
-      {"counts",
-       {{"attributes", Count(m.attributes)},
-        {"constants", Count(m.constants)},
-        {"properties", Count(m.properties)},
-        {"methods", Count(m.methods)},
-        {"structures", Count(m.structures)},
-        {"enums", Count(m.enums)},
-        {"delegates", Count(m.delegates)}}},
   };
+  if (m.flags) out["flags"] = *m.flags;
+  out["attributes"] = Attributes(m.attributes);
+  out["constants"] = List(m.constants, Constant);
+  out["properties"] = List(m.properties, Property);
+  out["methods"] = List(m.methods, Method);
+  if (m.delegates) out["delegates"] = List(*m.delegates, Event);
+  Json counts{
+      {"attributes", Count(m.attributes)}, {"constants", Count(m.constants)},
+      {"properties", Count(m.properties)}, {"methods", Count(m.methods)},
+      {"structures", Count(m.structures)}, {"enums", Count(m.enums)},
+  };
+  if (m.delegates) counts["delegates"] = Count(*m.delegates);
+  if (const auto &n = m.namespaceMembers) {
+    counts["namespaceClasses"] = Count(n->classes);
+    counts["namespaceInterfaces"] = Count(n->interfaces);
+    counts["namespaceModules"] = Count(n->modules);
+    counts["namespaceControls"] = Count(n->controls);
+  }
+  if (m.mobileControls) counts["mobileControls"] = Count(*m.mobileControls);
+  out["counts"] = counts;
+  NameAbsent(out, {{"flags", m.flags.has_value()},
+                   {"delegates", m.delegates.has_value()},
+                   {"namespace", m.namespaceMembers.has_value()},
+                   {"mobileControls", m.mobileControls.has_value()}});
+  return out;
 }
 
 }  // namespace

@@ -136,6 +136,15 @@ Shape Entry(const char *name) {
   return reinterpret_cast<Shape>(TheResolver()(name));
 }
 
+// Hands a record to a registration entry ("PluginRegisterClass", ...).
+// Host entries are foreign C functions to a plug-in: the call goes without
+// UBSan's function-type check, which compares C++ types no plug-in shares
+// with its host.
+template <typename Record>
+__attribute__((no_sanitize("function"))) void RegisterRecord(const char *entry, Record *record) {
+  if (const auto add = Entry<void (*)(Record *)>(entry)) add(record);
+}
+
 // Each part of the plug-in registers its own records.
 void RegisterInstanceParts();
 void RegisterCallParts();
