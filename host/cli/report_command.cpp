@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/lib/emulator.h"
+#include "host/lib/platform/fault_report.h"
 #include "host/lib/reports/host_report.h"
 
 namespace zrk::host {
@@ -35,6 +36,9 @@ void RunInspect(const InspectOptions &options) {
   scenario.hostVersion = options.hostVersion;
   scenario.missing = options.missing;
   if (options.debug) scenario.environment.push_back({"ZRKDEBUG", "1"});
+  InstallFaultReport();
+  SetFaultStep("start-up");
+  const FaultMemberScope running("REALPluginMain");
   const Inspection inspection = Inspect(plugin.main, scenario, options.library);
 
   const std::string text =

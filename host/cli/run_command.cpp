@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/lib/platform/fault_report.h"
 #include "host/lib/scripts/scenario_script_runner.h"
 
 namespace zrk::host {
@@ -27,8 +28,10 @@ void Run(const RunArguments &arguments) {
   if (!file) throw std::runtime_error("cannot read the script " + arguments.script);
   std::ostringstream text;
   text << file.rdbuf();
-  const ScriptRun run = RunScenarioScript(arguments.library, text.str(),
-                                          ScriptOptions{.rawPointers = arguments.rawPointers});
+  InstallFaultReport();
+  const ScriptRun run = RunScenarioScript(
+      arguments.library, text.str(),
+      ScriptOptions{.rawPointers = arguments.rawPointers, .scriptName = arguments.script});
   (void)std::fwrite(run.transcript.data(), 1, run.transcript.size(), stdout);
   (void)std::fflush(stdout);
   if (!run.error.empty()) throw std::runtime_error(arguments.script + ":" + run.error);

@@ -6,6 +6,7 @@
 #include "host/lib/emulator_state.h"
 #include "host/lib/platform/debug_channel.h"
 #include "host/lib/platform/environment.h"
+#include "host/lib/platform/fault_report.h"
 #include "host/lib/platform/plugin_file.h"
 
 namespace zrk::host {
@@ -105,6 +106,7 @@ void Reset(const Scenario &scenario) {
     state.byAddress.clear();
     state.handles.clear();
     state.pending.reset();
+    ForgetEntriesNotGiven();
   }
   ListenToDebugChannel();
   ClearDebugMessages();
@@ -124,6 +126,7 @@ void *Resolve(const char *name) {
                         (asked == "REALGetRBVersion" && !state.scenario.hostVersion.has_value());
   if (!withheld) address = internal::EntryAddress(asked);
   state.queries.push_back({asked, address != nullptr});
+  if (address == nullptr) NoteEntryNotGiven(asked);
   return address;
 }
 

@@ -1,7 +1,8 @@
 # Runs plugin-host once as a person would and checks what it printed.
 #   PROGRAM, RUNNER (may be empty), ARGS (a ;-list, @LIBRARY@ stands for
-#   LIBRARY), LIBRARY, EXPECT (0 or "error"), GOLDEN (file, optional),
-#   ERROR_TEXT (a piece the one error line must hold, optional)
+#   LIBRARY), LIBRARY, EXPECT (0, "error", or the exact non-zero status of
+#   a failure), GOLDEN (file, optional), ERROR_TEXT (a regular expression
+#   the one error line must match, optional)
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "@LIBRARY@" "${LIBRARY}" args "${ARGS}")
 execute_process(COMMAND ${RUNNER} ${PROGRAM} ${args}
@@ -9,9 +10,12 @@ execute_process(COMMAND ${RUNNER} ${PROGRAM} ${args}
 string(REPLACE "\r" "" out "${out}")
 string(REPLACE "\r" "" err "${err}")
 
-if(EXPECT STREQUAL "error")
+if(EXPECT STREQUAL "error" OR EXPECT MATCHES "^[1-9][0-9]*$")
   if(status EQUAL 0)
     message(FATAL_ERROR "expected a failure, got exit 0\n${out}")
+  endif()
+  if(NOT EXPECT STREQUAL "error" AND NOT status EQUAL EXPECT)
+    message(FATAL_ERROR "expected exit ${EXPECT}, got ${status}\n${err}")
   endif()
   if(NOT err MATCHES "^plugin-host: [^\n]+\n$")
     message(FATAL_ERROR "expected one error line, got:\n${err}")

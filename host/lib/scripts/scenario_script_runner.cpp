@@ -10,6 +10,7 @@
 #include "host/lib/emulator_state.h"
 #include "host/lib/instances/instance.h"
 #include "host/lib/platform/debug_channel.h"
+#include "host/lib/platform/fault_report.h"
 #include "host/lib/records/received_members.h"
 #include "host/lib/scripts/scenario_script.h"
 #include "host/lib/scripts/scenario_script_format.h"
@@ -189,6 +190,8 @@ class Runner {
     for (const Action &action : parsed.actions) {
       Write(action.text);
       line_ = action.line;
+      SetFaultStep(options_.scriptName + (options_.scriptName.empty() ? "" : ":") + "line " +
+                   std::to_string(action.line) + " (" + action.text + ")");
       if (!Perform(action)) break;
     }
     return {.transcript = std::move(transcript_), .error = std::move(error_)};
@@ -291,6 +294,7 @@ class Runner {
     Reset(scenario_);
     variables_.clear();
     faultsSeen_ = 0;
+    const FaultMemberScope running("REALPluginMain");
     RunPluginMain(plugin_.main);
     loaded_ = true;
     WriteChannelLines();
@@ -368,6 +372,7 @@ class Runner {
       chosen = candidate->method;
       if (!Convert(action.arguments, candidate->parameters, arguments)) return false;
     }
+    const FaultMemberScope running("the constructors of " + type->name);
     const Creation made = CreateInstance(members_, *type, chosen, arguments);
     variables_[Key(action.name)] = {
         .handle = made.instance, .control = false, .className = type->name};
@@ -443,6 +448,7 @@ class Runner {
       arguments.push_back(assigned.front());
     }
     const std::size_t before = AllHandles().size();
+    const FaultMemberScope running(owner + " \"" + chosen->description + "\"");
     const CallResult called = CallMember(chosen->function, chosen->shape, arguments);
     if (!called.called) return Fail(chosen->description + ": " + called.error);
     WriteOutcome(called.value, TakePendingException());

@@ -23,6 +23,7 @@ namespace zrk::host {
 
 struct ScriptOptions {
   bool rawPointers = false;  // leave pointers in channel lines as printed
+  std::string scriptName;    // names the script in the line a crash ends a run with
 };
 
 struct ScriptRun {

@@ -1,0 +1,76 @@
+// The fault line on Windows: the filter for exceptions that nobody
+// handled (an exception the plug-in catches itself never reaches it).
+// It writes through the stderr handle and ends the process at once.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <cstddef>
+
+#include "host/lib/platform/fault_report.h"
+
+namespace zrk::host {
+
+namespace {
+
+struct FaultCode {
+  DWORD code;
+  const char *name;
+};
+constexpr FaultCode kFaultCodes[] = {
+    {.code = EXCEPTION_ACCESS_VIOLATION, .name = "access violation (0xC0000005)"},
+    {.code = EXCEPTION_IN_PAGE_ERROR, .name = "in-page error (0xC0000006)"},
+    {.code = EXCEPTION_ILLEGAL_INSTRUCTION, .name = "illegal instruction (0xC000001D)"},
+    {.code = EXCEPTION_PRIV_INSTRUCTION, .name = "privileged instruction (0xC0000096)"},
+    {.code = EXCEPTION_INT_DIVIDE_BY_ZERO, .name = "integer division by zero (0xC0000094)"},
+    {.code = EXCEPTION_STACK_OVERFLOW, .name = "stack overflow (0xC00000FD)"},
+    {.code = EXCEPTION_DATATYPE_MISALIGNMENT, .name = "misaligned data (0x80000002)"},
+};
+
+constinit bool installed = false;
+
+// "unhandled exception 0x12345678", without a formatting routine.
+void NameUnknown(DWORD code, char *out, std::size_t capacity) {
+  const char prefix[] = "unhandled exception 0x";
+  std::size_t at = 0;
+  for (const char c : prefix) {
+    if (c != '\0' && at + 1 < capacity) out[at++] = c;
+  }
+  for (int shift = 28; shift >= 0 && at + 1 < capacity; shift -= 4) {
+    out[at++] = "0123456789ABCDEF"[(code >> shift) & 0xF];
+  }
+  out[at] = '\0';
+}
+
+LONG WINAPI OnUnhandled(EXCEPTION_POINTERS *pointers) {
+  const DWORD code = pointers->ExceptionRecord->ExceptionCode;
+  char unknown[64];
+  const char *name = nullptr;
+  for (const FaultCode &f : kFaultCodes) {
+    if (f.code == code) name = f.name;
+  }
+  if (name == nullptr) {
+    NameUnknown(code, unknown, sizeof unknown);
+    name = unknown;
+  }
+  char line[4096];
+  const std::size_t length = ComposeFaultLine(name, line, sizeof line);
+  DWORD written = 0;
+  (void)WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, static_cast<DWORD>(length), &written,
+                  nullptr);
+  if (FaultCleanupFile()[0] != '\0') (void)DeleteFileA(FaultCleanupFile());
+  if (FaultCleanupFolder()[0] != '\0') (void)RemoveDirectoryA(FaultCleanupFolder());
+  TerminateProcess(GetCurrentProcess(), kFaultExitStatus);
+  return EXCEPTION_EXECUTE_HANDLER;
+}
+
+}  // namespace
+
+void InstallFaultReport() {
+  if (installed) return;
+  installed = true;
+  // No dialog box and no debugger prompt: the line is the report.
+  SetErrorMode(GetErrorMode() | SEM_NOGPFAULTERRORBOX | SEM_FAILCRITICALERRORS);
+  SetUnhandledExceptionFilter(OnUnhandled);
+}
+
+}  // namespace zrk::host
