@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every test: set-up, format and lint checks, the native suite, the
 # sanitizer suites, the Windows x86-64 suite under wine, the shipped ARM64
-# DLL (also run under an emulated Windows on ARM64) and its package, the
-# binary checks and the reproducibility check.
+# DLL (also run under an emulated Windows on ARM64), the shipped Linux
+# libraries' tests (natively and under qemu-user), the binary checks and
+# the reproducibility check.
 # Ends with one "N passed, N failed" line.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +26,8 @@ run() {
 
 build() { cmake --preset "$1" >/dev/null && cmake --build "build/$1" -j "$JOBS"; }
 suite() { build "$1" && ctest --test-dir "build/$1" --output-on-failure -j "$JOBS"; }
+# A tree that ships a part: its build and test presets pick the part's tests.
+part() { cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$JOBS" && ctest --preset "$1" -j "$JOBS"; }
 
 run "format" ./scripts/check-format.sh
 run "linux" suite linux
@@ -35,6 +38,8 @@ run "tsan" suite tsan
 run "win-x64 under wine" suite win-x64
 run "win-arm64" build win-arm64
 run "win-arm64 under emulated arm64 wine" ./scripts/test-arm64.sh
+run "linux-x64" part linux-x64
+run "linux-arm64 under qemu-user" ./scripts/test-linux-arm64.sh
 run "binary checks" ./scripts/check-binaries.sh
 run "reproducible build" ./scripts/check-reproducible.sh
 

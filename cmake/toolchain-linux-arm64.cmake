@@ -1,0 +1,13 @@
+# Cross-build for Linux on ARM64 with the pinned Zig (clang, libc++ linked in),
+# against glibc 2.17 so that the library loads on old distributions too.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+get_filename_component(ZRK_ZIG_BIN "${CMAKE_CURRENT_LIST_DIR}/../tools/zig/bin" ABSOLUTE)
+set(CMAKE_C_COMPILER "${ZRK_ZIG_BIN}/aarch64-linux-gnu.2.17-cc")
+set(CMAKE_CXX_COMPILER "${ZRK_ZIG_BIN}/aarch64-linux-gnu.2.17-c++")
+set(CMAKE_AR "${ZRK_ZIG_BIN}/zig-ar" CACHE FILEPATH "" FORCE)
+set(CMAKE_RANLIB "${ZRK_ZIG_BIN}/zig-ranlib" CACHE FILEPATH "" FORCE)
+set(ZRK_ZIG_TARGET aarch64-linux-gnu.2.17)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
