@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# What the host will load: the one export, the imports, the machine type
-# and the version marker, checked on the built files; and that no object
-# of the library brings code that runs when the library is loaded.
+# What the host will load, checked on every shipped part: the machine
+# type, the one export, what it needs from the system (imports on Windows,
+# libraries and glibc versions on Linux), the version marker, and that
+# nothing of the library runs when it is loaded; then the package's
+# entries, each byte for byte the part it names.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 MARKER='$$ Plugin version: 23.5 (2023) $$'
@@ -9,8 +11,9 @@ status=0
 check() { if "$@"; then printf 'ok: %s\n' "$desc"; else printf 'FAILED: %s\n' "$desc"; status=1; fi; }
 
 readobj="$(command -v llvm-readobj || command -v llvm-readobj-14 || true)"
-if [ -z "$readobj" ]; then
-  echo "FAILED: llvm-readobj not found (Debian package llvm)"
+nm="$(command -v llvm-nm || command -v llvm-nm-14 || true)"
+if [ -z "$readobj" ] || [ -z "$nm" ]; then
+  echo "FAILED: llvm-readobj or llvm-nm not found (Debian package llvm)"
   exit 1
 fi
 
@@ -26,6 +29,33 @@ only_system_imports() {
       *) printf '  unexpected import: %s\n' "$dll"; return 1 ;;
     esac
   done < <(names --coff-imports "$1")
+}
+
+# Every library a Linux part needs is the C library or one of its parts.
+only_libc_needed() {
+  local lib
+  while IFS= read -r lib; do
+    case "$lib" in
+      libc.so.6 | libm.so.6 | libpthread.so.0 | libdl.so.2) ;;
+      *) printf '  unexpected needed library: %s\n' "$lib"; return 1 ;;
+    esac
+  done < <("$readobj" --needed-libs "$1" | sed -n 's/^ *\(lib[^ ]*\)$/\1/p')
+}
+
+# Every symbol version a Linux part asks for is glibc 2.17 or older.
+glibc_at_most_2_17() {
+  local version count=0
+  while IFS= read -r version; do
+    count=$((count + 1))
+    case "$version" in
+      GLIBC_[0-9]*) ;;
+      *) printf '  unexpected symbol version: %s\n' "$version"; return 1 ;;
+    esac
+    if [ "$(printf '%s\nGLIBC_2.17\n' "$version" | sort -V | tail -n 1)" != GLIBC_2.17 ]; then
+      printf '  needs %s\n' "$version"; return 1
+    fi
+  done < <("$readobj" -V "$1" | sed -n '/VersionRequirements/,$s/^ *Name: //p')
+  [ "$count" -gt 0 ] || { printf '  asks for no glibc symbol version at all\n'; return 1; }
 }
 
 # No folder of the build machine: this tree, Zig's files, Zig's cache.
@@ -49,15 +79,62 @@ no_constructor_sections() {
   [ "$found" -eq 0 ]
 }
 
+# Nor does a linked Linux part, from its static runtime or otherwise.  (The
+# C library's DT_INIT stub, which calls a profiler hook only when one is
+# loaded, is not a constructor table.)
+no_constructor_tables_linked() {
+  if names --sections "$1" | grep -qE '^\.(init_array|preinit_array|ctors)$'; then
+    printf '  constructor section in %s\n' "$1"; return 1
+  fi
+  if "$readobj" --dynamic-table "$1" | grep -qE ' (INIT_ARRAY|PREINIT_ARRAY) '; then
+    printf '  constructor table in the dynamic section of %s\n' "$1"; return 1
+  fi
+}
+
+# The developer's native library, which the native suites load.
 so=build/linux/libZRKNSControl.so
 desc="$so defines REALPluginMain as its only dynamic symbol"
-check test "$(nm -D --defined-only "$so" | awk '{print $3}')" = "REALPluginMain"
+check test "$("$nm" -D --defined-only "$so" | awk '{print $3}')" = "REALPluginMain"
 desc="$so holds the version marker"
 check grep -qF "$MARKER" "$so"
 desc="the objects of $so have no static constructors"
 check no_constructor_sections build/linux/CMakeFiles/ZRKNSControl.dir
 
-# preset, file name, machine
+# preset, file, machine
+while read -r preset file machine; do
+  so="build/$preset/$file"
+  if [ ! -f "$so" ]; then
+    printf 'FAILED: %s is missing (build the %s preset first)\n' "$so" "$preset"
+    status=1
+    continue
+  fi
+  headers="$("$readobj" --file-headers "$so")"
+  desc="$so is an ELF image for machine $machine"
+  check grep -qE "^ *Machine: $machine " <<<"$headers"
+  desc="$so is a 64-bit shared object"
+  check test "$(grep -cE '^ *(Class: 64-bit|Type: SharedObject) ' <<<"$headers")" -eq 2
+  desc="$so defines REALPluginMain as its only dynamic symbol"
+  check test "$("$nm" -D --defined-only "$so" | awk '{print $3}')" = "REALPluginMain"
+  desc="$so needs nothing but the C library (libc, libm, libpthread, libdl)"
+  check only_libc_needed "$so"
+  desc="$so needs no glibc symbol version above 2.17"
+  check glibc_at_most_2_17 "$so"
+  desc="$so holds the version marker"
+  check grep -qF "$MARKER" "$so"
+  desc="$so is stripped"
+  check test -z "$(names --sections "$so" | grep -E '^\.(symtab|debug)' || true)"
+  desc="$so names no folder of the build machine"
+  check holds_no_machine_path "$so"
+  desc="$so has no constructor tables"
+  check no_constructor_tables_linked "$so"
+  desc="the objects of $so have no static constructors"
+  check no_constructor_sections "build/$preset/CMakeFiles/ZRKNSControl.dir"
+done <<'EOF'
+linux-x64   libZRKNSControl.Linux64.so    EM_X86_64
+linux-arm64 libZRKNSControl.LinuxARM64.so EM_AARCH64
+EOF
+
+# preset, file, machine
 while read -r preset file machine; do
   dll="build/$preset/$file"
   if [ ! -f "$dll" ]; then
@@ -89,23 +166,59 @@ win-arm64 libZRKNSControl.Win64-arm.dll 0xAA64
 win-x64   libZRKNSControl.Win64.dll     0x8664
 EOF
 
-# The package: the ARM64 DLL, byte for byte, at the host's place, alone.
-package_holds_only() {
-  python3 - "$1" "$2" "$3" <<'PY'
-import sys, zipfile
-package, entry, dll = sys.argv[1:]
-with zipfile.ZipFile(package) as archive:
-    names = archive.namelist()
-    if names != [entry]:
-        print("  entries:", names)
-        sys.exit(1)
-    sys.exit(0 if archive.read(entry) == open(dll, "rb").read() else 1)
+# The emulated ARM64 suite loads its own tree's DLL: it must be the shipped one.
+desc="the DLL the ARM64 suite tested is the shipped one, byte for byte"
+check cmp -s build/win-arm64-tests/libZRKNSControl.Win64-arm.dll build/win-arm64/libZRKNSControl.Win64-arm.dll
+
+# The package: every part at the host's place for it, byte for byte, and
+# help pages beside each other if any; entries in name order, one time
+# stamp, regular files rw-r--r--.  Lists what it holds.
+package_holds_the_parts() {
+  python3 - "$1" <<'PY'
+import re, sys, zipfile
+
+parts = {
+    "Linux arm64/libZRKNSControl.LinuxARM64.so": "build/linux-arm64/libZRKNSControl.LinuxARM64.so",
+    "Linux x86-64/libZRKNSControl.Linux64.so": "build/linux-x64/libZRKNSControl.Linux64.so",
+    "Windows arm64/libZRKNSControl.Win64-arm.dll": "build/win-arm64/libZRKNSControl.Win64-arm.dll",
+    "Windows x86-64/libZRKNSControl.Win64.dll": "build/win-x64/libZRKNSControl.Win64.dll",
+    "WinUI arm64/libZRKNSControl.Win64-arm.dll": "build/win-arm64/libZRKNSControl.Win64-arm.dll",
+    "WinUI x86-64/libZRKNSControl.Win64.dll": "build/win-x64/libZRKNSControl.Win64.dll",
+}
+parts = {"ZRKNSControl/Build Resources/" + name: path for name, path in parts.items()}
+help_page = re.compile(r"ZRKNSControl/IDE Resources/Help/[^/]+\.html")
+
+ok = True
+def fail(text):
+    global ok
+    print("  " + text)
+    ok = False
+
+with zipfile.ZipFile(sys.argv[1]) as archive:
+    infos = archive.infolist()
+    names = [info.filename for info in infos]
+    pages = [name for name in names if help_page.fullmatch(name)]
+    for name in sorted(set(parts) - set(names)):
+        fail("missing: " + name)
+    for name in names:
+        if name not in parts and name not in pages:
+            fail("unexpected entry: " + name)
+    if pages and "ZRKNSControl/IDE Resources/Help/index.html" not in pages:
+        fail("help pages without index.html")
+    if names != sorted(names) or len(set(names)) != len(names):
+        fail("entries out of name order or repeated")
+    for info in infos:
+        if info.date_time != (1980, 1, 1, 0, 0, 0) or info.external_attr >> 16 != 0o100644 or info.extra:
+            fail("time stamp, mode or extra field of " + info.filename)
+        if info.filename in parts and archive.read(info) != open(parts[info.filename], "rb").read():
+            fail(info.filename + " is not " + parts[info.filename])
+    for info in infos:
+        print("  holds %-64s %8d bytes" % (info.filename[len("ZRKNSControl/"):], info.file_size))
+sys.exit(0 if ok else 1)
 PY
 }
-package=build/win-arm64/ZRKNSControl.xojo_plugin
-desc="$package holds the ARM64 DLL and nothing else"
-check package_holds_only "$package" \
-  "ZRKNSControl/Build Resources/Windows arm64/libZRKNSControl.Win64-arm.dll" \
-  build/win-arm64/libZRKNSControl.Win64-arm.dll
+package=build/ZRKNSControl.xojo_plugin
+desc="$package holds every part, each the shipped file"
+check package_holds_the_parts "$package"
 
 exit "$status"

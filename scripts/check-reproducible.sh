@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Two clean builds of the same sources in two different folders must give
-# the same ARM64 DLL and the same package, byte for byte.  The folders'
+# the same parts and the same package, byte for byte.  The folders'
 # names differ in length too, so that a build path that slipped into the
 # binary shows up even where it would only shift other bytes.
 set -uo pipefail
@@ -22,7 +22,7 @@ copy_sources() {
 
 build_in() {
   copy_sources "$1" &&
-    (cd "$1" && cmake --preset win-arm64 >/dev/null && cmake --build build/win-arm64 -j "$JOBS" >/dev/null)
+    (cd "$1" && JOBS="$JOBS" ./scripts/build-package.sh >/dev/null)
 }
 
 first="$work/a"
@@ -31,12 +31,13 @@ build_in "$first" || { echo "FAILED: the build in $first"; exit 1; }
 build_in "$second" || { echo "FAILED: the build in $second"; exit 1; }
 
 status=0
-for file in libZRKNSControl.Win64-arm.dll ZRKNSControl.xojo_plugin; do
-  if cmp -s "$first/build/win-arm64/$file" "$second/build/win-arm64/$file"; then
+for file in win-arm64/libZRKNSControl.Win64-arm.dll win-x64/libZRKNSControl.Win64.dll \
+  linux-x64/libZRKNSControl.Linux64.so linux-arm64/libZRKNSControl.LinuxARM64.so ZRKNSControl.xojo_plugin; do
+  if cmp -s "$first/build/$file" "$second/build/$file"; then
     printf 'ok: %s is the same in both builds\n' "$file"
   else
     printf 'FAILED: %s differs between the builds\n' "$file"
-    cmp -l "$first/build/win-arm64/$file" "$second/build/win-arm64/$file" | head -n 5
+    cmp -l "$first/build/$file" "$second/build/$file" | head -n 5
     status=1
   fi
 done

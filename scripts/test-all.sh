@@ -2,8 +2,8 @@
 # Every test: set-up, format and lint checks, the native suite, the
 # sanitizer suites, the Windows x86-64 suite under wine, the shipped ARM64
 # DLL (also run under an emulated Windows on ARM64), the shipped Linux
-# libraries' tests (natively and under qemu-user), the binary checks and
-# the reproducibility check.
+# libraries' tests (natively and under qemu-user), the package, the binary
+# checks and the reproducibility check.
 # Ends with one "N passed, N failed" line.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -40,6 +40,7 @@ run "win-arm64" build win-arm64
 run "win-arm64 under emulated arm64 wine" ./scripts/test-arm64.sh
 run "linux-x64" part linux-x64
 run "linux-arm64 under qemu-user" ./scripts/test-linux-arm64.sh
+run "package" ./scripts/build-package.sh
 run "binary checks" ./scripts/check-binaries.sh
 run "reproducible build" ./scripts/check-reproducible.sh
 

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds every shipped part in its preset's folder (the library alone,
+# where that tree also holds tests), then packs them with
+# scripts/package.sh, which gets this script's arguments.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+JOBS="${JOBS:-$(nproc)}"
+for preset in win-arm64 win-x64 linux-x64 linux-arm64; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build "build/$preset" -j "$JOBS" --target ZRKNSControl
+done
+exec ./scripts/package.sh "$@"
