@@ -20,13 +20,18 @@ State &TheState() {
   return *state;
 }
 
-void *AddHandle(State &state, HandleInfo info) {
+void *AddHandle(State &state, HandleInfo info, const InstanceClass *type) {
   info.id = static_cast<unsigned>(state.handles.size() + 1);
   info.references = 1;
   state.handles.push_back(std::make_unique<HandleInfo>(std::move(info)));
   HandleInfo *stored = state.handles.back().get();
-  state.byAddress.emplace(stored, stored);
-  return stored;
+  void *address = stored;
+  if (stored->kind == HandleKind::Object) {
+    if (type == nullptr) type = ObjectClass(state, stored->className);
+    address = NewInstanceMemory(state, type, stored->id);
+  }
+  state.byAddress.emplace(address, stored);
+  return address;
 }
 
 HandleInfo *Lookup(State &state, const void *handle) {
@@ -103,6 +108,7 @@ void Reset(const Scenario &scenario) {
     state.registrations.clear();
     state.calls.clear();
     state.faults.clear();
+    ResetInstances(state);
     state.byAddress.clear();
     state.handles.clear();
     state.pending.reset();
@@ -137,6 +143,9 @@ Resolver HostResolver() { return Resolve; }
 void RunPluginMain(PluginMain main) {
   ListenToDebugChannel();
   if (main != nullptr) main(HostResolver());
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  internal::EndRegistration(state);
 }
 
 LoadedPlugin LoadPluginFile(const std::string &path) {
@@ -240,10 +249,16 @@ void *NewObject(const std::string &className) {
 
 void ReleaseHandle(void *handle) {
   State &state = TheState();
-  const std::lock_guard<std::mutex> hold(state.lock);
-  const HandleInfo *info = internal::Lookup(state, handle);
-  const HandleKind kind = info != nullptr ? info->kind : HandleKind::Object;
-  internal::Release(state, handle, kind, "ReleaseHandle");
+  {
+    const std::lock_guard<std::mutex> hold(state.lock);
+    const HandleInfo *info = internal::Lookup(state, handle);
+    if (info == nullptr || info->kind != HandleKind::Object) {
+      const HandleKind kind = info != nullptr ? info->kind : HandleKind::Object;
+      internal::Release(state, handle, kind, "ReleaseHandle");
+      return;
+    }
+  }
+  UnlockObject(handle, "ReleaseHandle");
 }
 
 std::optional<StringValue> RaisedException::Message() const {

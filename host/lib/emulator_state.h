@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "host/lib/emulator.h"
+#include "host/lib/instances/instance_state.h"
 
 namespace zrk::host::internal {
 
@@ -24,12 +25,15 @@ struct State {
   std::vector<std::unique_ptr<HandleInfo>> handles;
   std::unordered_map<const void *, HandleInfo *> byAddress;
   std::optional<RaisedException> pending;
+  InstanceState instances;
 };
 
 State &TheState();
 
 // With the state's lock held:
-void *AddHandle(State &state, HandleInfo info);
+// A new handle with one reference.  An object is an instance, its handle
+// the address of its memory: of `type`, or of the class its name gives.
+void *AddHandle(State &state, HandleInfo info, const InstanceClass *type = nullptr);
 HandleInfo *Lookup(State &state, const void *handle);
 // "#3", or "nil"; a value never handed out prints as "?".
 std::string Describe(State &state, const void *handle);

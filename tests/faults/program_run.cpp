@@ -14,7 +14,7 @@ Value HandleValue(void *handle) { return Value(std::in_place_index<3>, handle); 
 
 class Program {
  public:
-  Program(const host::ReceivedMembers &members, bool take) : members_(members), take_(take) {}
+  explicit Program(bool take) : take_(take) {}
 
   void Class(const host::ReceivedClass &type) {
     for (const host::ReceivedMethod &method : type.methods) {
@@ -80,7 +80,7 @@ class Program {
     for (const host::Parameter &parameter : constructor.declaration.parameters) {
       arguments.push_back(host::ZeroValue(host::ChannelOf(parameter.type)));
     }
-    host::Creation made = host::CreateInstance(members_, type, &constructor, arguments);
+    host::Creation made = host::CreateInstance(type, &constructor, arguments);
     ++calls_;
     if (!made.error.empty())
       problems_.push_back(type.name + "." + constructor.text + ": " + made.error);
@@ -168,7 +168,6 @@ class Program {
     }
   }
 
-  const host::ReceivedMembers &members_;
   bool take_;
   std::vector<Construction> constructions_;
   std::vector<std::string> problems_;
@@ -179,7 +178,7 @@ class Program {
 
 ProgramRun RunProgram(const std::vector<host::Registration> &registrations, bool take) {
   const host::ReceivedMembers members = host::ReadReceivedMembers(registrations);
-  Program program(members, take);
+  Program program(take);
   for (const host::ReceivedClass &type : members.classes) program.Class(type);
   for (const host::ReceivedClass &extension : members.extensions) program.Extension(extension);
   for (const host::ReceivedModule &module : members.modules) program.Module(module);

@@ -122,8 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"load\nnew p = ProbeZRK\ncall p.Pick(Nil)",
                   "line 3: the values fit more than one declaration of \"Pick\" of ProbeZRK"},
         ErrorCase{"load\nnew p = ProbeZRK\nread p.Stored",
-                  "line 3: cannot read property Stored as Integer: it uses the host's standard "
-                  "accessor, and the emulator keeps no instance data"},
+                  "line 3: cannot read property Stored as Integer: its param 0 and size 8 lie "
+                  "outside the 0 bytes of ProbeZRK's data"},
+        ErrorCase{"load\nnew p = ProbeZRK\nrelease q", "line 3: unknown variable \"q\""},
         ErrorCase{"load\ncall ProbeModuleZRK.Twice(2)",
                   "line 2: ProbeModuleZRK has no member \"Twice\" to call"}));
 

@@ -235,9 +235,11 @@ TEST_F(SubmitClassTest, RecordPassingTwiceIsAdaptedToTheSameResultAndHandedOverA
   EXPECT_EQ(Messages(), Lines{});
   RegisterClassChecked(&definition);
 
-  // The stamped version is reported, and the record still goes over.
+  // The stamped version is reported, and so is the data offset the host
+  // wrote at the first pass; the record still goes over.
   EXPECT_EQ(Messages(),
-            Lines{"Error: The class C has the wrong kCurrentREALControlVersion: 13 vs. 15"});
+            (Lines{"Error: The class C has the wrong kCurrentREALControlVersion: 13 vs. 15",
+                   "Error: The class C has the wrong forSystemUse value: 32"}));
   ASSERT_EQ(Classes().size(), 2U);
   for (const host::Registration &r : Classes()) {
     const host::DecodedClass &handed = r.decodedClass;

@@ -42,6 +42,7 @@ using ModuleRecord = zrk::ModuleDefinition *;
   /* objects */                                                                        \
   X(RuntimeRaiseException,                   void(Handle))                             \
   X(REALUnlockObject,                        void(Handle))                             \
+  X(REALLockObject,                          void(Handle))                             \
   /* strings */                                                                        \
   X(REALUnlockString,                        void(Handle))                             \
   X(REALBuildString,                         Handle(const char *, std::int32_t))       \

@@ -1,7 +1,8 @@
 // Objects: instances the plug-in makes (the exception classes), their
-// release, and raising one as the outcome of the running call.
+// references, and raising one as the outcome of the running call.
 #include "host/lib/entries/entry_functions.h"
 #include "host/lib/entries/entry_support.h"
+#include "host/lib/instances/instances.h"
 
 namespace zrk::host::internal {
 
@@ -35,11 +36,24 @@ void RuntimeRaiseException(Handle exception) {
       .handleId = info->id, .className = info->className, .properties = info->properties};
 }
 
+void REALLockObject(Handle object) {
+  {
+    State &state = TheState();
+    const std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("REALLockObject(" + Describe(state, object) + ")");
+  }
+  LockObject(object, "REALLockObject");
+}
+
+// The last release runs the destructors, which may call the host: the
+// instance layer takes the lock itself.
 void REALUnlockObject(Handle object) {
-  State &state = TheState();
-  const std::lock_guard<std::mutex> hold(state.lock);
-  state.calls.push_back("REALUnlockObject(" + Describe(state, object) + ")");
-  Release(state, object, HandleKind::Object, "REALUnlockObject");
+  {
+    State &state = TheState();
+    const std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("REALUnlockObject(" + Describe(state, object) + ")");
+  }
+  UnlockObject(object, "REALUnlockObject");
 }
 
 }  // namespace zrk::host::internal

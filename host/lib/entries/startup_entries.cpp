@@ -17,7 +17,7 @@ std::vector<const void *> &KeptRecords() {
   return *kept;
 }
 
-void Register(RecordKind kind, const void *record, const char *entry) {
+void Register(RecordKind kind, void *record, const char *entry) {
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
   KeptRecords().push_back(record);
@@ -35,6 +35,7 @@ void Register(RecordKind kind, const void *record, const char *entry) {
   } else {
     registration.decodedClass = DecodeClass(record);
     name = registration.decodedClass.name;
+    if (kind == RecordKind::Class) NoteClassRecord(state, record, registration.decodedClass);
   }
   state.registrations.push_back(std::move(registration));
   state.calls.push_back(std::string(entry) + "(" + name.value_or("null") + ")");

@@ -2,25 +2,20 @@
 
 #include <vector>
 
+#include "host/lib/instances/instances.h"
+
 namespace zrk::host {
 
-Creation CreateInstance(const ReceivedMembers &members, const ReceivedClass &type,
-                        const ReceivedMethod *constructor, std::span<const Value> arguments) {
+Creation CreateInstance(const ReceivedClass &type, const ReceivedMethod *constructor,
+                        std::span<const Value> arguments) {
   Creation out;
-  out.instance = NewObject(type.name);
-  const Value self(std::in_place_index<3>, out.instance);
-  const CallShape recordConstructor{.arguments = {Channel::Handle}, .result = {}};
+  ClassRef received = InstanceClassOfRecord(type.record);
+  if (received == nullptr) received = FindInstanceClass(type.name);
+  out.instance = NewInstance(received);
+  out.exception = TakePendingException();
+  if (out.exception || constructor == nullptr) return out;
 
-  const std::vector<const ReceivedClass *> lineage = members.Lineage(type);
-  for (auto c = lineage.rbegin(); c != lineage.rend(); ++c) {
-    if ((*c)->constructor == nullptr) continue;
-    CallMember((*c)->constructor, recordConstructor, std::span(&self, 1));
-    out.exception = TakePendingException();
-    if (out.exception) return out;
-  }
-  if (constructor == nullptr) return out;
-
-  std::vector<Value> all{self};
+  std::vector<Value> all{Value(std::in_place_index<3>, out.instance)};
   all.insert(all.end(), arguments.begin(), arguments.end());
   const CallResult called =
       CallMember(constructor->function, MethodShape(constructor->declaration, true), all);

@@ -1,10 +1,8 @@
-// Creating an instance as this emulator's host does it: a new object
-// handle of the class; then the class-record constructors of the class
-// and of the super-classes the host received, outermost first; then the
-// chosen "Constructor" with its arguments.  A super-class that the host
-// did not receive (another plug-in's) is accepted and contributes
-// nothing.  A raise ends the sequence: the exception is the outcome of
-// the creation, and the instance handle stays made.
+// Creating an instance as a Xojo program does it: a new instance of the
+// class (instances.h: its memory, then the class-record constructors of
+// its lineage, outermost first); then the chosen "Constructor" with its
+// arguments.  A raise ends the sequence: the exception is the outcome of
+// the creation, and the instance stays made.
 #pragma once
 
 #include <optional>
@@ -25,7 +23,7 @@ struct Creation {
 // `constructor` is one of the class's own "Constructor" methods, or null
 // for none; `arguments` are its declared parameters (the instance comes
 // first on its own).
-Creation CreateInstance(const ReceivedMembers &members, const ReceivedClass &type,
-                        const ReceivedMethod *constructor, std::span<const Value> arguments);
+Creation CreateInstance(const ReceivedClass &type, const ReceivedMethod *constructor,
+                        std::span<const Value> arguments);
 
 }  // namespace zrk::host

@@ -62,6 +62,14 @@ Accessor AccessorAt(Bytes at, std::size_t offset) {
   return {.function = reinterpret_cast<MemberFunction>(word), .standard = false};
 }
 
+// The signed 32-bit word at the property's offset field; the four bytes
+// after it are padding.
+std::int32_t ParamAt(Bytes at) {
+  std::int32_t param = 0;
+  std::memcpy(&param, at + layout::property::kOffset, sizeof param);
+  return param;
+}
+
 std::vector<ReceivedProperty> ReadProperties(const std::string &owner, const void *record,
                                              std::size_t arrayOffset,
                                              const DecodedList<DecodedProperty> &decoded,
@@ -79,7 +87,8 @@ std::vector<ReceivedProperty> ReadProperties(const std::string &owner, const voi
                           .type = *item.type,
                           .channel = ChannelOf(TypeRef{.name = *item.type, .isArray = false}),
                           .getter = AccessorAt(at, layout::property::kGetter),
-                          .setter = AccessorAt(at, layout::property::kSetter)});
+                          .setter = AccessorAt(at, layout::property::kSetter),
+                          .param = ParamAt(at)});
   }
   return properties;
 }
@@ -89,6 +98,7 @@ ReceivedClass ReadClass(const Registration &r, std::vector<std::string> &problem
   const DecodedClass &d = r.decodedClass;
   ReceivedClass out;
   out.kind = r.kind;
+  out.record = r.record;
   out.name = *d.name;
   out.superName = d.superName;
   out.constructor = FunctionAt(static_cast<Bytes>(r.record), c::kConstructor);

@@ -4,6 +4,7 @@
 // found in any letter case, as Xojo finds them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,10 +36,12 @@ struct ReceivedProperty {
   Channel channel = Channel::Handle;
   Accessor getter;
   Accessor setter;
+  std::int32_t param = 0;  // handed to the accessors; a stored value's offset in its block
 };
 
 struct ReceivedClass {
   RecordKind kind = RecordKind::Class;  // a class or a class extension
+  const void *record = nullptr;         // as received
   std::string name;
   std::optional<std::string> superName;
   MemberFunction constructor = nullptr;  // the class-record constructor

@@ -210,6 +210,11 @@ void ParseAction(LineReader &reader, const std::string &keyword, Action &action)
     reader.Expect('=', "\"=\" after \"" + action.name + "\"");
     action.target = reader.Word("a class name");
     if (action.kind == ActionKind::New) action.hasArguments = reader.Arguments(action.arguments);
+  } else if (SameName(keyword, "release")) {
+    action.kind = ActionKind::Release;
+    action.name = reader.Word("the name of a variable");
+  } else if (SameName(keyword, "handles")) {
+    action.kind = ActionKind::Handles;
   } else if (SameName(keyword, "call") || SameName(keyword, "read")) {
     action.kind = SameName(keyword, "call") ? ActionKind::Call : ActionKind::Read;
     ParseTarget(reader, action);

@@ -22,6 +22,9 @@
 //   read ProbeModuleZRK.Debugging      a module name module members
 //   call c.NSControlZRK              a conversion (class extension or
 //                                    extends method) on a host control
+//   release p                        drop the script's reference to an
+//                                    instance (or control) and forget the name
+//   handles                          show every live handle and its references
 //
 // Values: integers (-5), doubles (2.5, 1e3), True, False, Nil, "text"
 // (a UTF-8 host string; \" and \\ inside), Array() (an empty array of
@@ -58,6 +61,8 @@ enum class ActionKind {
   Call,
   Read,
   Assign,
+  Release,
+  Handles,
 };
 
 struct Action {
@@ -66,7 +71,8 @@ struct Action {
   std::string text;  // the line as written, without surrounding blanks
 
   std::optional<double> hostVersion;  // HostVersion; none: no entry
-  std::string name;                   // Environment: variable; New, Control: the variable bound
+  std::string name;                   // Environment: variable; New, Control: the variable bound;
+                                      // Release: the variable
   std::optional<std::string> value;   // Environment: none removes it
   std::vector<std::string> names;     // Missing, Refuse
   bool flag = false;                  // Runtime

@@ -8,46 +8,20 @@
 #include "host/lib/calls/member_call.h"
 #include "host/lib/emulator.h"
 #include "host/lib/emulator_state.h"
+#include "host/lib/instances/host_classes.h"
 #include "host/lib/instances/instance.h"
+#include "host/lib/instances/instances.h"
+#include "host/lib/instances/standard_storage.h"
 #include "host/lib/platform/debug_channel.h"
 #include "host/lib/platform/fault_report.h"
 #include "host/lib/records/received_members.h"
+#include "host/lib/scripts/lifetime_lines.h"
 #include "host/lib/scripts/scenario_script.h"
 #include "host/lib/scripts/scenario_script_format.h"
 
 namespace zrk::host {
 
 namespace {
-
-// The host's own control classes that plug-ins extend, each with its
-// super-class: an extension of Control reaches a SegmentedControl too.
-struct HostControlClass {
-  const char *name;
-  const char *superName;
-};
-constexpr HostControlClass kHostControlClasses[] = {
-    {.name = "Control", .superName = nullptr},
-    {.name = "RectControl", .superName = "Control"},
-    {.name = "SegmentedControl", .superName = "RectControl"},
-    {.name = "DesktopControl", .superName = nullptr},
-    {.name = "DesktopUIControl", .superName = "DesktopControl"},
-    {.name = "DesktopSegmentedButton", .superName = "DesktopUIControl"},
-};
-
-std::vector<std::string> HostControlLineage(const std::string &name) {
-  std::vector<std::string> lineage{name};
-  for (bool found = true; found;) {
-    found = false;
-    for (const HostControlClass &c : kHostControlClasses) {
-      if (c.superName != nullptr && SameName(c.name, lineage.back())) {
-        lineage.emplace_back(c.superName);
-        found = true;
-        break;
-      }
-    }
-  }
-  return lineage;
-}
 
 bool InLineage(const std::vector<std::string> &lineage, std::string_view name) {
   return std::any_of(lineage.begin(), lineage.end(),
@@ -66,6 +40,10 @@ struct Candidate {
   std::vector<TypeRef> parameters;      // what the script's arguments must match
   std::optional<TypeRef> assignedType;  // the value an assignment passes last
   std::string unusable;                 // why it cannot be called, if it cannot
+
+  // A property the host reads or writes itself, and its declaring class.
+  const ReceivedProperty *stored = nullptr;
+  const ReceivedClass *storedOwner = nullptr;
 };
 
 std::vector<TypeRef> TypesOf(const std::vector<Parameter> &parameters, std::size_t from,
@@ -133,15 +111,19 @@ void AddModuleMethod(const ReceivedMethod &m, const std::vector<std::string> *ex
        .unusable = m.function == nullptr ? "it has no function" : ""});
 }
 
-void AddProperty(const ReceivedProperty &p, bool withInstance, Use use,
+// `owner` is the class that declares an instance property; the host's
+// standard accessor serves only those.
+void AddProperty(const ReceivedProperty &p, const ReceivedClass *owner, Use use,
                  std::vector<Candidate> &out) {
   if (use == Use::Call) return;
+  const bool withInstance = owner != nullptr;
   const bool reading = use == Use::Read;
   const Accessor &accessor = reading ? p.getter : p.setter;
   std::string unusable;
-  if (accessor.standard) {
-    unusable = "it uses the host's standard accessor, and the emulator keeps no instance data";
-  } else if (accessor.function == nullptr) {
+  const bool stored = accessor.standard && owner != nullptr && owner->kind == RecordKind::Class;
+  if (accessor.standard && !stored) {
+    unusable = "it uses the host's standard accessor, which serves only a class's own data";
+  } else if (!stored && accessor.function == nullptr) {
     unusable = reading ? "it has no getter" : "it is read-only";
   }
   const TypeRef type{.name = p.type, .isArray = false};
@@ -153,7 +135,9 @@ void AddProperty(const ReceivedProperty &p, bool withInstance, Use use,
                  .targetFirst = withInstance,
                  .parameters = {},
                  .assignedType = reading ? std::nullopt : std::optional(type),
-                 .unusable = unusable});
+                 .unusable = unusable,
+                 .stored = stored ? &p : nullptr,
+                 .storedOwner = stored ? owner : nullptr});
 }
 
 const char *UseName(Use use) {
@@ -187,13 +171,16 @@ class Runner {
   ScriptRun Run(std::string_view script) {
     ScriptParse parsed = ParseScenarioScript(script);
     if (!parsed.error.empty()) return {.transcript = {}, .error = parsed.error};
+    bool ok = true;
     for (const Action &action : parsed.actions) {
       Write(action.text);
       line_ = action.line;
       SetFaultStep(options_.scriptName + (options_.scriptName.empty() ? "" : ":") + "line " +
                    std::to_string(action.line) + " (" + action.text + ")");
-      if (!Perform(action)) break;
+      ok = Perform(action);
+      if (!ok) break;
     }
+    if (ok && loaded_) EndProgram("end of run");
     return {.transcript = std::move(transcript_), .error = std::move(error_)};
   }
 
@@ -242,6 +229,13 @@ class Runner {
       case ActionKind::Control:
         ok = MakeControl(action);
         break;
+      case ActionKind::Release:
+        ok = ReleaseVariable(action);
+        break;
+      case ActionKind::Handles:
+        Note('=', DescribeLiveHandles());
+        ok = true;
+        break;
       default:
         ok = UseMember(action);
         break;
@@ -273,7 +267,9 @@ class Runner {
         const std::optional<HandleInfo> made = FindHandle(v.second.handle);
         return made && made->id == info.id;
       });
-      if (!own) Note('?', "the plug-in kept #" + std::to_string(info.id));
+      if (!own && info.references > StoredReferences(info.id)) {
+        Note('?', "the plug-in kept #" + std::to_string(info.id));
+      }
     }
   }
 
@@ -286,7 +282,21 @@ class Runner {
     settings.push_back({.name = action.name, .value = action.value});
   }
 
+  // The program ends: the instances still alive are destroyed, and what
+  // that caused shown, under `heading` when it is not an action's line.
+  void EndProgram(const char *heading) {
+    if (heading != nullptr) SetFaultStep(heading);
+    ClearDebugMessages();
+    DestroyLiveInstances();
+    const std::size_t length = transcript_.size();
+    WriteOutcome(std::nullopt, TakePendingException());
+    if (heading != nullptr && transcript_.size() != length) {
+      transcript_.insert(length, std::string(heading) + "\n");
+    }
+  }
+
   bool Load() {
+    if (loaded_) EndProgram(nullptr);
     if (plugin_.main == nullptr) {
       plugin_ = LoadPluginFile(libraryPath_);
       if (plugin_.main == nullptr) return Fail("cannot load the plug-in: " + plugin_.error);
@@ -294,6 +304,7 @@ class Runner {
     Reset(scenario_);
     variables_.clear();
     faultsSeen_ = 0;
+    destructionsSeen_ = 0;
     const FaultMemberScope running("REALPluginMain");
     RunPluginMain(plugin_.main);
     loaded_ = true;
@@ -330,7 +341,27 @@ class Runner {
     WriteChannelLines();
     if (result) Note('=', DescribeValue(*result));
     if (exception) Note('!', DescribeException(*exception));
+    WriteDestructions();
     WriteFaults();
+  }
+
+  // An instance whose destructors ran shows which, innermost first.
+  void WriteDestructions() {
+    const std::vector<DestroyedInstance> destroyed = Destructions();
+    for (std::size_t i = destructionsSeen_; i < destroyed.size(); ++i) {
+      if (!destroyed[i].destructors.empty()) Note('~', DescribeDestruction(destroyed[i]));
+    }
+    destructionsSeen_ = destroyed.size();
+  }
+
+  bool ReleaseVariable(const Action &action) {
+    const auto variable = variables_.find(Key(action.name));
+    if (variable == variables_.end()) return Fail("unknown variable \"" + action.name + "\"");
+    void *handle = variable->second.handle;
+    variables_.erase(variable);
+    UnlockObject(handle, "release");
+    WriteOutcome(std::nullopt, TakePendingException());
+    return true;
   }
 
   bool Bind(const std::string &name) {
@@ -373,7 +404,7 @@ class Runner {
       if (!Convert(action.arguments, candidate->parameters, arguments)) return false;
     }
     const FaultMemberScope running("the constructors of " + type->name);
-    const Creation made = CreateInstance(members_, *type, chosen, arguments);
+    const Creation made = CreateInstance(*type, chosen, arguments);
     variables_[Key(action.name)] = {
         .handle = made.instance, .control = false, .className = type->name};
     if (!made.error.empty()) return Fail(made.error);
@@ -412,7 +443,7 @@ class Runner {
         }
         for (const ReceivedProperty &p : c->sharedProperties) {
           if (!action.hasArguments && SameName(p.name, action.member)) {
-            AddProperty(p, false, use, candidates);
+            AddProperty(p, nullptr, use, candidates);
           }
         }
       }
@@ -425,7 +456,7 @@ class Runner {
       }
       for (const ReceivedProperty &p : module->properties) {
         if (!action.hasArguments && SameName(p.name, action.member)) {
-          AddProperty(p, false, use, candidates);
+          AddProperty(p, nullptr, use, candidates);
         }
       }
     } else {
@@ -447,12 +478,32 @@ class Runner {
       if (!Convert({*action.assigned}, {*chosen->assignedType}, assigned)) return false;
       arguments.push_back(assigned.front());
     }
+    if (chosen->stored != nullptr) return UseStored(*chosen, target, arguments);
     const std::size_t before = AllHandles().size();
     const FaultMemberScope running(owner + " \"" + chosen->description + "\"");
     const CallResult called = CallMember(chosen->function, chosen->shape, arguments);
     if (!called.called) return Fail(chosen->description + ": " + called.error);
     WriteOutcome(called.value, TakePendingException());
     GiveBack(called.value, before);
+    return true;
+  }
+
+  // A property the host reads or writes itself, in the instance's data;
+  // `arguments` are the target and, to assign, the value.
+  bool UseStored(const Candidate &chosen, void *target, const std::vector<Value> &arguments) {
+    ClassRef owner = InstanceClassOfRecord(chosen.storedOwner->record);
+    const StoredProperty property{
+        .owner = owner, .param = chosen.stored->param, .type = chosen.stored->type};
+    std::optional<Value> value;
+    if (chosen.assignedType) {
+      const std::string error = WriteStoredProperty(target, property, arguments.back());
+      if (!error.empty()) return Fail("cannot assign " + chosen.description + ": " + error);
+    } else {
+      std::string error;
+      value = ReadStoredProperty(target, property, error);
+      if (!value) return Fail("cannot read " + chosen.description + ": " + error);
+    }
+    WriteOutcome(value, TakePendingException());
     return true;
   }
 
@@ -466,7 +517,7 @@ class Runner {
       }
       for (const ReceivedProperty &p : c->properties) {
         if (!action.hasArguments && SameName(p.name, action.member)) {
-          AddProperty(p, true, use, out);
+          AddProperty(p, c, use, out);
         }
       }
     }
@@ -474,7 +525,7 @@ class Runner {
 
   void CollectControlMembers(const std::string &className, const Action &action, Use use,
                              std::vector<Candidate> &out) {
-    const std::vector<std::string> lineage = HostControlLineage(className);
+    const std::vector<std::string> lineage = HostClassLineage(className);
     for (const ReceivedClass &extension : members_.extensions) {
       if (!InLineage(lineage, extension.name)) continue;
       for (const ReceivedMethod &m : extension.methods) {
@@ -482,7 +533,7 @@ class Runner {
       }
       for (const ReceivedProperty &p : extension.properties) {
         if (!action.hasArguments && SameName(p.name, action.member)) {
-          AddProperty(p, true, use, out);
+          AddProperty(p, &extension, use, out);
         }
       }
     }
@@ -524,7 +575,7 @@ class Runner {
     const auto found = variables_.find(Key(variable));
     if (found == variables_.end()) return false;
     if (found->second.control)
-      return InLineage(HostControlLineage(found->second.className), className);
+      return InLineage(HostClassLineage(found->second.className), className);
     const ReceivedClass *type = members_.FindClass(found->second.className);
     if (type == nullptr) return SameName(found->second.className, className);
     const std::vector<const ReceivedClass *> lineage = members_.Lineage(*type);
@@ -648,6 +699,7 @@ class Runner {
   std::map<std::string, Variable> variables_;
   std::vector<void *> madeForAction_;
   std::size_t faultsSeen_ = 0;
+  std::size_t destructionsSeen_ = 0;
   int line_ = 0;
   std::string transcript_;
   std::string error_;

@@ -1,0 +1,84 @@
+// Instances as the host makes them: memory laid out by the host, counted
+// references, and the class-record constructors and destructors.
+//
+// An instance is one block of memory, and its handle is the block's
+// address: the host's header, then one zero-filled block per class of
+// its lineage, outermost first.  A class the host received gets a block
+// of its record's dataSize, whose offset the host writes into the
+// record's forSystemUse once the lineage is known; a super-class that no
+// plug-in declared (Control, Database, another plug-in's) is a host class
+// with an opaque block of its own.
+//
+//   ClassRef shape = FindInstanceClass("ShapeZRK");
+//   void *s = NewInstance(shape);         // constructors, outermost first
+//   LockObject(s, "REALLockObject");      // two references
+//   UnlockObject(s, "REALUnlockObject");  // one
+//   UnlockObject(s, "REALUnlockObject");  // destructors, innermost first
+//
+// Every function here takes the emulator's lock itself, and none holds
+// it while plug-in code runs: call them without holding it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zrk::host {
+
+// A class whose instances the host can make; valid until the next Reset.
+struct InstanceClass;
+using ClassRef = const InstanceClass *;
+
+// A received class by name, else a host class (one the host knows, or a
+// super-class named in a received record); null for neither.
+ClassRef FindInstanceClass(std::string_view name);
+// The class received with this record; null for a record never received.
+ClassRef InstanceClassOfRecord(const void *record);
+// The class of an object handle the host made, live or released; null
+// for anything else.
+ClassRef ClassOfInstance(const void *object);
+
+std::string ClassName(ClassRef type);
+bool IsReceivedClass(ClassRef type);
+// The offset of the class's own block in its instances (what the host
+// wrote into a received record's forSystemUse) and the block's size.
+std::int64_t DataOffsetOf(ClassRef type);
+std::int64_t DataSizeOf(ClassRef type);
+// The class first, out to the outermost.
+std::vector<ClassRef> LineageOf(ClassRef type);
+// Whether `type` is `ancestor` or one of its subclasses.
+bool IsKindOf(ClassRef type, ClassRef ancestor);
+bool InstanceIsA(const void *object, ClassRef ancestor);
+
+// A new instance with one reference; the class-record constructors of
+// its lineage run, outermost first.  An exception raised by one ends the
+// sequence and stays pending (TakePendingException); the instance stays
+// made.  Null for a null class.
+void *NewInstance(ClassRef type);
+
+// Adds a reference to a live object.  `entry` names the caller in the
+// fault recorded for a null-free misuse (a released or unknown handle).
+void LockObject(void *object, const char *entry);
+// Drops a reference.  At the last one the destructors of the lineage
+// run, innermost first, and then the host unlocks every string and
+// object that the instance's standard-accessor properties hold.
+void UnlockObject(void *object, const char *entry);
+
+// The end of a program: every instance still alive is destroyed as at
+// its last release, the newest first.
+void DestroyLiveInstances();
+
+// An instance whose last reference went, in the order they went.
+struct DestroyedInstance {
+  unsigned handleId = 0;
+  std::string className;
+  std::vector<std::string> destructors;  // the classes whose destructor ran, innermost first
+};
+std::vector<DestroyedInstance> Destructions();
+
+// How many references of the handle the live instances' standard-accessor
+// properties hold: those are the host's, not the plug-in's.
+int StoredReferences(unsigned handleId);
+
+}  // namespace zrk::host

@@ -1,0 +1,18 @@
+// How a transcript shows the lives of handles: an instance destroyed,
+// and every handle still alive with its references.
+#pragma once
+
+#include <string>
+
+#include "host/lib/instances/instances.h"
+
+namespace zrk::host {
+
+// "#1 SquareZRK destroyed: destructors of SquareZRK, ShapeZRK".
+std::string DescribeDestruction(const DestroyedInstance &destroyed);
+
+// "live: #1 SquareZRK (1 reference), #4 "ab" encoding 0x08000100 (2
+// references)", or "no live handles".
+std::string DescribeLiveHandles();
+
+}  // namespace zrk::host
