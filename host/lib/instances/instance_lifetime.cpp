@@ -5,7 +5,6 @@
 
 #include "host/lib/emulator_state.h"
 #include "host/lib/instances/instance_state.h"
-#include "host/lib/platform/fault_report.h"
 
 namespace zrk::host {
 
@@ -47,7 +46,6 @@ void RunTeardown(const Teardown &teardown) {
       .handleId = teardown.id, .className = teardown.className, .destructors = {}};
   for (const InstanceClass *c : teardown.lineage) {
     if (c->destructor == nullptr) continue;
-    const FaultMemberScope running("the destructor of " + c->name);
     c->destructor(teardown.object);
     destroyed.destructors.push_back(c->name);
   }
@@ -114,7 +112,6 @@ void *NewInstance(ClassRef type) {
     }
   }
   for (auto c = constructors.rbegin(); c != constructors.rend(); ++c) {
-    const FaultMemberScope running("the constructor of " + (*c)->name);
     (*c)->constructor(instance);
     const std::lock_guard<std::mutex> hold(state.lock);
     if (state.pending) break;

@@ -286,6 +286,7 @@ class Runner {
   // that caused shown, under `heading` when it is not an action's line.
   void EndProgram(const char *heading) {
     if (heading != nullptr) SetFaultStep(heading);
+    const FaultMemberScope running("the destructors of the instances still alive");
     ClearDebugMessages();
     DestroyLiveInstances();
     const std::size_t length = transcript_.size();
@@ -359,6 +360,7 @@ class Runner {
     if (variable == variables_.end()) return Fail("unknown variable \"" + action.name + "\"");
     void *handle = variable->second.handle;
     variables_.erase(variable);
+    const FaultMemberScope running("the destructors of " + action.name);
     UnlockObject(handle, "release");
     WriteOutcome(std::nullopt, TakePendingException());
     return true;
