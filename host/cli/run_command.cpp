@@ -1,5 +1,6 @@
-// plugin-host run LIBRARY SCRIPT [--raw-pointers]: plays a scenario script
-// against the plug-in and prints its transcript.  A line that cannot be
+// plugin-host run LIBRARY SCRIPT [--raw-pointers] [--part PART]: plays a
+// scenario script against the plug-in (or a package's part, named on the
+// first line) and prints its transcript.  A line that cannot be
 // carried out ends the run after the transcript so far, with
 // "plugin-host: SCRIPT:line N: ..." on stderr and exit status 1.
 #include "host/cli/run_command.h"
@@ -10,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/cli/plugin_input.h"
 #include "host/lib/platform/fault_report.h"
 #include "host/lib/scripts/scenario_script_runner.h"
 
@@ -21,6 +23,7 @@ struct RunArguments {
   std::string library;
   std::string script;
   bool rawPointers = false;
+  std::string part;
 };
 
 void Run(const RunArguments &arguments) {
@@ -29,8 +32,13 @@ void Run(const RunArguments &arguments) {
   std::ostringstream text;
   text << file.rdbuf();
   InstallFaultReport();
+  const PluginInput input(arguments.library, arguments.part);
+  if (input.Package()) {
+    (void)std::printf("%s\n", input.Package()->Summary().c_str());
+    (void)std::fflush(stdout);
+  }
   const ScriptRun run = RunScenarioScript(
-      arguments.library, text.str(),
+      input.Library(), text.str(),
       ScriptOptions{.rawPointers = arguments.rawPointers, .scriptName = arguments.script});
   (void)std::fwrite(run.transcript.data(), 1, run.transcript.size(), stdout);
   (void)std::fflush(stdout);
@@ -42,10 +50,12 @@ void Run(const RunArguments &arguments) {
 void AddRunCommand(CLI::App &app) {
   auto arguments = std::make_shared<RunArguments>();
   CLI::App *run = app.add_subcommand("run", "Play a scenario script against a plug-in");
-  run->add_option("library", arguments->library, "the plug-in file")->required();
+  run->add_option("library", arguments->library, "the plug-in file, or a package")->required();
   run->add_option("script", arguments->script, "the scenario script")->required();
   run->add_flag("--raw-pointers", arguments->rawPointers,
                 "show pointers in channel lines as the plug-in printed them");
+  run->add_option("--part", arguments->part,
+                  "the part of a package to load (default: this platform's)");
   run->callback([arguments]() { Run(*arguments); });
 }
 

@@ -2,11 +2,25 @@
 #   PROGRAM, RUNNER (may be empty), ARGS (a ;-list, @LIBRARY@ stands for
 #   LIBRARY), LIBRARY, EXPECT (0, "error", or the exact non-zero status of
 #   a failure), GOLDEN (file, optional), ERROR_TEXT (a regular expression
-#   the one error line must match, optional)
+#   the one error line must match, optional), OUTPUT_TEXT (a regular
+#   expression stdout must match, in place of GOLDEN), TEMP (a folder made
+#   empty and passed as TMPDIR, which must be empty again afterwards)
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "@LIBRARY@" "${LIBRARY}" args "${ARGS}")
-execute_process(COMMAND ${RUNNER} ${PROGRAM} ${args}
+set(environment "")
+if(TEMP)
+  file(REMOVE_RECURSE "${TEMP}")
+  file(MAKE_DIRECTORY "${TEMP}")
+  set(environment ${CMAKE_COMMAND} -E env "TMPDIR=${TEMP}")
+endif()
+execute_process(COMMAND ${environment} ${RUNNER} ${PROGRAM} ${args}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(TEMP)
+  file(GLOB left "${TEMP}/*")
+  if(left)
+    message(FATAL_ERROR "left behind in the temporary folder: ${left}")
+  endif()
+endif()
 string(REPLACE "\r" "" out "${out}")
 string(REPLACE "\r" "" err "${err}")
 
@@ -36,6 +50,12 @@ if(NOT err STREQUAL "")
   message(FATAL_ERROR "unexpected stderr:\n${err}")
 endif()
 string(REPLACE "${LIBRARY}" "LIBRARY" out "${out}")
+if(OUTPUT_TEXT)
+  if(NOT out MATCHES "${OUTPUT_TEXT}")
+    message(FATAL_ERROR "the output does not match \"${OUTPUT_TEXT}\":\n${out}")
+  endif()
+  return()
+endif()
 file(READ "${GOLDEN}" expected)
 if(NOT out STREQUAL expected)
   file(WRITE "${GOLDEN}.actual" "${out}")

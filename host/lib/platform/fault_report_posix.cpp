@@ -1,6 +1,8 @@
 // The fault line on POSIX: handlers for the signals a crashing plug-in
 // raises, on their own stack so that an overflowed stack is reported
-// too.  Only write, unlink, rmdir and _exit are called in them.
+// too; and for an interrupt, which removes a package's private copy and
+// ends the process as the signal would have.  Only write, unlink, rmdir,
+// signal, raise and _exit are called in them.
 #include <signal.h>
 #include <unistd.h>
 
@@ -23,6 +25,8 @@ constexpr FaultSignal kFaultSignals[] = {
     {.number = SIGFPE, .name = "SIGFPE (arithmetic fault)"},
 };
 
+constexpr int kInterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 constexpr std::size_t kAlternateStackSize = std::size_t{64} * 1024;
 alignas(16) constinit char alternateStack[kAlternateStackSize] = {};
 constinit bool installed = false;
@@ -36,6 +40,17 @@ void WriteAll(int fd, const char *bytes, std::size_t length) {
   }
 }
 
+void RemoveCopy() {
+  if (FaultCleanupFile()[0] != '\0') (void)unlink(FaultCleanupFile());
+  if (FaultCleanupFolder()[0] != '\0') (void)rmdir(FaultCleanupFolder());
+}
+
+void OnInterrupt(int number) {
+  RemoveCopy();
+  (void)signal(number, SIG_DFL);
+  (void)raise(number);
+}
+
 void OnFault(int number) {
   const char *name = "a fatal signal";
   for (const FaultSignal &s : kFaultSignals) {
@@ -44,8 +59,7 @@ void OnFault(int number) {
   char line[4096];
   const std::size_t length = ComposeFaultLine(name, line, sizeof line);
   WriteAll(STDERR_FILENO, line, length);
-  if (FaultCleanupFile()[0] != '\0') (void)unlink(FaultCleanupFile());
-  if (FaultCleanupFolder()[0] != '\0') (void)rmdir(FaultCleanupFolder());
+  RemoveCopy();
   _exit(kFaultExitStatus);
 }
 
@@ -63,6 +77,10 @@ void InstallFaultReport() {
   action.sa_flags = SA_ONSTACK;
   sigemptyset(&action.sa_mask);
   for (const FaultSignal &s : kFaultSignals) (void)sigaction(s.number, &action, nullptr);
+  struct sigaction interrupt {};
+  interrupt.sa_handler = OnInterrupt;
+  sigemptyset(&interrupt.sa_mask);
+  for (const int number : kInterruptSignals) (void)sigaction(number, &interrupt, nullptr);
 }
 
 }  // namespace zrk::host

@@ -1,0 +1,75 @@
+"""Makes the package fixtures of the plugin-host tests in OUT:
+
+  make_packages.py OUT PART LIBRARY CRASHING_LIBRARY
+
+zip.xojo_plugin         LIBRARY in PART, a second part, a help page
+folder.xojo_plugin/     the same as a folder
+no_part.xojo_plugin     only a part for another platform
+truncated.xojo_plugin   zip.xojo_plugin cut short: no ZIP archive left
+corrupt.xojo_plugin     a ZIP whose library's bytes fail their check
+escape.xojo_plugin      a good part, and an entry named ../x
+crash.xojo_plugin       CRASHING_LIBRARY in PART
+"""
+import os
+import shutil
+import sys
+import zipfile
+
+out, part, library, crashing = sys.argv[1:5]
+name = "SdkStyle"
+
+
+def entry(part_name, file_name):
+    return f"{name}/Build Resources/{part_name}/{file_name}"
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write_zip(path, entries, compress=zipfile.ZIP_DEFLATED):
+    with zipfile.ZipFile(path, "w", compress) as archive:
+        for entry_name, data in entries:
+            info = zipfile.ZipInfo(entry_name, date_time=(1980, 1, 1, 0, 0, 0))
+            info.create_system = 3
+            info.external_attr = 0o100644 << 16
+            archive.writestr(info, data)
+
+
+os.makedirs(out, exist_ok=True)
+lib_name = os.path.basename(library)
+good = [
+    (entry(part, lib_name), read(library)),
+    (entry("Mac arm64", "libSdkStyle.dylib"), b"not for this platform"),
+    (f"{name}/IDE Resources/Help/index.html", b"<html></html>"),
+]
+write_zip(os.path.join(out, "zip.xojo_plugin"), good)
+
+folder = os.path.join(out, "folder.xojo_plugin")
+shutil.rmtree(folder, ignore_errors=True)
+for entry_name, data in good:
+    path = os.path.join(folder, *entry_name.split("/"))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+write_zip(os.path.join(out, "no_part.xojo_plugin"), good[1:])
+
+whole = read(os.path.join(out, "zip.xojo_plugin"))
+with open(os.path.join(out, "truncated.xojo_plugin"), "wb") as f:
+    f.write(whole[: len(whole) // 2])
+
+# Stored, so that the library's bytes lie in the archive as they are.
+corrupt = os.path.join(out, "corrupt.xojo_plugin")
+write_zip(corrupt, good[:1], zipfile.ZIP_STORED)
+data = bytearray(read(corrupt))
+middle = data.find(read(library)[:64]) + 4096
+data[middle] ^= 0xFF
+with open(corrupt, "wb") as f:
+    f.write(data)
+
+write_zip(os.path.join(out, "escape.xojo_plugin"), good[:1] + [("../x", b"outside")])
+
+write_zip(os.path.join(out, "crash.xojo_plugin"),
+          [(entry(part, os.path.basename(crashing)), read(crashing))])
