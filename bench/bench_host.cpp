@@ -25,8 +25,8 @@ __attribute__((noinline)) void SetStringEncodingSink(void *string, std::uint32_t
   asm volatile("" : : "r"(string), "r"(encoding) : "memory");
 }
 
-__attribute__((noinline)) void *EmptyStringGetter(void *instance) {
-  asm volatile("" : : "r"(instance) : "memory");
+__attribute__((noinline)) void *EmptyStringGetter(void *instance, std::int32_t param) {
+  asm volatile("" : : "r"(instance), "r"(param) : "memory");
   return nullptr;
 }
 

@@ -18,7 +18,7 @@ void *Resolve(const char *name);
 void SetStringEncodingSink(void *string, std::uint32_t encoding);
 
 // A getter of a String property that does nothing, for the floor.
-void *EmptyStringGetter(void *instance);
+void *EmptyStringGetter(void *instance, std::int32_t param);
 
 // The getter of the named instance property of a class record.
 AnyFunction PropertyGetter(const ClassDefinition &record, const char *name);

@@ -16,7 +16,8 @@ namespace zrk::bench {
 namespace {
 
 using SetEncoding = void (*)(void *, std::uint32_t);
-using StringGetter = void *(*)(void *);
+// An instance property's getter, as the host calls it: (instance, param).
+using StringGetter = void *(*)(void *, std::int32_t);
 
 void BM_DirectHostCall(benchmark::State &state) {
   SetEncoding volatile direct = &SetStringEncodingSink;
@@ -35,7 +36,7 @@ BENCHMARK(BM_HostEntryWrapper);
 
 void BM_EmptyGetter(benchmark::State &state) {
   StringGetter volatile getter = &EmptyStringGetter;
-  for (auto _ : state) benchmark::DoNotOptimize(getter(nullptr));
+  for (auto _ : state) benchmark::DoNotOptimize(getter(nullptr, 0));
 }
 BENCHMARK(BM_EmptyGetter);
 
@@ -47,7 +48,7 @@ void BM_TracedGetterTracingOff(benchmark::State &state) {
     state.SkipWithError("no ActionSelector getter");
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(getter(nullptr));
+  for (auto _ : state) benchmark::DoNotOptimize(getter(nullptr, 0));
 }
 BENCHMARK(BM_TracedGetterTracingOff);
 

@@ -21,7 +21,8 @@ namespace {
 constexpr int kCalls = 10000;
 
 using SetEncoding = void (*)(void *, std::uint32_t);
-using StringGetter = void *(*)(void *);
+// An instance property's getter, as the host calls it: (instance, param).
+using StringGetter = void *(*)(void *, std::int32_t);
 
 template <typename Body>
 void Section(const char *name, Body body) {
@@ -98,18 +99,18 @@ int main() {
     return 0;  // no catalogue to measure yet
   }
   Section("empty_getter", [&] {
-    for (int i = 0; i < kCalls; ++i) empty(nullptr);
+    for (int i = 0; i < kCalls; ++i) empty(nullptr, 0);
   });
   platform::FailAllocationAfter(0);
   Section("traced_getter_off", [&] {
-    for (int i = 0; i < kCalls; ++i) traced(nullptr);
+    for (int i = 0; i < kCalls; ++i) traced(nullptr, 0);
   });
   std::printf("member_call_allocations %llu\n",
               static_cast<unsigned long long>(platform::AllocationsSinceArmed()));
 
   SetDebugging(1);
   platform::FailAllocationAfter(0);
-  for (int i = 0; i < 100; ++i) traced(nullptr);
+  for (int i = 0; i < 100; ++i) traced(nullptr, 0);
   SetDebugging(0);
   std::printf("trace_line_allocations %llu\n",
               static_cast<unsigned long long>(platform::AllocationsSinceArmed()));

@@ -8,8 +8,8 @@
 // a mismatched function type is undefined (and a Double travels in a
 // floating-point register).  Each row names the signature it serves:
 //
-//   .getter = ZRK_FN(ReturnZeroDouble<Double(Instance)>),
-//   .setter = ZRK_FN(Traced<"setStringValue", void(Instance, String)>),
+//   .getter = ZRK_FN(ReturnZeroDouble<Double(Instance, Param)>),
+//   .setter = ZRK_FN(Traced<"setStringValue", void(Instance, Param, String)>),
 #pragma once
 
 #include <cstddef>
@@ -33,6 +33,9 @@ using Boolean = HostBoolean;   // "Boolean": one byte
 using Double = double;         // "Double": a floating-point register
 using String = HostString;     // "String": Nil is the empty string
 using Object = HostObject;     // a class, "Variant", "folderitem" or an array
+// The property record's param, which the host hands to an instance
+// property's getter and setter after the instance; ours ignore it.
+using Param = std::int32_t;
 
 // A trace text as a template argument: Traced<"setFile", ...>.
 template <std::size_t N>

@@ -25,13 +25,13 @@ namespace {
 
 // clang-format off
 PropertyDefinition kProperties[] = {
-    {.name = "cellTrackingMode",              .type = "Integer", .flags = kCatalogPropertyFlags, .getter = ZRK_FN(Traced<"cellTrackingMode", Integer(Instance)>), .setter = ZRK_FN(Traced<"setCellTrackingMode", void(Instance, Integer)>)},
-    {.name = "trackingMode",                  .type = "Integer", .flags = kCatalogPropertyFlags, .getter = ZRK_FN(ReturnNil<Integer(Instance)>),                  .setter = ZRK_FN(DoNothing<void(Instance, Integer)>)},
-    {.name = "springLoaded",                  .type = "Boolean", .flags = kCatalogPropertyFlags, .getter = ZRK_FN(ReturnFalse<Boolean(Instance)>),                .setter = ZRK_FN(DoNothing<void(Instance, Boolean)>)},
-    {.name = "segmentCount",                  .type = "Integer", .flags = kCatalogPropertyFlags, .getter = ZRK_FN(ReturnNil<Integer(Instance)>),                  .setter = ZRK_FN(DoNothing<void(Instance, Integer)>)},
-    {.name = "selectedSegment",               .type = "Integer", .flags = kCatalogPropertyFlags, .getter = ZRK_FN(ReturnNil<Integer(Instance)>),                  .setter = ZRK_FN(DoNothing<void(Instance, Integer)>)},
-    {.name = "segmentStyle",                  .type = "Integer", .flags = kCatalogPropertyFlags, .getter = ZRK_FN(ReturnNil<Integer(Instance)>),                  .setter = ZRK_FN(DoNothing<void(Instance, Integer)>)},
-    {.name = "doubleValueForSelectedSegment", .type = "Double",  .flags = kCatalogPropertyFlags, .getter = ZRK_FN(ReturnZeroDouble<Double(Instance)>),            .setter = nullptr},
+    {.name = "cellTrackingMode",              .type = "Integer", .flags = kCatalogPropertyFlags, .getter = ZRK_FN(Traced<"cellTrackingMode", Integer(Instance, Param)>), .setter = ZRK_FN(Traced<"setCellTrackingMode", void(Instance, Param, Integer)>)},
+    {.name = "trackingMode",                  .type = "Integer", .flags = kCatalogPropertyFlags, .getter = ZRK_FN(ReturnNil<Integer(Instance, Param)>),                  .setter = ZRK_FN(DoNothing<void(Instance, Param, Integer)>)},
+    {.name = "springLoaded",                  .type = "Boolean", .flags = kCatalogPropertyFlags, .getter = ZRK_FN(ReturnFalse<Boolean(Instance, Param)>),                .setter = ZRK_FN(DoNothing<void(Instance, Param, Boolean)>)},
+    {.name = "segmentCount",                  .type = "Integer", .flags = kCatalogPropertyFlags, .getter = ZRK_FN(ReturnNil<Integer(Instance, Param)>),                  .setter = ZRK_FN(DoNothing<void(Instance, Param, Integer)>)},
+    {.name = "selectedSegment",               .type = "Integer", .flags = kCatalogPropertyFlags, .getter = ZRK_FN(ReturnNil<Integer(Instance, Param)>),                  .setter = ZRK_FN(DoNothing<void(Instance, Param, Integer)>)},
+    {.name = "segmentStyle",                  .type = "Integer", .flags = kCatalogPropertyFlags, .getter = ZRK_FN(ReturnNil<Integer(Instance, Param)>),                  .setter = ZRK_FN(DoNothing<void(Instance, Param, Integer)>)},
+    {.name = "doubleValueForSelectedSegment", .type = "Double",  .flags = kCatalogPropertyFlags, .getter = ZRK_FN(ReturnZeroDouble<Double(Instance, Param)>),            .setter = nullptr},
 };
 
 MethodDefinition kMethods[] = {

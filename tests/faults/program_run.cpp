@@ -110,7 +110,7 @@ class Program {
       problems_.push_back(label + ": an accessor pair without a result type");
       return;
     }
-    arguments.push_back(host::ZeroValue(setter->arguments.back()));
+    arguments.push_back(host::ZeroValue(setter->arguments.back().type));
     Invoke(label + " (assigned)", method.setter, *setter, arguments);
   }
 
@@ -121,18 +121,21 @@ class Program {
     const bool withInstance = instance != nullptr;
     const std::string label = owner + "." + property.name;
     std::vector<Value> arguments;
-    if (withInstance) arguments.push_back(HandleValue(instance));
+    if (withInstance) {
+      arguments.push_back(HandleValue(instance));
+      arguments.emplace_back(std::in_place_index<1>, property.param);
+    }
     Value value = host::ZeroValue(property.channel);
     if (property.getter.function != nullptr) {
       const std::optional<Value> got = Invoke(
           label + " (read)", property.getter.function,
-          host::PropertyGetterShape(property.channel, withInstance), arguments, withInstance);
+          host::PropertyGetterShape(property.valueType, withInstance), arguments, withInstance);
       if (!withInstance && got.has_value()) value = *got;
     }
     if (property.setter.function != nullptr) {
       arguments.push_back(value);
       Invoke(label + " (assigned)", property.setter.function,
-             host::PropertySetterShape(property.channel, withInstance), arguments);
+             host::PropertySetterShape(property.valueType, withInstance), arguments);
     }
   }
 

@@ -145,9 +145,11 @@ TEST_F(ProbeCalls, PropertiesInEveryChannel) {
     SCOPED_TRACE(c.name);
     const ReceivedProperty &p = Property(Probe().properties, c.name);
     std::string line;
-    Call(p.setter.function, PropertySetterShape(p.channel, true), {H(instance_), c.assigned}, line);
+    Call(p.setter.function, PropertySetterShape(p.valueType, true),
+         {H(instance_), I(p.param), c.assigned}, line);
     EXPECT_EQ(line, c.setLine);
-    EXPECT_EQ(Call(p.getter.function, PropertyGetterShape(p.channel, true), {H(instance_)}, line),
+    EXPECT_EQ(Call(p.getter.function, PropertyGetterShape(p.valueType, true),
+                   {H(instance_), I(p.param)}, line),
               c.assigned);
     EXPECT_EQ(line, std::string("probe: get ") + c.name + " <#1>");
   }
@@ -157,9 +159,9 @@ TEST_F(ProbeCalls, PropertiesInEveryChannel) {
 TEST_F(ProbeCalls, SharedAndModuleMembersTakeNoInstance) {
   std::string line;
   const ReceivedProperty &level = Property(Probe().sharedProperties, "Level");
-  Call(level.setter.function, PropertySetterShape(level.channel, false), {I(12)}, line);
+  Call(level.setter.function, PropertySetterShape(level.valueType, false), {I(12)}, line);
   EXPECT_EQ(line, "probe: set Level 12");
-  EXPECT_EQ(Call(level.getter.function, PropertyGetterShape(level.channel, false), {}, line),
+  EXPECT_EQ(Call(level.getter.function, PropertyGetterShape(level.valueType, false), {}, line),
             I(12));
 
   const ReceivedMethod &sum =
@@ -185,22 +187,20 @@ TEST_F(ProbeCalls, SharedAndModuleMembersTakeNoInstance) {
   EXPECT_EQ(line, "probe: Tint of <#2> = 0.500");
 }
 
-TEST(CallShapes, TheFixedSetCoversFourArgumentsAndTheFrame) {
-  using C = Channel;
-  EXPECT_TRUE(CanCall({.arguments = {}, .result = C::Double}));
-  EXPECT_TRUE(CanCall({.arguments = {C::Handle, C::Boolean, C::Double, C::Integer}, .result = {}}));
-  EXPECT_TRUE(CanCall({.arguments = {C::Handle, C::Double, C::Double, C::Double, C::Double},
-                       .result = C::Boolean}));
-  EXPECT_FALSE(CanCall(
-      {.arguments = {C::Handle, C::Integer, C::Double, C::Double, C::Double}, .result = {}}));
-  EXPECT_FALSE(CanCall({.arguments = std::vector<C>(6, C::Handle), .result = {}}));
+TEST(CallShapes, TheRegisterTableReachesSixArguments) {
+  const ArgumentType h{.type = ValueType::Object, .byRef = false};
+  const ArgumentType s{.type = ValueType::Single, .byRef = false};
+  EXPECT_TRUE(CanCall({.arguments = {}, .result = ValueType::Double}));
+  EXPECT_TRUE(CanCall({.arguments = std::vector<ArgumentType>(6, s), .result = ValueType::Single}));
+  EXPECT_FALSE(CanCall({.arguments = std::vector<ArgumentType>(7, h), .result = {}}));
 }
 
 void Untouched() { ADD_FAILURE() << "a refused call reached the function"; }
 
 TEST(CallShapes, RefusedCallsSayWhyAndCallNothing) {
   const auto function = reinterpret_cast<MemberFunction>(&Untouched);
-  const CallShape shape{.arguments = {Channel::Handle, Channel::Integer}, .result = {}};
+  const ArgumentType h{.type = ValueType::Object, .byRef = false};
+  const CallShape shape{.arguments = {h, {.type = ValueType::Int64, .byRef = false}}, .result = {}};
   struct Case {
     MemberFunction function;
     CallShape shape;
@@ -212,9 +212,9 @@ TEST(CallShapes, RefusedCallsSayWhyAndCallNothing) {
       {function, shape, {H(nullptr)}, "expected 2 arguments, got 1"},
       {function, shape, {H(nullptr), D(1)}, "argument 2 is Double, the signature wants Integer"},
       {function,
-       {.arguments = std::vector<Channel>(6, Channel::Handle), .result = {}},
-       std::vector<Value>(6, H(nullptr)),
-       "no call shape for 6 arguments"},
+       {.arguments = std::vector<ArgumentType>(7, h), .result = {}},
+       std::vector<Value>(7, H(nullptr)),
+       "7 arguments, more than the 6 the emulator can pass"},
   };
   for (const Case &c : cases) {
     const CallResult result = CallMember(c.function, c.shape, c.arguments);

@@ -209,39 +209,39 @@ void SetEnabled(Handle self, Boolean value) {
 }
 
 // ---- ProbeZRK: properties ----
-std::int64_t GetCount(Handle self) {
+std::int64_t GetCount(Handle self, std::int32_t /*param*/) {
   Line("probe: get Count %p", self);
   return slots.count;
 }
-void SetCount(Handle self, std::int64_t value) {
+void SetCount(Handle self, std::int32_t /*param*/, std::int64_t value) {
   Line("probe: set Count %p %lld", self, static_cast<long long>(value));
   slots.count = value;
 }
-double GetRatio(Handle self) {
+double GetRatio(Handle self, std::int32_t /*param*/) {
   Line("probe: get Ratio %p", self);
   return slots.ratio;
 }
-void SetRatio(Handle self, double value) {
+void SetRatio(Handle self, std::int32_t /*param*/, double value) {
   Line("probe: set Ratio %p %.3f", self, value);
   slots.ratio = value;
 }
-Boolean GetVisible(Handle self) {
+Boolean GetVisible(Handle self, std::int32_t /*param*/) {
   Line("probe: get Visible %p", self);
   return slots.visible;
 }
-void SetVisible(Handle self, Boolean value) {
+void SetVisible(Handle self, std::int32_t /*param*/, Boolean value) {
   Line("probe: set Visible %p %u", self, static_cast<unsigned>(value));
   slots.visible = value;
 }
-Handle GetPartner(Handle self) {
+Handle GetPartner(Handle self, std::int32_t /*param*/) {
   Line("probe: get Partner %p", self);
   return slots.partner;
 }
-void SetPartner(Handle self, Handle value) {
+void SetPartner(Handle self, std::int32_t /*param*/, Handle value) {
   Line("probe: set Partner %p %p", self, value);
   slots.partner = value;
 }
-Handle GetTitle(Handle self) {
+Handle GetTitle(Handle self, std::int32_t /*param*/) {
   Line("probe: get Title %p", self);
   return BuildString("probe title");
 }
@@ -270,7 +270,7 @@ double Scale(double x, std::int64_t factor) {
 }
 
 // ---- ProbeCellZRK ----
-std::int64_t GetKind(Handle self) {
+std::int64_t GetKind(Handle self, std::int32_t /*param*/) {
   Line("probe: get Kind %p", self);
   return 7;
 }

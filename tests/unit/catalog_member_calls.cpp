@@ -15,6 +15,21 @@ namespace {
 
 Channel TypeChannel(const host::TypeRef &type) { return host::ChannelOf(type); }
 
+// The declared type each channel stands for in the catalogue.
+host::ValueType TypeOfChannel(Channel channel) {
+  switch (channel) {
+    case Channel::Boolean:
+      return host::ValueType::Boolean;
+    case Channel::Integer:
+      return host::ValueType::Int64;
+    case Channel::Double:
+      return host::ValueType::Double;
+    case Channel::Handle:
+      break;
+  }
+  return host::ValueType::Object;
+}
+
 host::Value ToHost(const Value &value) {
   switch (value.channel) {
     case Channel::Integer:
@@ -94,12 +109,14 @@ Value SampleArgument(Channel channel) {
 std::optional<Value> CallMember(AnyFunction function, void *instance,
                                 const std::vector<Channel> &parameters,
                                 std::optional<Channel> result, std::optional<Channel> assigned) {
-  host::CallShape shape{.arguments = {Channel::Handle}, .result = result};
+  host::CallShape shape{.arguments = {{.type = host::ValueType::Object, .byRef = false}},
+                        .result = {}};
+  if (result) shape.result = TypeOfChannel(*result);
   std::vector<host::Value> arguments = {instance};
   std::vector<Channel> channels = parameters;
   if (assigned) channels.push_back(*assigned);
   for (const Channel channel : channels) {
-    shape.arguments.push_back(channel);
+    shape.arguments.push_back({.type = TypeOfChannel(channel), .byRef = false});
     arguments.push_back(ToHost(SampleArgument(channel)));
   }
   const host::CallResult call =

@@ -1,8 +1,7 @@
 // Calling a catalogue member as the host does: through the C signature
 // that its declaration implies, worked out from the declaration text by
-// the emulator's parser and call layer, so that a function of the wrong
-// type shows up (UBSan reports the mismatched call; a Double read from
-// the wrong register reads garbage).
+// the emulator's parser and call layer, as registers: a result in the
+// wrong register reads garbage, and a neutral answer must be the zero.
 #pragma once
 
 #include <cstdint>

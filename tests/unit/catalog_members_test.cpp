@@ -90,9 +90,12 @@ std::vector<Member> MembersOf(const ClassDefinition &record) {
   for (Count i = 0; i < record.propertyCount; ++i) {
     const PropertyDefinition &property = record.properties[i];
     const Channel type = test::ChannelOf(property.type);
-    members.push_back({record.name, property.name, Side::Read, property.getter, {}, type, {}});
+    // The host passes the record's param after the instance.
+    const std::vector<Channel> param{Channel::Integer};
+    members.push_back({record.name, property.name, Side::Read, property.getter, param, type, {}});
     if (property.setter != nullptr) {
-      members.push_back({record.name, property.name, Side::Write, property.setter, {}, {}, type});
+      members.push_back(
+          {record.name, property.name, Side::Write, property.setter, param, {}, type});
     }
   }
   for (Count i = 0; i < record.methodCount; ++i) {
@@ -200,15 +203,15 @@ TEST_F(CatalogMembers, DebuggingPropertyTurnsTracesOnAndOff) {
   const auto set = reinterpret_cast<void (*)(HostBoolean)>(debugging.setter);
   const auto get = reinterpret_cast<HostBoolean (*)()>(debugging.getter);
   const auto actionSelector =
-      reinterpret_cast<void *(*)(void *)>(NSControlZRKClass.properties[16].getter);
+      reinterpret_cast<void *(*)(void *, std::int32_t)>(NSControlZRKClass.properties[16].getter);
   ASSERT_STREQ(NSControlZRKClass.properties[16].name, "ActionSelector");
 
   set(2);
   EXPECT_EQ(get(), 1) << "any true byte is stored as 1";
-  EXPECT_EQ(actionSelector(&instance_), nullptr);
+  EXPECT_EQ(actionSelector(&instance_, 0), nullptr);
   set(0);
   EXPECT_EQ(get(), 0);
-  EXPECT_EQ(actionSelector(&instance_), nullptr);
+  EXPECT_EQ(actionSelector(&instance_, 0), nullptr);
   EXPECT_EQ(host::DebugMessages(), std::vector<std::string>{"ZRK Debug: actionSelector"})
       << "one line while on, none after";
 }

@@ -2,145 +2,94 @@
 
 #include <array>
 #include <cstddef>
-#include <type_traits>
-#include <utility>
+#include <cstring>
 
 namespace zrk::host {
 
 namespace {
 
-// ---- the C type of each channel ----
-
-template <std::size_t C>
-struct CTypeOf;
-template <>
-struct CTypeOf<static_cast<std::size_t>(Channel::Boolean)> {
-  using Type = unsigned char;
-};
-template <>
-struct CTypeOf<static_cast<std::size_t>(Channel::Integer)> {
-  using Type = std::int64_t;
-};
-template <>
-struct CTypeOf<static_cast<std::size_t>(Channel::Double)> {
-  using Type = double;
-};
-template <>
-struct CTypeOf<static_cast<std::size_t>(Channel::Handle)> {
-  using Type = void *;
-};
-
-// A shape of N arguments is numbered as a number in base 4: argument i
-// is digit i, and the result (0 for none, 1 + channel otherwise) sits
-// above the N argument digits.
-constexpr std::size_t Power4(std::size_t n) { return n == 0 ? 1 : 4 * Power4(n - 1); }
-constexpr std::size_t Digit(std::size_t code, std::size_t i) { return (code / Power4(i)) % 4; }
-
-template <std::size_t R>
-struct ResultOf {
-  using Type = typename CTypeOf<R - 1>::Type;
-};
-template <>
-struct ResultOf<0> {
-  using Type = void;
-};
-
-using Invoker = std::optional<Value> (*)(MemberFunction, const Value *);
-
-template <std::size_t N, std::size_t Code, std::size_t... I>
-std::optional<Value> InvokeWith(MemberFunction function, const Value *arguments,
-                                std::index_sequence<I...> /*unused*/) {
-  constexpr std::size_t kResult = Code / Power4(N);
-  using Result = typename ResultOf<kResult>::Type;
-  using Typed = Result (*)(typename CTypeOf<Digit(Code, I)>::Type...);
-  const auto typed = reinterpret_cast<Typed>(function);
-  if constexpr (std::is_void_v<Result>) {
-    typed(std::get<Digit(Code, I)>(arguments[I])...);
-    return std::nullopt;
-  } else {
-    return Value(std::in_place_index<kResult - 1>,
-                 typed(std::get<Digit(Code, I)>(arguments[I])...));
+// The 64-bit pattern of an integer-class value, extended from its width.
+std::uint64_t Extended(std::uint64_t bits, const ValueTypeInfo &info) {
+  if (info.width >= 8) return bits;
+  const unsigned shift = 64 - 8U * info.width;
+  if (info.isSigned) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(bits << shift) >> shift);
   }
+  return (bits << shift) >> shift;
 }
 
-template <std::size_t N, std::size_t Code>
-std::optional<Value> Invoke(MemberFunction function, const Value *arguments) {
-  return InvokeWith<N, Code>(function, arguments, std::make_index_sequence<N>{});
-}
-
-template <std::size_t N, std::size_t... Codes>
-constexpr std::array<Invoker, sizeof...(Codes)> MakeTable(
-    std::index_sequence<Codes...> /*unused*/) {
-  return {&Invoke<N, Codes>...};
-}
-
-// Every shape of N arguments: 4^N argument mixes times five results.
-template <std::size_t N>
-constexpr auto kInvokers = MakeTable<N>(std::make_index_sequence<5 * Power4(N)>{});
-
-inline constexpr std::size_t kMaxGeneralArity = 4;
-
-std::size_t ResultDigit(const CallShape &shape) {
-  return shape.result ? 1 + static_cast<std::size_t>(*shape.result) : 0;
-}
-
-std::size_t CodeOf(const CallShape &shape) {
-  std::size_t code = 0;
-  for (std::size_t i = 0; i < shape.arguments.size(); ++i) {
-    code += static_cast<std::size_t>(shape.arguments[i]) * Power4(i);
+std::uint64_t BitsOf(const Value &value) {
+  switch (ChannelOfValue(value)) {
+    case Channel::Boolean:
+      return std::get<0>(value);
+    case Channel::Integer:
+      return static_cast<std::uint64_t>(std::get<1>(value));
+    case Channel::Double:
+      break;
+    case Channel::Handle:
+      return reinterpret_cast<std::uintptr_t>(std::get<3>(value));
   }
-  return code + ResultDigit(shape) * Power4(shape.arguments.size());
+  return 0;
 }
 
-// A frame: the instance and four Doubles (left, top, width, height).
-bool IsFrameShape(const CallShape &shape) {
-  return shape.arguments.size() == 5 && shape.arguments[0] == Channel::Handle &&
-         shape.arguments[1] == Channel::Double && shape.arguments[2] == Channel::Double &&
-         shape.arguments[3] == Channel::Double && shape.arguments[4] == Channel::Double;
-}
-
-template <std::size_t R>
-std::optional<Value> InvokeFrame(MemberFunction function, const Value *a) {
-  using Result = typename ResultOf<R>::Type;
-  using Typed = Result (*)(void *, double, double, double, double);
-  const auto typed = reinterpret_cast<Typed>(function);
-  if constexpr (std::is_void_v<Result>) {
-    typed(std::get<void *>(a[0]), std::get<double>(a[1]), std::get<double>(a[2]),
-          std::get<double>(a[3]), std::get<double>(a[4]));
-    return std::nullopt;
-  } else {
-    return Value(std::in_place_index<R - 1>,
-                 typed(std::get<void *>(a[0]), std::get<double>(a[1]), std::get<double>(a[2]),
-                       std::get<double>(a[3]), std::get<double>(a[4])));
+// An integer-class register read back as a value of `type`.
+Value FromBits(std::uint64_t bits, ValueType type) {
+  const ValueTypeInfo &info = InfoOf(type);
+  const std::uint64_t at = Extended(bits, info);
+  switch (info.channel) {
+    case Channel::Boolean:
+      return Value(std::in_place_index<0>, static_cast<unsigned char>(at));
+    case Channel::Integer:
+      return Value(std::in_place_index<1>, static_cast<std::int64_t>(at));
+    case Channel::Double:
+      break;
+    case Channel::Handle:
+      return Value(std::in_place_index<3>,
+                   reinterpret_cast<void *>(static_cast<std::uintptr_t>(at)));
   }
+  return ZeroValue(type);
 }
-constexpr Invoker kFrameInvokers[] = {&InvokeFrame<0>, &InvokeFrame<1>, &InvokeFrame<2>,
-                                      &InvokeFrame<3>, &InvokeFrame<4>};
 
-Invoker InvokerFor(const CallShape &shape) {
-  switch (shape.arguments.size()) {
-    case 0:
-      return kInvokers<0>[CodeOf(shape)];
-    case 1:
-      return kInvokers<1>[CodeOf(shape)];
-    case 2:
-      return kInvokers<2>[CodeOf(shape)];
-    case 3:
-      return kInvokers<3>[CodeOf(shape)];
-    case 4:
-      return kInvokers<4>[CodeOf(shape)];
-    default:
+double RealOf(const Value &value) {
+  return ChannelOfValue(value) == Channel::Double ? std::get<2>(value) : 0.0;
+}
+
+RegisterWord WordOf(const Value &value, ValueType type) {
+  RegisterWord word;
+  const ValueTypeInfo &info = InfoOf(type);
+  switch (info.passedIn) {
+    case RegisterClass::Integer:
+      word.integer = Extended(BitsOf(value), info);
+      break;
+    case RegisterClass::Single:
+      word.single = static_cast<float>(RealOf(value));
+      break;
+    case RegisterClass::Double:
+      word.real = RealOf(value);
       break;
   }
-  return IsFrameShape(shape) ? kFrameInvokers[ResultDigit(shape)] : nullptr;
+  return word;
 }
-static_assert(kMaxGeneralArity == 4, "InvokerFor has one case per general arity");
 
-std::vector<Channel> ParameterChannels(const Declaration &declaration, bool withInstance) {
-  std::vector<Channel> channels;
-  if (withInstance) channels.push_back(Channel::Handle);
-  for (const Parameter &p : declaration.parameters) channels.push_back(ChannelOf(p.type));
-  return channels;
+Value ValueOfWord(const RegisterWord &word, ValueType type) {
+  switch (InfoOf(type).passedIn) {
+    case RegisterClass::Integer:
+      return FromBits(word.integer, type);
+    case RegisterClass::Single:
+      return Value(std::in_place_index<2>, static_cast<double>(word.single));
+    case RegisterClass::Double:
+      break;
+  }
+  return Value(std::in_place_index<2>, word.real);
+}
+
+std::vector<ArgumentType> ParameterTypes(const Declaration &declaration, bool withInstance) {
+  std::vector<ArgumentType> types;
+  if (withInstance) types.push_back({.type = ValueType::Object, .byRef = false});
+  for (const Parameter &p : declaration.parameters) {
+    types.push_back({.type = TypeOf(p.type), .byRef = p.byRef});
+  }
+  return types;
 }
 
 }  // namespace
@@ -159,33 +108,71 @@ Value ZeroValue(Channel channel) {
   return Value(std::in_place_index<3>, nullptr);
 }
 
-bool CanCall(const CallShape &shape) {
-  return shape.arguments.size() <= kMaxGeneralArity || IsFrameShape(shape);
+Value AtWidth(const Value &value, ValueType type) { return ValueOfWord(WordOf(value, type), type); }
+
+void StoreValue(void *at, const Value &value, ValueType type) {
+  const ValueTypeInfo &info = InfoOf(type);
+  const RegisterWord word = WordOf(value, type);
+  switch (info.passedIn) {
+    case RegisterClass::Integer:
+      // Little-endian on every platform the emulator runs on: the low
+      // bytes come first.
+      std::memcpy(at, &word.integer, info.width);
+      break;
+    case RegisterClass::Single:
+      std::memcpy(at, &word.single, sizeof word.single);
+      break;
+    case RegisterClass::Double:
+      std::memcpy(at, &word.real, sizeof word.real);
+      break;
+  }
 }
 
+Value LoadValue(const void *at, ValueType type) {
+  const ValueTypeInfo &info = InfoOf(type);
+  RegisterWord word;
+  switch (info.passedIn) {
+    case RegisterClass::Integer:
+      std::memcpy(&word.integer, at, info.width);
+      break;
+    case RegisterClass::Single:
+      std::memcpy(&word.single, at, sizeof word.single);
+      break;
+    case RegisterClass::Double:
+      std::memcpy(&word.real, at, sizeof word.real);
+      break;
+  }
+  return ValueOfWord(word, type);
+}
+
+bool CanCall(const CallShape &shape) { return shape.arguments.size() <= kMaxRegisterArguments; }
+
 CallShape MethodShape(const Declaration &declaration, bool withInstance) {
-  CallShape shape{.arguments = ParameterChannels(declaration, withInstance), .result = {}};
-  if (declaration.result) shape.result = ChannelOf(*declaration.result);
+  CallShape shape{.arguments = ParameterTypes(declaration, withInstance), .result = {}};
+  if (declaration.result) shape.result = TypeOf(*declaration.result);
   return shape;
 }
 
 std::optional<CallShape> AccessorSetterShape(const Declaration &declaration, bool withInstance) {
   if (!declaration.result) return std::nullopt;
-  CallShape shape{.arguments = ParameterChannels(declaration, withInstance), .result = {}};
-  shape.arguments.push_back(ChannelOf(*declaration.result));
+  CallShape shape{.arguments = ParameterTypes(declaration, withInstance), .result = {}};
+  shape.arguments.push_back({.type = TypeOf(*declaration.result), .byRef = false});
   return shape;
 }
 
-CallShape PropertyGetterShape(Channel type, bool withInstance) {
+CallShape PropertyGetterShape(ValueType type, bool withInstance) {
   CallShape shape{.arguments = {}, .result = type};
-  if (withInstance) shape.arguments.push_back(Channel::Handle);
+  if (withInstance) {
+    shape.arguments = {{.type = ValueType::Object, .byRef = false},
+                       {.type = ValueType::Int32, .byRef = false}};
+  }
   return shape;
 }
 
-CallShape PropertySetterShape(Channel type, bool withInstance) {
-  CallShape shape{.arguments = {}, .result = {}};
-  if (withInstance) shape.arguments.push_back(Channel::Handle);
-  shape.arguments.push_back(type);
+CallShape PropertySetterShape(ValueType type, bool withInstance) {
+  CallShape shape = PropertyGetterShape(type, withInstance);
+  shape.result.reset();
+  shape.arguments.push_back({.type = type, .byRef = false});
   return shape;
 }
 
@@ -202,20 +189,47 @@ CallResult CallMember(MemberFunction function, const CallShape &shape,
     return out;
   }
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (ChannelOfValue(arguments[i]) != shape.arguments[i]) {
+    const Channel wanted = ChannelOfType(shape.arguments[i].type);
+    if (ChannelOfValue(arguments[i]) != wanted) {
       out.error = "argument " + std::to_string(i + 1) + " is " +
                   ChannelName(ChannelOfValue(arguments[i])) + ", the signature wants " +
-                  ChannelName(shape.arguments[i]);
+                  ChannelName(wanted);
       return out;
     }
   }
-  const Invoker invoker = InvokerFor(shape);
-  if (invoker == nullptr) {
-    out.error = "no call shape for " + std::to_string(arguments.size()) + " arguments";
+  if (!CanCall(shape)) {
+    out.error = std::to_string(arguments.size()) + " arguments, more than the " +
+                std::to_string(kMaxRegisterArguments) + " the emulator can pass";
     return out;
   }
-  out.value = invoker(function, arguments.data());
+
+  // A ByRef argument passes the address of its value, 8 bytes whatever
+  // its width, for the callee to change.
+  std::vector<std::array<unsigned char, 8>> cells(arguments.size());
+  std::vector<RegisterClass> classes;
+  std::vector<RegisterWord> words;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const ArgumentType &a = shape.arguments[i];
+    if (a.byRef) {
+      StoreValue(cells[i].data(), arguments[i], a.type);
+      classes.push_back(RegisterClass::Integer);
+      words.push_back({.integer = reinterpret_cast<std::uintptr_t>(cells[i].data())});
+    } else {
+      classes.push_back(InfoOf(a.type).passedIn);
+      words.push_back(WordOf(arguments[i], a.type));
+    }
+  }
+  std::optional<RegisterClass> resultClass;
+  if (shape.result) resultClass = InfoOf(*shape.result).passedIn;
+  RegisterWord result;
+  CallThroughRegisters(function, classes, words, resultClass, result);
   out.called = true;
+  if (shape.result) out.value = ValueOfWord(result, *shape.result);
+  out.byRef.resize(arguments.size());
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (shape.arguments[i].byRef)
+      out.byRef[i] = LoadValue(cells[i].data(), shape.arguments[i].type);
+  }
   return out;
 }
 

@@ -1,19 +1,19 @@
-// Calling a plug-in's member function through exactly the C signature its
-// declaration implies, as the host does.  The call goes through a typed
-// function pointer chosen from a fixed set, so the compiler places every
-// argument where the platform's convention wants it (a Double in a
-// floating-point register, a Boolean as a byte) and reads the result from
-// the right register; no foreign-function library is involved.
+// Calling a plug-in's member function as the host does: through the
+// registers its declaration implies (register_call.h), each argument
+// extended from its declared width, the result read at its declared
+// width.
 //
-// The shapes:
-//   instance method, constructor   R f(handle instance, P1, ..., Pn)
-//   accessor pair, reading side    R f(handle instance, P1, ..., Pn)
-//   accessor pair, writing side    void f(handle instance, P1, ..., Pn, R value)
-//   instance property              T get(handle instance); void set(handle instance, T value)
-//   shared property                T get(); void set(T value)
-//   shared method                  R f(P1, ..., Pn)
+// The shapes, by member kind:
+//   instance method, constructor   R f(instance, P1, ..., Pn)
+//   accessor pair, reading side    R f(instance, P1, ..., Pn)
+//   accessor pair, writing side    void f(instance, P1, ..., Pn, R value)
+//   instance property              T get(instance, Int32 param); void set(instance, Int32 param, T
+//   value) shared property                T get(); void set(T value) shared method R f(P1, ..., Pn)
 //   module method                  R f(P1, ..., Pn), the extends object first, assigns value last
-//   class-record constructor       void f(handle instance)
+//   class-record constructor       void f(instance)
+// `param` is the property record's signed 32-bit field at offset 48.  A
+// ByRef parameter passes a pointer to a value of its type, which the
+// callee may change; ParamArray passes one array handle.
 #pragma once
 
 #include <cstdint>
@@ -23,25 +23,43 @@
 #include <variant>
 #include <vector>
 
+#include "host/lib/calls/register_call.h"
 #include "host/lib/declarations/declaration.h"
+#include "host/lib/declarations/value_types.h"
 
 namespace zrk::host {
 
-using MemberFunction = void (*)();
-
-// A value in its channel; the alternative's index is the Channel.
+// A value as the emulator holds it; the alternative's index is the
+// Channel.  The declared type says how it travels: an Int8 is an
+// int64_t here and one byte in the call, a Single a double here.
 using Value = std::variant<unsigned char, std::int64_t, double, void *>;
 static_assert(std::variant_size_v<Value> == kChannelCount);
 inline Channel ChannelOfValue(const Value &value) { return static_cast<Channel>(value.index()); }
 Value ZeroValue(Channel channel);
+inline Value ZeroValue(ValueType type) { return ZeroValue(ChannelOfType(type)); }
 
-struct CallShape {
-  std::vector<Channel> arguments;
-  std::optional<Channel> result;  // none: the function returns nothing
+// A value brought to its declared width, as a call or a store leaves it:
+// 300 as a UInt8 is 44, -1 as a UInt16 is 65535, 0.1 as a Single is the
+// nearest float.
+Value AtWidth(const Value &value, ValueType type);
+
+// A value in memory, at its declared width: as a ByRef argument and the
+// host's standard accessors hold it.  `at` has InfoOf(type).width bytes.
+void StoreValue(void *at, const Value &value, ValueType type);
+Value LoadValue(const void *at, ValueType type);
+
+struct ArgumentType {
+  ValueType type = ValueType::Object;
+  bool byRef = false;
+  bool operator==(const ArgumentType &) const = default;
 };
 
-// Whether a shape is one of the fixed set: any mix of channels for up to
-// four arguments, and a handle followed by four Doubles.
+struct CallShape {
+  std::vector<ArgumentType> arguments;
+  std::optional<ValueType> result;  // none: the function returns nothing
+};
+
+// Whether the register table reaches the shape: up to kMaxRegisterArguments.
 bool CanCall(const CallShape &shape);
 
 // `withInstance` puts a handle before the declared parameters (instance
@@ -50,18 +68,21 @@ CallShape MethodShape(const Declaration &declaration, bool withInstance);
 // The writing side of an accessor pair: the declared result type becomes
 // the last argument.  None for a declaration without a result type.
 std::optional<CallShape> AccessorSetterShape(const Declaration &declaration, bool withInstance);
-CallShape PropertyGetterShape(Channel type, bool withInstance);
-CallShape PropertySetterShape(Channel type, bool withInstance);
+// With the instance, also the property's Int32 param after it.
+CallShape PropertyGetterShape(ValueType type, bool withInstance);
+CallShape PropertySetterShape(ValueType type, bool withInstance);
 
 struct CallResult {
   bool called = false;
   std::optional<Value> value;  // the result, for a shape with one
-  std::string error;           // why there was no call
+  // Per argument: for a ByRef one, its value after the call.
+  std::vector<std::optional<Value>> byRef;
+  std::string error;  // why there was no call
 };
 
 // Calls `function` through the shape.  Refuses (without calling) a null
-// function, a shape outside the fixed set, and arguments whose count or
-// channels differ from the shape's.
+// function, a shape beyond the register table, and arguments whose count
+// or channels differ from the shape's.
 CallResult CallMember(MemberFunction function, const CallShape &shape,
                       std::span<const Value> arguments);
 

@@ -83,9 +83,11 @@ std::vector<ReceivedProperty> ReadProperties(const std::string &owner, const voi
       continue;
     }
     const Bytes at = array + i * layout::property::kSize;
+    const TypeRef type{.name = *item.type, .isArray = false, .dimensions = 0};
     properties.push_back({.name = *item.name,
                           .type = *item.type,
-                          .channel = ChannelOf(TypeRef{.name = *item.type, .isArray = false}),
+                          .channel = ChannelOf(type),
+                          .valueType = TypeOf(type),
                           .getter = AccessorAt(at, layout::property::kGetter),
                           .setter = AccessorAt(at, layout::property::kSetter),
                           .param = ParamAt(at)});

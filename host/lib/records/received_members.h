@@ -12,6 +12,7 @@
 
 #include "host/lib/calls/member_call.h"
 #include "host/lib/declarations/declaration.h"
+#include "host/lib/declarations/value_types.h"
 #include "host/lib/emulator.h"
 
 namespace zrk::host {
@@ -34,6 +35,7 @@ struct ReceivedProperty {
   std::string name;
   std::string type;
   Channel channel = Channel::Handle;
+  ValueType valueType = ValueType::Object;
   Accessor getter;
   Accessor setter;
   std::int32_t param = 0;  // handed to the accessors; a stored value's offset in its block

@@ -37,6 +37,7 @@ struct Candidate {
   MemberFunction function = nullptr;
   CallShape shape;
   bool targetFirst = false;             // the target's handle is the first argument
+  std::optional<std::int32_t> param;    // an instance property's, after the target
   std::vector<TypeRef> parameters;      // what the script's arguments must match
   std::optional<TypeRef> assignedType;  // the value an assignment passes last
   std::string unusable;                 // why it cannot be called, if it cannot
@@ -130,9 +131,10 @@ void AddProperty(const ReceivedProperty &p, const ReceivedClass *owner, Use use,
   out.push_back({.method = nullptr,
                  .description = "property " + p.name + " as " + p.type,
                  .function = accessor.function,
-                 .shape = reading ? PropertyGetterShape(p.channel, withInstance)
-                                  : PropertySetterShape(p.channel, withInstance),
+                 .shape = reading ? PropertyGetterShape(p.valueType, withInstance)
+                                  : PropertySetterShape(p.valueType, withInstance),
                  .targetFirst = withInstance,
+                 .param = withInstance ? std::optional(p.param) : std::nullopt,
                  .parameters = {},
                  .assignedType = reading ? std::nullopt : std::optional(type),
                  .unusable = unusable,
@@ -472,6 +474,7 @@ class Runner {
 
     std::vector<Value> arguments;
     if (chosen->targetFirst) arguments.emplace_back(std::in_place_index<3>, target);
+    if (chosen->param) arguments.emplace_back(std::in_place_index<1>, *chosen->param);
     std::vector<Value> declared;
     if (!Convert(action.arguments, chosen->parameters, declared)) return false;
     arguments.insert(arguments.end(), declared.begin(), declared.end());
