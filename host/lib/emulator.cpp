@@ -183,6 +183,15 @@ std::vector<Registration> Registrations() {
   return state.registrations;
 }
 
+void ForgetReceivedRecords() {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  state.registrations.clear();
+  state.keptRecords.clear();
+  state.keptRecords.shrink_to_fit();
+  ResetInstances(state);  // its classes point into the records
+}
+
 std::vector<std::string> CallLog() {
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);

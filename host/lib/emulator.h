@@ -117,6 +117,12 @@ struct Registration {
 };
 std::vector<Registration> Registrations();
 
+// A fuzzer's host, which judges one input's records and then lets their
+// owner free them: forgets every record received so far, kept ones too,
+// and the classes and instances made from them, so that nothing stays
+// from one input to the next.
+void ForgetReceivedRecords();
+
 // Every call of a host entry other than the resolver, one line each, as
 //   PluginNewInstance("RuntimeException") -> #2
 //   REALSetPropValueString(#2, "Message", #1) -> 1

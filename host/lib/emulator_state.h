@@ -18,6 +18,11 @@ struct State {
   std::vector<ResolverQuery> queries;
   std::vector<std::int32_t> announced;
   std::vector<Registration> registrations;
+  // Every record pointer the host was given, kept past Reset and past exit
+  // as a real host keeps them: the plug-in never frees a record it handed
+  // over, so forgetting one would make it a leak.  Only
+  // ForgetReceivedRecords lets go of them.
+  std::vector<const void *> keptRecords;
   std::vector<std::string> calls;
   std::vector<std::string> faults;
   // Handles live until Reset, released or not, so that the address of a

@@ -9,18 +9,10 @@ namespace zrk::host::internal {
 
 namespace {
 
-// Every record pointer the host was given, kept for good, past Reset and
-// past exit, as a real host keeps them: the plug-in never frees a record
-// it handed over, so forgetting one would make it a leak.
-std::vector<const void *> &KeptRecords() {
-  static auto *kept = new std::vector<const void *>;
-  return *kept;
-}
-
 void Register(RecordKind kind, void *record, const char *entry) {
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
-  KeptRecords().push_back(record);
+  state.keptRecords.push_back(record);
   if (record == nullptr) {
     state.faults.push_back(std::string(entry) + " of a null record");
     state.calls.push_back(std::string(entry) + "(null)");

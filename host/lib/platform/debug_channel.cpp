@@ -10,6 +10,7 @@ struct Channel {
   std::mutex lock;
   std::vector<std::string> messages;
   std::function<void(const std::string &)> observer;
+  bool keep = true;
 };
 
 Channel &TheChannel() {
@@ -22,7 +23,12 @@ Channel &TheChannel() {
 void ReceiveDebugMessage(const char *text) {
   Channel &channel = TheChannel();
   const std::lock_guard<std::mutex> hold(channel.lock);
-  channel.messages.emplace_back(text != nullptr ? text : "");
+  const char *message = text != nullptr ? text : "";
+  if (!channel.keep) {
+    if (channel.observer) channel.observer(message);
+    return;
+  }
+  channel.messages.emplace_back(message);
   if (channel.observer) channel.observer(channel.messages.back());
 }
 
@@ -36,6 +42,13 @@ void ClearDebugMessages() {
   Channel &channel = TheChannel();
   const std::lock_guard<std::mutex> hold(channel.lock);
   channel.messages.clear();
+}
+
+void KeepDebugMessages(bool keep) {
+  Channel &channel = TheChannel();
+  const std::lock_guard<std::mutex> hold(channel.lock);
+  channel.keep = keep;
+  if (!keep) channel.messages.clear();
 }
 
 void SetDebugMessageObserver(std::function<void(const std::string &)> observer) {

@@ -20,6 +20,10 @@ void ClearDebugMessages();
 // an empty function removes the observer.
 void SetDebugMessageObserver(std::function<void(const std::string &)> observer);
 
+// Whether messages are recorded (on at start).  A fuzzer's host, which
+// judges each message as it arrives through the observer, keeps none.
+void KeepDebugMessages(bool keep);
+
 // Where the platform glue hands each message in.
 void ReceiveDebugMessage(const char *text);
 
