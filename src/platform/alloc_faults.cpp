@@ -9,6 +9,7 @@ namespace zrk::platform {
 namespace {
 constinit std::atomic<std::uint64_t> failAt{0};
 constinit std::atomic<std::uint64_t> asked{0};
+constinit std::atomic<std::uint64_t> outstanding{0};
 }  // namespace
 
 void FailAllocationAfter(std::uint64_t n) {
@@ -28,11 +29,24 @@ bool AllocationShouldFail() {
   return false;
 }
 
+std::uint64_t BlocksOutstanding() { return outstanding.load(std::memory_order_relaxed); }
+
+void NoteBlockGiven(const void *block) {
+  if (block != nullptr) outstanding.fetch_add(1, std::memory_order_relaxed);
+}
+
+void NoteBlockTakenBack(const void *block) {
+  if (block != nullptr) outstanding.fetch_sub(1, std::memory_order_relaxed);
+}
+
 #else
 
 void FailAllocationAfter(std::uint64_t) {}
 std::uint64_t AllocationsSinceArmed() { return 0; }
 bool AllocationShouldFail() { return false; }
+std::uint64_t BlocksOutstanding() { return 0; }
+void NoteBlockGiven(const void *) {}
+void NoteBlockTakenBack(const void *) {}
 
 #endif
 

@@ -15,4 +15,13 @@ std::uint64_t AllocationsSinceArmed();
 // the shipped library, where the seam is compiled out.
 bool AllocationShouldFail();
 
+// Blocks given out and not yet taken back, since load: a test compares
+// it before and after to prove that each block came back.  Always 0 in
+// the shipped library.
+std::uint64_t BlocksOutstanding();
+// Where the platform notes each block it gives out (null is none) and
+// each it takes back.
+void NoteBlockGiven(const void *block);
+void NoteBlockTakenBack(const void *block);
+
 }  // namespace zrk::platform

@@ -40,10 +40,15 @@ void WriteDebugMessage(const char *text) {
 
 void *AllocateZeroed(std::size_t size) {
   if (AllocationShouldFail()) return nullptr;
-  return std::calloc(1, size == 0 ? 1 : size);
+  void *block = std::calloc(1, size == 0 ? 1 : size);
+  NoteBlockGiven(block);
+  return block;
 }
 
-void FreeZeroed(void *block) { std::free(block); }
+void FreeZeroed(void *block) {
+  NoteBlockTakenBack(block);
+  std::free(block);
+}
 
 void KeepForever(const void *block) {
 #if defined(ZRK_LEAK_CHECKER)

@@ -12,11 +12,15 @@ void WriteDebugMessage(const char *text) { OutputDebugStringA(text); }
 
 void *AllocateZeroed(std::size_t size) {
   if (AllocationShouldFail()) return nullptr;
-  return GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, size == 0 ? 1 : size);
+  void *block = GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, size == 0 ? 1 : size);
+  NoteBlockGiven(block);
+  return block;
 }
 
 void FreeZeroed(void *block) {
-  if (block != nullptr) GlobalFree(block);
+  if (block == nullptr) return;
+  NoteBlockTakenBack(block);
+  GlobalFree(block);
 }
 
 // No leak checker runs on Windows builds.
