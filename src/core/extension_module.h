@@ -19,12 +19,15 @@ void ConvertExtensionToModule(const ClassDefinition *extension);
 // A new heap text (FreeBlock) with the extends form, or null: the class
 // becomes a first parameter, "name(a as T)" turning into
 // "name(extends ref as C, a as T)" and "name as T" into
-// "name(extends ref as C) as T".
+// "name(extends ref as C) as T".  A declaration that opens its parameter
+// list and never closes it ("name(a as T") is reported as the setter
+// rule reports its failure, and gives null.
 char *MakeExtendsDeclaration(const char *declaration, const char *className);
 
 // The writing side of an accessor pair: a new heap text (FreeBlock) whose
 // parameter list ends in "assigns value" typed with the result type, or
-// null.  A text with neither a parenthesis nor a blank is reported.
+// null.  A text with neither a parenthesis nor a blank, or whose
+// parameter list is never closed, is reported.
 char *MakeSetterDeclaration(const char *extendsDeclaration);
 
 }  // namespace zrk

@@ -154,6 +154,8 @@ TEST_F(ExtensionModuleTest, DeclarationsAreRewrittenIntoExtendsAndSetterForms) {
       // far longer than any fixed buffer: kept whole
       {longName + " as string", "Control", longName + "(extends ref as Control) as string",
        longName + "(extends ref as Control, assigns value as string)"},
+      // a stray ")" before the name is no parameter list
+      {")x", "Control", ")x(extends ref as Control)", ")x(extends ref as Control, assigns value)"},
   };
   for (const Case &c : cases) {
     const OwnedText extends{MakeExtendsDeclaration(c.source.c_str(), c.className)};
@@ -172,12 +174,17 @@ TEST_F(ExtensionModuleTest, SetterRuleOnTextsWithoutExtendsParameter) {
   const Case cases[] = {
       {"menu as NSMenuZRK", "menu(assigns value as NSMenuZRK)"},  // a blank, no parenthesis
       {"menu()", "menu(assigns value)"},
+      // no list: the first ")" takes the place of one, at the very start
+      {")menu", ", assigns valuemenu)"},
       {"menu", nullptr},
       {"", nullptr},
+      {"menu(a as T", nullptr},  // a list never closed
   };
   for (const Case &c : cases) {
     host::ClearDebugMessages();
-    const OwnedText setter{MakeSetterDeclaration(c.text)};
+    // Its own block, so that a read before or past the text is caught.
+    const std::vector<char> text(c.text, c.text + std::strlen(c.text) + 1);
+    const OwnedText setter{MakeSetterDeclaration(text.data())};
     if (c.setter == nullptr) {
       EXPECT_EQ(setter.text, nullptr) << c.text;
       EXPECT_EQ(host::DebugMessages(),
@@ -186,6 +193,42 @@ TEST_F(ExtensionModuleTest, SetterRuleOnTextsWithoutExtendsParameter) {
       EXPECT_EQ(setter.str(), c.setter);
       EXPECT_EQ(host::DebugMessages(), Lines{});
     }
+  }
+}
+
+// A declaration that opens its parameter list and never closes it
+// declares nothing: no module, and the setter rule's line with the extends
+// form, on either side of an accessor pair; nothing built is kept.
+TEST_F(ExtensionModuleTest, UnclosedParameterListBuildsNoModule) {
+  struct Case {
+    const char *source;
+    bool pair;            // an accessor pair: its setter side comes first
+    const char *extends;  // as the line shows it
+  };
+  const Case cases[] = {
+      {"x(extends ", true, "x(extends ref as Control, extends "},
+      {"x(extends ", false, "x(extends ref as Control, extends "},
+      {"(", false, "(extends ref as Control, "},
+      {")(", true, ")(extends ref as Control, "},  // begins with ")"
+      {"x(a(b) as T", false, "x(extends ref as Control, a(b) as T"},
+  };
+  for (const Case &c : cases) {
+    host::ClearDebugMessages();
+    const std::vector<char> source(c.source, c.source + std::strlen(c.source) + 1);
+    MethodDefinition methods[] = {
+        {.function = &SomeFunction,
+         .setterFunction = c.pair ? &OtherFunction : nullptr,
+         .declaration = source.data(),
+         .flags = 0x200},
+    };
+    const ClassDefinition extension = {
+        .version = 15, .name = "Control", .methods = methods, .methodCount = 1, .flags = 0x200};
+    const std::uint64_t before = platform::BlocksOutstanding();
+    EXPECT_EQ(Convert(extension), nullptr) << c.source;
+    EXPECT_EQ(platform::BlocksOutstanding(), before) << c.source;
+    EXPECT_EQ(host::DebugMessages(),
+              Lines{std::string("ZRK Debug: Error: Keine Klammer in der Deklaration ") + c.extends})
+        << c.source;
   }
 }
 
