@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/plugin_main.h"
 
@@ -93,18 +94,38 @@ T *RecordBuilder::Block(std::size_t count) {
   return array;
 }
 
-std::size_t RecordBuilder::Length(bool nested) {
-  // Long lists are rare, and rarer still inside a member, so that most
-  // executions stay fast while every limit is still reached.
+RecordBuilder::Shape RecordBuilder::Length(bool nested) {
+  // Long lists are rare, rarer still inside a member, and one to an
+  // input, without long texts: each limit is reached by one long list,
+  // and a second (or one in every element of another, or a long text in
+  // every entry) would only multiply the cost of an execution.
   const auto choice = input_.ConsumeIntegral<std::uint16_t>();
   const std::uint16_t longFrom = nested ? 0xFFF0 : 0xFC00;
-  if (choice < longFrom) return choice % 5;
-  return Pick(input_, kLongLengths);
+  if (choice < longFrom || longListMade_ || longTextMade_) {
+    const std::size_t length = choice % 5;
+    return {.length = length, .filled = length};
+  }
+  longListMade_ = true;
+  const std::size_t length = Pick(input_, kLongLengths);
+  return {.length = length, .filled = input_.ConsumeIntegralInRange<std::size_t>(0, 4)};
 }
 
 Count RecordBuilder::AnyCount() {
   if (input_.ConsumeBool()) return Pick(input_, kCounts);
   return input_.ConsumeIntegral<Count>();
+}
+
+template <typename T, typename Fill>
+T *RecordBuilder::Elements(const Shape &shape, Fill fill) {
+  T *array = Block<T>(shape.length);
+  for (std::size_t i = 0; i < shape.length; ++i) {
+    if (i < shape.filled) {
+      fill(array[i]);
+    } else {
+      Quiet(array[i]);
+    }
+  }
+  return array;
 }
 
 template <typename T, typename Fill>
@@ -116,18 +137,13 @@ T *RecordBuilder::List(Count &count, Fill fill, bool nested) {
     }
     case 1: {  // present, count 0
       count = 0;
-      const std::size_t length = Length(nested);
-      T *array = Block<T>(length);
-      for (std::size_t i = 0; i < length; ++i) fill(array[i]);
-      return array;
+      return Elements<T>(Length(nested), fill);
     }
     default: {  // consistent
-      const std::size_t length = Length(nested);
-      count = length;
-      if (length == 0) return nullptr;
-      T *array = Block<T>(length);
-      for (std::size_t i = 0; i < length; ++i) fill(array[i]);
-      return array;
+      const Shape shape = Length(nested);
+      count = shape.length;
+      if (shape.length == 0) return nullptr;
+      return Elements<T>(shape, fill);
     }
   }
 }
@@ -179,7 +195,10 @@ Text RecordBuilder::AnyText() {
     case 0:
       return nullptr;
     case 1:  // longer than any buffer a message or declaration goes into
-      text.assign(input_.ConsumeIntegralInRange<std::size_t>(90, 5000), 'x');
+      // Not beside a long list: every module entry made from such a list
+      // would carry a long class name.
+      text.assign(longListMade_ ? 90 : input_.ConsumeIntegralInRange<std::size_t>(90, 5000), 'x');
+      if (text.size() > 90) longTextMade_ = true;
       text += " as Y";
       break;
     case 2:
@@ -190,8 +209,13 @@ Text RecordBuilder::AnyText() {
       text = Pick(input_, kTexts);
       break;
   }
+  return Copy(text);
+}
+
+Text RecordBuilder::Copy(std::string_view text) {
   char *copy = Block<char>(text.size() + 1);
-  std::memcpy(copy, text.c_str(), text.size() + 1);
+  std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
   return copy;
 }
 
@@ -262,6 +286,68 @@ void RecordBuilder::Fill(EnumDefinition &enumeration) {
   enumeration.flags = Flags();
   enumeration.padding = input_.ConsumeIntegral<std::uint32_t>();
 }
+
+Text RecordBuilder::QuietText() {
+  if (quietText_ == nullptr) quietText_ = Copy("performClick");
+  return quietText_;
+}
+
+void RecordBuilder::Quiet(MethodDefinition &method) {
+  method = {.function = &fuzz::Function,
+            .setterFunction = nullptr,
+            .declaration = QuietText(),
+            .flags = 0,
+            .padding = 0,
+            .attributeCount = 0,
+            .attributes = nullptr};
+}
+
+void RecordBuilder::Quiet(PropertyDefinition &property) {
+  property = {.group = nullptr,
+              .name = QuietText(),
+              .type = QuietText(),
+              .flags = 0,
+              .padding = 0,
+              .getter = &fuzz::Function,
+              .setter = nullptr,
+              .offset = 0,
+              .editor = nullptr,
+              .enumCount = 0,
+              .enums = nullptr,
+              .attributeCount = 0,
+              .attributes = nullptr};
+}
+
+void RecordBuilder::Quiet(EventDefinition &event) {
+  event = {.declaration = QuietText(),
+           .flags = 0,
+           .padding = 0,
+           .attributeCount = 0,
+           .attributes = nullptr};
+}
+
+void RecordBuilder::Quiet(DelegateDefinition &delegate) {
+  // A delegate without flags is reported.
+  delegate = {.declaration = QuietText(),
+              .flags = 0x4,
+              .padding = 0,
+              .attributeCount = 0,
+              .attributes = nullptr};
+}
+
+void RecordBuilder::Quiet(ConstantDefinition &constant) {
+  constant = {.declaration = QuietText(),
+              .reserved1 = nullptr,
+              .reserved2 = nullptr,
+              .attributeCount = 0,
+              .attributes = nullptr};
+}
+
+void RecordBuilder::Quiet(AttributeDefinition &attribute) {
+  attribute = {.name = QuietText(), .value = QuietText()};
+}
+
+void RecordBuilder::Quiet(EnumDefinition &enumeration) { enumeration = EnumDefinition{}; }
 
 ClassDefinition *RecordBuilder::Class() {
   auto *d = Block<ClassDefinition>(1);

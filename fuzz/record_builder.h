@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "core/records.h"
@@ -32,8 +33,18 @@ class RecordBuilder {
   Text AnyText();
 
  private:
+  // A list's length, and how many of its elements the input fills; the
+  // rest of a long list are quiet: well-formed members that draw no line,
+  // so that a list at a limit costs what its count does, not thousands of
+  // messages.
+  struct Shape {
+    std::size_t length;
+    std::size_t filled;
+  };
+
   template <typename T>
   T *Block(std::size_t count);
+  Text Copy(std::string_view text);
 
   // A list of `T`, its count written through `count`; elements filled by
   // `fill`.  `nested`: the list hangs from a member, not from the record.  Opaque lists (never read
@@ -42,8 +53,10 @@ class RecordBuilder {
   T *List(Count &count, Fill fill, bool nested);
   template <typename T>
   T *OpaqueList(Count &count);
+  template <typename T, typename Fill>
+  T *Elements(const Shape &shape, Fill fill);
 
-  std::size_t Length(bool nested);
+  Shape Length(bool nested);
   Count AnyCount();
   AnyFunction Function();
   AttributeDefinition *Attributes(Count &count, bool nested);
@@ -54,9 +67,20 @@ class RecordBuilder {
   void Fill(ConstantDefinition &constant);
   void Fill(AttributeDefinition &attribute);
   void Fill(EnumDefinition &enumeration);
+  Text QuietText();
+  void Quiet(MethodDefinition &method);
+  void Quiet(PropertyDefinition &property);
+  void Quiet(EventDefinition &event);
+  void Quiet(DelegateDefinition &delegate);
+  void Quiet(ConstantDefinition &constant);
+  void Quiet(AttributeDefinition &attribute);
+  void Quiet(EnumDefinition &enumeration);
 
   FuzzedDataProvider &input_;
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  bool longListMade_ = false;
+  bool longTextMade_ = false;  // longer than 95 characters
+  Text quietText_ = nullptr;   // one shared block for every quiet text
 };
 
 }  // namespace zrk::fuzz

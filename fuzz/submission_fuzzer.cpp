@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "catalog/debugging_property.h"
+#include "core/extension_module.h"
 #include "core/flag_adaptation.h"
 #include "core/host_entries.h"
 #include "core/plugin_state.h"
@@ -28,18 +29,32 @@ namespace zrk::fuzz {
 
 namespace {
 
-// What the emulated host received of one kind, by the address it keeps.
-std::vector<const void *> Received(host::RecordKind kind) {
-  std::vector<const void *> records;
-  for (const host::Registration &r : host::Registrations()) {
-    if (r.kind == kind) records.push_back(r.record);
-  }
-  return records;
-}
+// What the emulated host received in one pass, by the address it keeps,
+// read once: each read copies every decoded record.
+struct Received {
+  std::vector<const void *> classes;
+  std::vector<const void *> extensions;
+  std::vector<const void *> modules;
+  bool Empty() const { return classes.empty() && extensions.empty() && modules.empty(); }
+};
 
-std::vector<const void *> Classes() { return Received(host::RecordKind::Class); }
-std::vector<const void *> Extensions() { return Received(host::RecordKind::ClassExtension); }
-std::vector<const void *> Modules() { return Received(host::RecordKind::Module); }
+Received TakeReceived() {
+  Received received;
+  for (const host::Registration &r : host::Registrations()) {
+    switch (r.kind) {
+      case host::RecordKind::Class:
+        received.classes.push_back(r.record);
+        break;
+      case host::RecordKind::ClassExtension:
+        received.extensions.push_back(r.record);
+        break;
+      case host::RecordKind::Module:
+        received.modules.push_back(r.record);
+        break;
+    }
+  }
+  return received;
+}
 
 [[noreturn]] void Broken(const char *promise) {
   (void)std::fprintf(stderr, "broken promise: %s\n", promise);
@@ -86,12 +101,15 @@ void RegisterClass(ClassDefinition *d, bool refused) {
   const std::uint32_t padding1 = d->padding1;
   const std::uint32_t padding2 = d->padding2;
   RegisterClassChecked(d);
+  const Received received = TakeReceived();
   if (refused) {
-    Require(Classes().empty(), "a refused class stays away from the host");
+    Require(received.Empty(), "a refused class stays away from the host");
     Require(d->dataSize == dataSize, "a refused class is left as it was");
     return;
   }
-  Require(Classes() == std::vector<const void *>{d}, "one hand-over, in place");
+  Require(received.classes == std::vector<const void *>{d} && received.extensions.empty() &&
+              received.modules.empty(),
+          "one hand-over, in place");
   Require(d->version == SdkVersion, "the class carries the SDK version");
   Require(DataSizeRounded(dataSize, d->dataSize), "the data size is rounded up to 16");
   Require(d->padding1 == padding1 && d->padding2 == padding2, "padding is left alone");
@@ -137,22 +155,27 @@ void RequireModuleOf(const ClassDefinition &extension, const ModuleDefinition &m
 void RegisterExtension(ClassDefinition *d, bool refused) {
   const std::int32_t version = d->version;
   RegisterClassExtensionChecked(d);
+  const Received received = TakeReceived();
   if (refused) {
-    Require(Extensions().empty() && Modules().empty(),
-            "a refused extension stays away from the host");
+    Require(received.Empty(), "a refused extension stays away from the host");
     return;
   }
-  Require(Classes().empty(), "an extension is never handed over as a class");
+  Require(received.classes.empty(), "an extension is never handed over as a class");
   if (InModuleRange(HostVersion)) {
-    Require(Extensions().empty(), "a module host gets no extension");
+    Require(received.extensions.empty(), "a module host gets no extension");
     Require(d->version == version, "an extension sent as a module keeps its version");
-    Require(Modules().size() <= 1, "at most one module per extension");
-    if (d->methodCount == 0) Require(Modules().empty(), "no methods, no module");
-    if (!Modules().empty())
-      RequireModuleOf(*d, *static_cast<const ModuleDefinition *>(Modules()[0]));
+    Require(received.modules.size() <= 1, "at most one module per extension");
+    if (d->methodCount == 0) Require(received.modules.empty(), "no methods, no module");
+    if (!received.modules.empty()) {
+      auto *module = static_cast<ModuleDefinition *>(const_cast<void *>(received.modules[0]));
+      RequireModuleOf(*d, *module);
+      // Judged: the host lets go of it, and the module goes back.
+      host::ForgetReceivedRecords();
+      FreeExtensionModuleForTesting(module);
+    }
   } else {
-    Require(Extensions() == std::vector<const void *>{d}, "one hand-over, in place");
-    Require(Modules().empty(), "an extension host gets no module");
+    Require(received.extensions == std::vector<const void *>{d}, "one hand-over, in place");
+    Require(received.modules.empty(), "an extension host gets no module");
     Require(d->version == SdkVersion, "the extension carries the SDK version");
   }
   Require(ClassFlagsSettled(*d), "the flag rule has nothing left to do");
@@ -160,11 +183,14 @@ void RegisterExtension(ClassDefinition *d, bool refused) {
 
 void RegisterModule(ModuleDefinition *d, bool refused) {
   RegisterModuleChecked(d);
+  const Received received = TakeReceived();
   if (refused) {
-    Require(Modules().empty(), "a refused module stays away from the host");
+    Require(received.Empty(), "a refused module stays away from the host");
     return;
   }
-  Require(Modules() == std::vector<const void *>{d}, "one hand-over, in place");
+  Require(received.modules == std::vector<const void *>{d} && received.classes.empty() &&
+              received.extensions.empty(),
+          "one hand-over, in place");
   Require(d->version == SdkVersion, "the module carries the SDK version");
   Require(d->flags != 0, "a module never goes over without flags");
   Require(FlagsSettled(d->methods, d->methodCount) && FlagsSettled(d->properties, d->propertyCount),
@@ -187,6 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
   ResetPluginStateForTesting();
   host::Reset();
+  // Each message is judged as it arrives, and none is kept.
+  host::KeepDebugMessages(false);
   host::SetDebugMessageObserver(&RequireShortMessage);
   SetHostResolver(host::HostResolver());
   HostVersion = builder.HostVersion();
@@ -224,10 +252,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         RegisterModuleChecked(nullptr);
         break;
     }
-  }
-  if (routine >= 3) {
-    Require(Classes().empty() && Extensions().empty() && Modules().empty(),
-            "an absent record reaches nobody");
+    if (routine >= 3) Require(TakeReceived().Empty(), "an absent record reaches nobody");
+    // Nothing of this input stays in the host.
+    host::ForgetReceivedRecords();
   }
 
   platform::FailAllocationAfter(0);

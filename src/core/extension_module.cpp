@@ -140,4 +140,15 @@ void ConvertExtensionToModule(const ClassDefinition *extension) {
   RegisterModuleChecked(module);
 }
 
+#if defined(ZRK_TEST_SEAMS)
+void FreeExtensionModuleForTesting(ModuleDefinition *module) {
+  if (module == nullptr) return;
+  ModuleBlocks blocks;  // frees what it holds, as on a failed conversion
+  blocks.name = const_cast<char *>(module->name);
+  blocks.module = module;
+  blocks.methods = module->methods;
+  blocks.filled = module->methodCount;
+}
+#endif
+
 }  // namespace zrk

@@ -16,6 +16,12 @@ namespace zrk {
 // the host; on any failure everything built for it is returned.
 void ConvertExtensionToModule(const ClassDefinition *extension);
 
+#if defined(ZRK_TEST_SEAMS)
+// Gives back everything a conversion built for `module` once a test's
+// host has let go of it, so that a long run keeps nothing per input.
+void FreeExtensionModuleForTesting(ModuleDefinition *module);
+#endif
+
 // A new heap text (FreeBlock) with the extends form, or null: the class
 // becomes a first parameter, "name(a as T)" turning into
 // "name(extends ref as C, a as T)" and "name as T" into
