@@ -3,7 +3,8 @@
 // conversion) with the emulated host, which reads every record it gets.  Beyond "no
 // crash, no leak, no bad read", it traps when a routine breaks one of
 // its promises: a refused record reaches the host, a record is handed
-// over unfinished, or a second pass adapts the flags further.
+// over unfinished, a second pass adapts the flags further, or a block of
+// the library's outlives the input that took it.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -221,6 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   SdkVersion = builder.SdkVersion(HostVersion);
   PartName = builder.PartName();
 
+  const std::uint64_t blocks = platform::BlocksOutstanding();
   const int routine = input.ConsumeIntegralInRange<int>(0, 5);
   const int passes = input.ConsumeBool() ? 2 : 1;
   // Now and then one of the library's allocations fails.
@@ -258,6 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }
 
   platform::FailAllocationAfter(0);
+  Require(platform::BlocksOutstanding() == blocks, "every block of an input comes back");
   host::Reset();
   ResetPluginStateForTesting();
   return 0;
