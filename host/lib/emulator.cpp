@@ -183,6 +183,15 @@ std::vector<Registration> Registrations() {
   return state.registrations;
 }
 
+std::vector<ReceivedRecord> ReceivedRecords() {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  std::vector<ReceivedRecord> records;
+  records.reserve(state.registrations.size());
+  for (const Registration &r : state.registrations) records.push_back({r.kind, r.record});
+  return records;
+}
+
 void ForgetReceivedRecords() {
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);

@@ -116,6 +116,13 @@ struct Registration {
   DecodedModule decodedModule;  // for modules
 };
 std::vector<Registration> Registrations();
+// The same records by kind and address only, without copying what the
+// host decoded of them.
+struct ReceivedRecord {
+  RecordKind kind = RecordKind::Class;
+  const void *record = nullptr;
+};
+std::vector<ReceivedRecord> ReceivedRecords();
 
 // A fuzzer's host, which judges one input's records and then lets their
 // owner free them: forgets every record received so far, kept ones too,
