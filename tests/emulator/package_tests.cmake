@@ -22,12 +22,17 @@ add_custom_target(emu_package_fixtures ALL DEPENDS ${ZRK_PACKAGES}/made)
 
 # name, expected exit (0, or the status of a failure), package, arguments
 # after it, and the regular expression the output (exit 0) or the one
-# error line must match.  Each runs with a temporary folder of its own,
-# which must be empty again afterwards.
+# error line must match.  Where packages are extracted, each runs with a
+# temporary folder of its own, which must be empty again afterwards (wine
+# keeps its own files in TMPDIR, and the Windows builds extract nothing).
 function(zrk_package_test name expect package args pattern)
   set(variable ERROR_TEXT)
   if(expect STREQUAL "0")
     set(variable OUTPUT_TEXT)
+  endif()
+  set(temp "")
+  if(NOT WIN32)
+    set(temp -DTEMP=${CMAKE_CURRENT_BINARY_DIR}/package_temp/${name})
   endif()
   add_test(NAME plugin_host_package_${name} COMMAND ${CMAKE_COMMAND}
     -DPROGRAM=$<TARGET_FILE:plugin-host>
@@ -36,14 +41,14 @@ function(zrk_package_test name expect package args pattern)
     "-DLIBRARY=${package}"
     -DEXPECT=${expect}
     "-D${variable}=${pattern}"
-    -DTEMP=${CMAKE_CURRENT_BINARY_DIR}/package_temp/${name}
+    ${temp}
     -P ${CMAKE_CURRENT_SOURCE_DIR}/run_cli.cmake)
 endfunction()
 
 set(p ${ZRK_PACKAGES})
 set(listing "^package LIBRARY \\((ZIP|folder)\\): parts (Linux|Mac|Windows)[^\n]*; loading ${ZRK_OWN_PART}/emu_writes_channel[.](so|dll)\nLIBRARY in a Xojo 2021.03 host")
 zrk_package_test(folder 0 ${p}/folder.xojo_plugin "" "${listing}")
-zrk_package_test(no_such_part 1 ${p}/zip.xojo_plugin "--part;Linux sparc"
+zrk_package_test(no_such_part 1 ${p}/folder.xojo_plugin "--part;Linux sparc"
   "no part \"Linux sparc\" in the package; its parts: .*Mac arm64")
 if(WIN32)
   zrk_package_test(zip_in_windows_build 1 ${p}/zip.xojo_plugin ""
