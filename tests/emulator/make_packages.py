@@ -7,7 +7,8 @@ folder.xojo_plugin/     the same as a folder
 no_part.xojo_plugin     only a part for another platform
 truncated.xojo_plugin   zip.xojo_plugin cut short: no ZIP archive left
 corrupt.xojo_plugin     a ZIP whose library's bytes fail their check
-escape.xojo_plugin      a good part, and an entry named ../x
+escape_N.xojo_plugin    a good part, and an entry whose name leaves the
+                        folder: ../x, /x, C:/x, a\\..\\x, SdkStyle/../../x
 crash.xojo_plugin       CRASHING_LIBRARY in PART
 """
 import os
@@ -69,7 +70,10 @@ data[middle] ^= 0xFF
 with open(corrupt, "wb") as f:
     f.write(data)
 
-write_zip(os.path.join(out, "escape.xojo_plugin"), good[:1] + [("../x", b"outside")])
+leaving = ["../x", "/x", "C:/x", "a\\..\\x", f"{name}/../../x"]
+for number, leaving_name in enumerate(leaving, 1):
+    write_zip(os.path.join(out, f"escape_{number}.xojo_plugin"),
+              good[:1] + [(leaving_name, b"outside")])
 
 write_zip(os.path.join(out, "crash.xojo_plugin"),
           [(entry(part, os.path.basename(crashing)), read(crashing))])

@@ -61,7 +61,11 @@ else()
   zrk_package_test(other_part   1  ${p}/zip.xojo_plugin       "--part;Mac arm64" "cannot load SdkStyle/Build Resources/Mac arm64/libSdkStyle.dylib")
   zrk_package_test(truncated    1  ${p}/truncated.xojo_plugin ""              "not a readable ZIP archive")
   zrk_package_test(corrupt      1  ${p}/corrupt.xojo_plugin   ""              "a damaged ZIP archive \\(CRC error\\)")
-  zrk_package_test(escape       1  ${p}/escape.xojo_plugin    ""              "the entry \"[.][.]/x\" would leave the package")
+  # ../x, /x, C:/x, a\..\x, SdkStyle/../../x: each refuses the whole package.
+  foreach(number RANGE 1 5)
+    zrk_package_test(escape_${number} 1 ${p}/escape_${number}.xojo_plugin ""
+      "the entry \"[^\"]+\" would leave the package\n$")
+  endforeach()
   zrk_package_test(crash        3  ${p}/crash.xojo_plugin     ""              "^plugin-host: start-up: SIGSEGV")
 endif()
 zrk_package_test(part_of_no_package 1 $<TARGET_FILE:emu_writes_channel> "--part;Linux x86-64"
