@@ -14,6 +14,10 @@
 // A string or array that a member hands back belongs to the host, which
 // gives it back once shown; what else the plug-in made in the action and
 // did not give back, it kept.
+//
+// Each line is named to the fault report (platform/fault_report.h) before
+// it runs, and each member before it is called, so that a crash in the
+// plug-in ends the process with one line that says where it happened.
 #pragma once
 
 #include <string>
