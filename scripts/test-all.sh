@@ -37,12 +37,12 @@ run "fuzz execution counts" ./scripts/fuzz-counts.sh build/linux build/asan
 run "tsan" suite tsan
 run "win-x64 under wine" suite win-x64
 run "win-arm64" build win-arm64
-run "plugin-host reads the built package" \
-  ctest --test-dir build/linux -R '^plugin_host_built_package$' --output-on-failure --no-tests=error
 run "win-arm64 under emulated arm64 wine" ./scripts/test-arm64.sh
 run "linux-x64" part linux-x64
 run "linux-arm64 under qemu-user" ./scripts/test-linux-arm64.sh
 run "package" ./scripts/build-package.sh
+run "plugin-host reads the built package" \
+  ctest --test-dir build/linux -R '^plugin_host_built_package$' --output-on-failure --no-tests=error
 run "binary checks" ./scripts/check-binaries.sh
 run "reproducible build" ./scripts/check-reproducible.sh
 

@@ -1,11 +1,12 @@
-# plugin-host reads the package the shipping build packs: it lists the
-# package's parts and loads this platform's part (or, while the package
-# has none, extracts the Windows ARM64 DLL, which this platform cannot
-# load).  Skipped until the package is built.
+# plugin-host reads the package that scripts/build-package.sh packs: it
+# lists the package's parts and loads this platform's part as the library
+# itself loads (or, in a package without that part, extracts the Windows
+# ARM64 DLL, which this platform's loader refuses).  Skipped until the
+# package is built.
 #   PROGRAM, RUNNER (may be empty), PACKAGE, PART (this platform's)
 cmake_minimum_required(VERSION 3.25)
 if(NOT EXISTS "${PACKAGE}")
-  message("SKIPPED: no ${PACKAGE} yet (build the win-arm64 preset)")
+  message("SKIPPED: no ${PACKAGE} yet (run scripts/build-package.sh)")
   return()
 endif()
 

@@ -75,7 +75,7 @@ zrk_package_test(part_of_no_package 1 $<TARGET_FILE:emu_writes_channel> "--part;
 if(NOT WIN32)
   add_test(NAME plugin_host_built_package COMMAND ${CMAKE_COMMAND}
     -DPROGRAM=$<TARGET_FILE:plugin-host>
-    -DPACKAGE=${CMAKE_SOURCE_DIR}/build/win-arm64/ZRKNSControl.xojo_plugin
+    -DPACKAGE=${CMAKE_SOURCE_DIR}/build/ZRKNSControl.xojo_plugin
     "-DPART=${ZRK_OWN_PART}"
     -P ${CMAKE_CURRENT_SOURCE_DIR}/built_package.cmake)
   set_tests_properties(plugin_host_built_package PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
