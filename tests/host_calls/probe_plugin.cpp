@@ -15,6 +15,7 @@
 //     Function Mix(n As Integer, x As Double, flag As Boolean) As Double
 //     Function Label(n As Integer) As String; Function Cells() As ProbeZRK()
 //     Sub TakeCells(cells() As ProbeZRK); Sub Leak(); Sub Overrelease(text As String)
+//     Function Spread(a ... f As Integer) As Integer   (beyond what the host can pass)
 //     Weight(index As Integer) As Double (accessor pair); Enabled As Boolean (accessor pair)
 //     Count As Integer; Ratio As Double; Visible As Boolean; Partner As ProbeZRK
 //     Title As String (read-only); Stored As Integer (the host's standard accessor)
@@ -182,6 +183,12 @@ void Overrelease(Handle self, Handle text) {
   Line("probe: Overrelease %p %p", self, text);
   const auto unlock = Entry<void (*)(Handle)>("REALUnlockString");
   if (unlock != nullptr) unlock(text);
+}
+
+// One argument more than the host can pass: never called.
+std::int64_t Spread(Handle, std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
+                    std::int64_t) {
+  return 0;
 }
 
 // Overloads: the arguments choose; each answers with its own number.
@@ -371,6 +378,9 @@ MethodDefinition probeMethods[] = {
     Method(Fn(TakeCells), "TakeCells(cells() as ProbeZRK)"),
     Method(Fn(Leak), "Leak"),
     Method(Fn(Overrelease), "Overrelease(text as String)"),
+    Method(Fn(Spread),
+           "Spread(a as Integer, b as Integer, c as Integer, d as Integer, e as Integer, f as "
+           "Integer) as Integer"),
     Method(Fn(PickInteger), "Pick(n as Integer) as Integer"),
     Method(Fn(PickDouble), "Pick(x as Double) as Integer"),
     Method(Fn(PickProbe), "Pick(other as ProbeBaseZRK) as Integer"),

@@ -43,6 +43,18 @@ TEST(ScenarioScriptSyntax, ValuesAndTargets) {
 
   ASSERT_TRUE(parsed.actions[5].assigned);
   EXPECT_EQ(parsed.actions[5].assigned->real, -0.5);
+
+  // The other forms of numbers, as written.
+  const ScriptParse forms =
+      ParseScenarioScript("call p.F(&hFF, &B101, &cFF8000, 18446744073709551615, 1.2345)");
+  ASSERT_EQ(forms.error, "");
+  const std::vector<Literal> &values = forms.actions[0].arguments;
+  EXPECT_EQ(values[0].integer, 255);
+  EXPECT_EQ(values[1].integer, 5);
+  EXPECT_EQ(values[2].kind, Literal::Kind::Color);
+  EXPECT_EQ(values[2].integer, 0xFF8000);
+  EXPECT_EQ(values[3].integer, -1) << "the 64-bit pattern of a UInt64";
+  EXPECT_EQ(values[4].text, "1.2345") << "kept as written, for Currency";
 }
 
 struct ErrorCase {
@@ -77,6 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"call p.Echo(99999999999999999999)",
                               "line 1: \"99999999999999999999\" is not a number"},
                     ErrorCase{"call p.Fail(\"open)", "line 1: the string has no closing quote"},
+                    ErrorCase{"call p.Echo(&hFG)", "line 1: \"&hFG\" is not a number"},
+                    ErrorCase{"call p.Echo(&h11112222333344445)",
+                              "line 1: \"&h11112222333344445\" is not a number"},
+                    ErrorCase{"call p.Echo(&b2)", "line 1: \"&b2\" is not a number"},
+                    ErrorCase{"call p.Echo(&c12345)", "line 1: \"&c12345\" is not a number"},
+                    ErrorCase{"call p.Echo(&x1)", "line 1: \"&x1\" is not a number"},
                     ErrorCase{"call p.TakeCells(Array(1))",
                               "line 1: expected \")\": Array() takes no arguments"},
                     ErrorCase{"assign p.Count", "line 1: expected \"=\" and the value to assign"},
@@ -125,6 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 3: cannot read property Stored as Integer: its param 0 and size 8 lie "
                   "outside the 0 bytes of ProbeZRK's data"},
         ErrorCase{"load\nnew p = ProbeZRK\nrelease q", "line 3: unknown variable \"q\""},
+        ErrorCase{"load\nnew p = ProbeZRK\ncall p.Spread(1, 2, 3, 4, 5, 6)",
+                  "line 3: cannot call Spread(a as Integer, b as Integer, c as Integer, d as "
+                  "Integer, e as Integer, f as Integer) as Integer: its function takes 7 "
+                  "arguments, more than the 6 the emulator can pass"},
+        ErrorCase{"load\nnew p = ProbeZRK\ncall p.Echo",
+                  "line 3: the values fit no declaration of "
+                  "\"Echo\" of ProbeZRK: Echo(n as Integer) as Integer"},
         ErrorCase{"load\ncall ProbeModuleZRK.Twice(2)",
                   "line 2: ProbeModuleZRK has no member \"Twice\" to call"}));
 

@@ -87,7 +87,8 @@ std::vector<ArgumentType> ParameterTypes(const Declaration &declaration, bool wi
   std::vector<ArgumentType> types;
   if (withInstance) types.push_back({.type = ValueType::Object, .byRef = false});
   for (const Parameter &p : declaration.parameters) {
-    types.push_back({.type = TypeOf(p.type), .byRef = p.byRef});
+    // A ParamArray travels as one array, whatever its elements.
+    types.push_back({.type = p.paramArray ? ValueType::Object : TypeOf(p.type), .byRef = p.byRef});
   }
   return types;
 }

@@ -17,9 +17,11 @@
 // type requires and reads a result at its declared width.
 //
 // The table holds every sequence of up to kMaxRegisterArguments
-// arguments: 4 * 3^n functions for n arguments, 4372 in all (about
-// 1.6 MB of code, 14 s to compile at -O2 -g on this machine).  One more
-// argument would triple both.
+// arguments: 4 * 3^n functions for n arguments, 4372 in all.  Measured on
+// the build machine (clang 14, -O2 -g): 445 KB of code, 15 s and 330 MB
+// to compile this one file, which builds beside the others.  One more
+// argument would triple all three; a signature that needs more is
+// refused, naming its member.
 #pragma once
 
 #include <cstddef>

@@ -86,6 +86,7 @@ class LineReader {
     }
     const char c = text_[position_];
     if (c == '"') return String();
+    if (c == '&') return Radix();
     if (IsDigit(c) || c == '-' || c == '+' || c == '.') return Number();
     const std::string word = Word("a value");
     if (SameName(word, "True") || SameName(word, "False")) {
@@ -134,6 +135,29 @@ class LineReader {
     return out;
   }
 
+  // &hFF and &b101 (integers of up to 64 bits), &cRRGGBB (a colour).
+  Literal Radix() {
+    Literal out;
+    const std::size_t start = position_++;
+    while (position_ < text_.size() && IsWordChar(text_[position_])) ++position_;
+    out.text = std::string(text_.substr(start, position_ - start));
+    const char form = out.text.size() > 1 ? static_cast<char>(out.text[1] | 0x20) : '\0';
+    const std::string digits = out.text.size() > 2 ? out.text.substr(2) : "";
+    const int base = form == 'b' ? 2 : 16;
+    const std::size_t most = form == 'b' ? 64 : form == 'h' ? 16 : 6;
+    const bool sized = form == 'c' ? digits.size() == 6 : !digits.empty() && digits.size() <= most;
+    char *end = nullptr;
+    const std::uint64_t bits = sized ? std::strtoull(digits.c_str(), &end, base) : 0;
+    if ((form != 'h' && form != 'b' && form != 'c') || !sized ||
+        end != digits.c_str() + digits.size() || digits.front() == '-' || digits.front() == '+') {
+      Fail("\"" + out.text + "\" is not a number");
+      return out;
+    }
+    out.kind = form == 'c' ? Literal::Kind::Color : Literal::Kind::Integer;
+    out.integer = static_cast<std::int64_t>(bits);
+    return out;
+  }
+
   Literal Number() {
     Literal out;
     const std::size_t start = position_;
@@ -144,12 +168,18 @@ class LineReader {
       ++position_;
     }
     const std::string number(text_.substr(start, position_ - start));
+    out.text = number;
     const bool isInteger = number.find_first_of(".eE") == std::string::npos;
     char *end = nullptr;
     errno = 0;
     if (isInteger) {
       out.kind = Literal::Kind::Integer;
       out.integer = std::strtoll(number.c_str(), &end, 10);
+      if (errno == ERANGE && number.front() != '-') {
+        // Above Int64: the 64-bit pattern of a UInt64.
+        errno = 0;
+        out.integer = static_cast<std::int64_t>(std::strtoull(number.c_str(), &end, 10));
+      }
     } else {
       out.kind = Literal::Kind::Double;
       out.real = std::strtod(number.c_str(), &end);

@@ -100,6 +100,94 @@ std::string DescribeValue(const Value &value) {
   return DescribeHandle(std::get<3>(value));
 }
 
+namespace {
+
+std::string FormatCurrency(std::int64_t units) {
+  const bool negative = units < 0;
+  const std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+  std::string fraction = std::to_string(magnitude % 10000);
+  fraction.insert(0, 4 - fraction.size(), '0');
+  while (fraction.size() > 1 && fraction.back() == '0') fraction.pop_back();
+  return (negative ? "-" : "") + std::to_string(magnitude / 10000) + "." + fraction;
+}
+
+std::string FormatSingle(float value) {
+  char text[64];
+  const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+  std::string out(text, r.ptr);
+  if (out.find_first_of(".en") == std::string::npos) out += ".0";
+  return out;
+}
+
+// The UTF-8 of a zero-terminated text in the platform's wide characters.
+std::string Narrow(const wchar_t *text) {
+  std::string out;
+  for (; *text != 0; ++text) {
+    char32_t c = static_cast<char32_t>(*text);
+    if constexpr (sizeof(wchar_t) == 2) {
+      if (c >= 0xD800 && c < 0xDC00 && text[1] >= 0xDC00 && text[1] < 0xE000) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(*++text) - 0xDC00);
+      }
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string DescribeValueAs(const Value &value, ValueType type) {
+  if (ChannelOfValue(value) != ChannelOfType(type)) return DescribeValue(value);
+  switch (type) {
+    case ValueType::UInt64:
+      return std::to_string(static_cast<std::uint64_t>(std::get<1>(value)));
+    case ValueType::Currency:
+      return FormatCurrency(std::get<1>(value));
+    case ValueType::Color: {
+      const auto color = static_cast<std::uint32_t>(std::get<1>(value));
+      char text[16];
+      (void)std::snprintf(text, sizeof text, color < 0x1000000 ? "&c%06X" : "&h%08X",
+                          static_cast<unsigned>(color));
+      return text;
+    }
+    case ValueType::Single:
+      return FormatSingle(static_cast<float>(std::get<2>(value)));
+    case ValueType::CString:
+    case ValueType::WString: {
+      const void *pointer = std::get<3>(value);
+      if (pointer == nullptr) return "Nil";
+      const std::string bytes = type == ValueType::CString
+                                    ? std::string(static_cast<const char *>(pointer))
+                                    : Narrow(static_cast<const wchar_t *>(pointer));
+      return std::string(TypeName(type)) + " " +
+             DescribeString({.bytes = bytes, .encoding = std::nullopt});
+    }
+    case ValueType::Ptr: {
+      const void *pointer = std::get<3>(value);
+      if (pointer == nullptr || FindHandle(pointer)) return DescribeHandle(pointer);
+      return "a pointer the host never made";
+    }
+    default:
+      break;
+  }
+  return DescribeValue(value);
+}
+
 std::string DescribeException(const RaisedException &exception) {
   std::string out = exception.className;
   if (const std::optional<StringValue> message = exception.Message()) {

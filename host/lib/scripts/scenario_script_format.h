@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/lib/calls/member_call.h"
+#include "host/lib/declarations/value_types.h"
 #include "host/lib/emulator.h"
 
 namespace zrk::host {
@@ -23,6 +24,11 @@ std::string DescribeHandle(const void *handle);
 std::string DescribeString(const StringValue &value);
 
 std::string DescribeValue(const Value &value);
+// A value as its declared type shows it: 18446744073709551615 for a
+// UInt64, 1.5 for a Currency of 15000, &cFF8000 for a Color, the shortest
+// text of the float for a Single, CString "text" and WString "text" for
+// the bytes a pointer of those types points at.
+std::string DescribeValueAs(const Value &value, ValueType type);
 
 // "RuntimeException, Message "boom", ErrorNumber 42".
 std::string DescribeException(const RaisedException &exception);

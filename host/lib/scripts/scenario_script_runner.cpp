@@ -18,6 +18,7 @@
 #include "host/lib/scripts/lifetime_lines.h"
 #include "host/lib/scripts/scenario_script.h"
 #include "host/lib/scripts/scenario_script_format.h"
+#include "host/lib/scripts/script_values.h"
 
 namespace zrk::host {
 
@@ -38,7 +39,7 @@ struct Candidate {
   CallShape shape;
   bool targetFirst = false;             // the target's handle is the first argument
   std::optional<std::int32_t> param;    // an instance property's, after the target
-  std::vector<TypeRef> parameters;      // what the script's arguments must match
+  std::vector<Parameter> parameters;    // what the script's arguments must match
   std::optional<TypeRef> assignedType;  // the value an assignment passes last
   std::string unusable;                 // why it cannot be called, if it cannot
 
@@ -47,18 +48,17 @@ struct Candidate {
   const ReceivedClass *storedOwner = nullptr;
 };
 
-std::vector<TypeRef> TypesOf(const std::vector<Parameter> &parameters, std::size_t from,
-                             std::size_t to) {
-  std::vector<TypeRef> types;
-  for (std::size_t i = from; i < to; ++i) types.push_back(parameters[i].type);
-  return types;
+std::vector<Parameter> ParametersOf(const std::vector<Parameter> &parameters, std::size_t from,
+                                    std::size_t to) {
+  return {parameters.begin() + static_cast<std::ptrdiff_t>(from),
+          parameters.begin() + static_cast<std::ptrdiff_t>(to)};
 }
 
 // A method of a class or class extension (`withInstance`), or a shared one.
 void AddMethod(const ReceivedMethod &m, bool withInstance, Use use, std::vector<Candidate> &out) {
   const Declaration &d = m.declaration;
   if (d.IsConstructor()) return;
-  const std::vector<TypeRef> parameters = TypesOf(d.parameters, 0, d.parameters.size());
+  const std::vector<Parameter> parameters = d.parameters;
   if (use == Use::Assign) {
     if (m.setter == nullptr) return;
     std::optional<CallShape> shape = AccessorSetterShape(d, withInstance);
@@ -107,7 +107,7 @@ void AddModuleMethod(const ReceivedMethod &m, const std::vector<std::string> *ex
        .function = m.function,
        .shape = MethodShape(d, false),
        .targetFirst = d.Extends(),
-       .parameters = TypesOf(d.parameters, from, to),
+       .parameters = ParametersOf(d.parameters, from, to),
        .assignedType = d.Assigns() ? std::optional(d.parameters.back().type) : std::nullopt,
        .unusable = m.function == nullptr ? "it has no function" : ""});
 }
@@ -242,8 +242,8 @@ class Runner {
         ok = UseMember(action);
         break;
     }
-    for (void *handle : madeForAction_) ReleaseHandle(handle);
-    madeForAction_.clear();
+    for (void *handle : made_.handles) ReleaseHandle(handle);
+    made_ = {};
     if (ok) {
       WriteKept(before);
       WriteFaults();
@@ -339,10 +339,15 @@ class Runner {
     faultsSeen_ = faults.size();
   }
 
+  // `type`, when known, is the declared type the result is shown as; each
+  // ByRef parameter's value after the call follows it.
   void WriteOutcome(const std::optional<Value> &result,
-                    const std::optional<RaisedException> &exception) {
+                    const std::optional<RaisedException> &exception,
+                    std::optional<ValueType> type = std::nullopt,
+                    const std::vector<std::string> &byRef = {}) {
     WriteChannelLines();
-    if (result) Note('=', DescribeValue(*result));
+    if (result) Note('=', type ? DescribeValueAs(*result, *type) : DescribeValue(*result));
+    for (const std::string &line : byRef) Note('&', line);
     if (exception) Note('!', DescribeException(*exception));
     WriteDestructions();
     WriteFaults();
@@ -384,15 +389,14 @@ class Runner {
     for (const ReceivedClass *c : members_.Lineage(*type)) {
       for (const ReceivedMethod &m : c->methods) {
         if (!m.declaration.IsConstructor()) continue;
-        constructors.push_back(
-            {.method = &m,
-             .description = m.text,
-             .function = m.function,
-             .shape = MethodShape(m.declaration, true),
-             .targetFirst = true,
-             .parameters = TypesOf(m.declaration.parameters, 0, m.declaration.parameters.size()),
-             .assignedType = {},
-             .unusable = {}});
+        constructors.push_back({.method = &m,
+                                .description = m.text,
+                                .function = m.function,
+                                .shape = MethodShape(m.declaration, true),
+                                .targetFirst = true,
+                                .parameters = m.declaration.parameters,
+                                .assignedType = {},
+                                .unusable = {}});
       }
       if (!constructors.empty()) break;  // the nearest class that declares any
     }
@@ -480,7 +484,7 @@ class Runner {
     arguments.insert(arguments.end(), declared.begin(), declared.end());
     if (chosen->assignedType) {
       std::vector<Value> assigned;
-      if (!Convert({*action.assigned}, {*chosen->assignedType}, assigned)) return false;
+      if (!ConvertOne(*action.assigned, *chosen->assignedType, assigned)) return false;
       arguments.push_back(assigned.front());
     }
     if (chosen->stored != nullptr) return UseStored(*chosen, target, arguments);
@@ -488,8 +492,20 @@ class Runner {
     const FaultMemberScope running(owner + " \"" + chosen->description + "\"");
     const CallResult called = CallMember(chosen->function, chosen->shape, arguments);
     if (!called.called) return Fail(chosen->description + ": " + called.error);
-    WriteOutcome(called.value, TakePendingException());
+    // The declared parameters follow the target and the param.
+    const std::size_t first = (chosen->targetFirst ? 1 : 0) + (chosen->param ? 1 : 0);
+    std::vector<std::string> byRef;
+    for (std::size_t i = 0; i < chosen->parameters.size(); ++i) {
+      const std::optional<Value> &after = called.byRef[first + i];
+      if (!after) continue;
+      const Parameter &p = chosen->parameters[i];
+      byRef.push_back(p.name + " = " + DescribeValueAs(*after, TypeOf(p.type)));
+    }
+    WriteOutcome(called.value, TakePendingException(), chosen->shape.result, byRef);
     GiveBack(called.value, before);
+    for (const std::optional<Value> &after : called.byRef) {
+      if (after) GiveBack(after, before);
+    }
     return true;
   }
 
@@ -552,27 +568,13 @@ class Runner {
   // How well a script value fits a declared type: 0 not at all, 1 by
   // conversion, 2 exactly.
   int Fit(const Literal &value, const TypeRef &type) {
-    const Channel channel = ChannelOf(type);
-    const bool isString = !type.isArray && SameName(type.name, "String");
-    const bool isVariant = !type.isArray && SameName(type.name, "Variant");
-    switch (value.kind) {
-      case Literal::Kind::Integer:
-        return channel == Channel::Integer ? 2 : channel == Channel::Double ? 1 : 0;
-      case Literal::Kind::Double:
-        return channel == Channel::Double ? 2 : 0;
-      case Literal::Kind::Boolean:
-        return channel == Channel::Boolean ? 2 : 0;
-      case Literal::Kind::String:
-        return isString ? 2 : isVariant ? 1 : 0;
-      case Literal::Kind::Nil:
-        return channel == Channel::Handle ? 1 : 0;
-      case Literal::Kind::Array:
-        return type.isArray ? 2 : isVariant ? 1 : 0;
-      case Literal::Kind::Name:
-        if (channel != Channel::Handle || isString || type.isArray) return 0;
-        return IsA(value.text, type.name) ? 2 : 1;
+    if (value.kind != Literal::Kind::Name) return LiteralFit(value, type);
+    const ValueType t = TypeOf(type);
+    if (type.isArray || ChannelOfType(t) != Channel::Handle || t == ValueType::String ||
+        t == ValueType::Text || t == ValueType::CString || t == ValueType::WString) {
+      return 0;
     }
-    return 0;
+    return t == ValueType::Object && IsA(value.text, type.name) ? 2 : 1;
   }
 
   // Whether the variable holds an instance of the class or of a subclass.
@@ -590,13 +592,20 @@ class Runner {
     });
   }
 
-  int FitAll(const std::vector<Literal> &values, const std::vector<TypeRef> &types) {
-    if (values.size() != types.size()) return 0;
+  // The values given for the parameters: one each, those left out at the
+  // end Optional or with a default, and a ParamArray taking the rest.
+  int FitAll(const std::vector<Literal> &values, const std::vector<Parameter> &parameters) {
+    const bool rest = !parameters.empty() && parameters.back().paramArray;
+    const std::size_t fixed = parameters.size() - (rest ? 1 : 0);
+    if (values.size() > fixed && !rest) return 0;
     int total = 1;
     for (std::size_t i = 0; i < values.size(); ++i) {
-      const int fit = Fit(values[i], types[i]);
+      const int fit = Fit(values[i], parameters[std::min(i, fixed)].type);
       if (fit == 0) return 0;
       total += fit;
+    }
+    for (std::size_t i = values.size(); i < fixed; ++i) {
+      if (!parameters[i].MayBeLeftOut()) return 0;
     }
     return total;
   }
@@ -638,55 +647,70 @@ class Runner {
            best->unusable);
       return nullptr;
     }
+    if (!CanCall(best->shape)) {
+      Fail("cannot " + std::string(UseName(UseOf(action))) + " " + best->description +
+           ": its function takes " + std::to_string(best->shape.arguments.size()) +
+           " arguments, more than the " + std::to_string(kMaxRegisterArguments) +
+           " the emulator can pass");
+      return nullptr;
+    }
     return best;
   }
 
-  bool Convert(const std::vector<Literal> &values, const std::vector<TypeRef> &types,
+  // The values the host passes for the parameters: each given value,
+  // the default (or the zero) of each one left out, and one array of the
+  // values from a ParamArray on.
+  bool Convert(const std::vector<Literal> &values, const std::vector<Parameter> &parameters,
                std::vector<Value> &out) {
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      const Literal &v = values[i];
-      const Channel channel = ChannelOf(types[i]);
-      switch (v.kind) {
-        case Literal::Kind::Integer:
-          if (channel == Channel::Double) {
-            out.emplace_back(std::in_place_index<2>, static_cast<double>(v.integer));
-          } else {
-            out.emplace_back(std::in_place_index<1>, v.integer);
-          }
-          break;
-        case Literal::Kind::Double:
-          out.emplace_back(std::in_place_index<2>, v.real);
-          break;
-        case Literal::Kind::Boolean:
-          out.emplace_back(std::in_place_index<0>, static_cast<unsigned char>(v.boolean ? 1 : 0));
-          break;
-        case Literal::Kind::Nil:
-          out.emplace_back(std::in_place_index<3>, nullptr);
-          break;
-        case Literal::Kind::String: {
-          void *string = NewString(v.text, encoding::kUTF8);
-          madeForAction_.push_back(string);
-          out.emplace_back(std::in_place_index<3>, string);
-          break;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+      const Parameter &p = parameters[i];
+      if (p.paramArray) {
+        std::vector<Value> elements;
+        for (std::size_t k = i; k < values.size(); ++k) {
+          if (!ConvertOne(values[k], p.type, elements)) return false;
         }
-        case Literal::Kind::Array: {
-          using Create = void *(*)(std::int32_t, std::int64_t);
-          const auto create = reinterpret_cast<Create>(
-              internal::EntryAddress("RuntimeArrayCreateSingleDimBoundedArray"));
-          void *array = create != nullptr ? create(4, -1) : nullptr;
-          if (array != nullptr) madeForAction_.push_back(array);
-          out.emplace_back(std::in_place_index<3>, array);
-          break;
-        }
-        case Literal::Kind::Name: {
-          const auto found = variables_.find(Key(v.text));
-          if (found == variables_.end()) return Fail("unknown variable \"" + v.text + "\"");
-          out.emplace_back(std::in_place_index<3>, found->second.handle);
-          break;
-        }
+        out.emplace_back(std::in_place_index<3>, MakeArray(p.type, elements));
+      } else if (i < values.size()) {
+        if (!ConvertOne(values[i], p.type, out)) return false;
+      } else if (p.defaultValue) {
+        if (!ConvertOne(LiteralOfDefault(*p.defaultValue), p.type, out)) return false;
+      } else {
+        out.push_back(ZeroValue(TypeOf(p.type)));
       }
     }
     return true;
+  }
+
+  bool ConvertOne(const Literal &v, const TypeRef &type, std::vector<Value> &out) {
+    switch (v.kind) {
+      case Literal::Kind::Array:
+        out.emplace_back(std::in_place_index<3>,
+                         MakeArray({.name = "Object", .isArray = false, .dimensions = 0}, {}));
+        return true;
+      case Literal::Kind::Name: {
+        const auto found = variables_.find(Key(v.text));
+        if (found == variables_.end()) return Fail("unknown variable \"" + v.text + "\"");
+        out.emplace_back(std::in_place_index<3>, found->second.handle);
+        return true;
+      }
+      default:
+        break;
+    }
+    out.push_back(LiteralValueFor(v, type, made_));
+    return true;
+  }
+
+  // An array the host makes for the call: of objects (kind 4) or of
+  // another element type (kind 0), with one element per value.
+  void *MakeArray(const TypeRef &elementType, const std::vector<Value> &elements) {
+    using Create = void *(*)(std::int32_t, std::int64_t);
+    const auto create =
+        reinterpret_cast<Create>(internal::EntryAddress("RuntimeArrayCreateSingleDimBoundedArray"));
+    const std::int32_t kind = TypeOf(elementType) == ValueType::Object ? 4 : 0;
+    void *array =
+        create != nullptr ? create(kind, static_cast<std::int64_t>(elements.size()) - 1) : nullptr;
+    if (array != nullptr) made_.handles.push_back(array);
+    return array;
   }
 
   static std::string Key(const std::string &name) {
@@ -702,7 +726,7 @@ class Runner {
   bool loaded_ = false;
   ReceivedMembers members_;
   std::map<std::string, Variable> variables_;
-  std::vector<void *> madeForAction_;
+  ActionValues made_;  // what the host made to pass this action's values
   std::size_t faultsSeen_ = 0;
   std::size_t destructionsSeen_ = 0;
   int line_ = 0;

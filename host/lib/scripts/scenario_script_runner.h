@@ -4,7 +4,8 @@
 //
 //   call p.Echo(41)
 //     | probe: Echo <#1> 41          a line on the debugger output channel
-//     = 124                          the result, in its declared channel
+//     = 124                          the result, as its declared type shows it
+//     & a = -32767                   a ByRef parameter's value after the call
 //     ! RuntimeException, ...        the exception the action raised
 //     + class ProbeZRK               (load) a record the host received
 //     ? ...                          a handle the plug-in made and kept, a
