@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "host/cli/help_command.h"
 #include "host/cli/report_command.h"
 #include "host/cli/run_command.h"
 
@@ -19,6 +20,7 @@ int Run(int argc, char **argv) {
   app.allow_windows_style_options(false);
   zrk::host::AddInspectCommand(app);
   zrk::host::AddRunCommand(app);
+  zrk::host::AddHelpCommand(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp &e) {

@@ -1,0 +1,225 @@
+#include "host/lib/help/help_descriptions.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <stdexcept>
+
+namespace zrk::host {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The member groups of a class, in the order of its page.
+struct ClassGroup {
+  const char *group;
+  const char *member;
+  std::vector<HelpMember> HelpClass::*list;
+};
+// clang-format off
+constexpr ClassGroup kClassGroups[] = {
+    {.group = "constants",        .member = "constant",        .list = &HelpClass::constants},
+    {.group = "properties",       .member = "property",        .list = &HelpClass::properties},
+    {.group = "methods",          .member = "method",          .list = &HelpClass::methods},
+    {.group = "events",           .member = "event",           .list = &HelpClass::events},
+    {.group = "sharedProperties", .member = "shared property", .list = &HelpClass::sharedProperties},
+    {.group = "sharedMethods",    .member = "shared method",   .list = &HelpClass::sharedMethods},
+};
+// clang-format on
+
+// An extension's methods serve both forms; its properties are the module's.
+struct ExtensionGroup {
+  const char *group;
+  const char *member;
+  std::vector<std::vector<HelpMember> HelpExtension::*> lists;
+};
+const std::vector<ExtensionGroup> &ExtensionGroups() {
+  static const std::vector<ExtensionGroup> groups = {
+      {.group = "methods",
+       .member = "method",
+       .lists = {&HelpExtension::methods, &HelpExtension::moduleMethods}},
+      {.group = "properties", .member = "property", .lists = {&HelpExtension::moduleProperties}},
+  };
+  return groups;
+}
+
+class Shape : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+const Json &Object(const Json &value, const std::string &where) {
+  if (!value.is_object()) throw Shape(where + ": expected an object");
+  return value;
+}
+
+std::string Text(const Json &value, const std::string &where) {
+  if (!value.is_string()) throw Shape(where + ": expected a text");
+  std::string text = value.get<std::string>();
+  if (text.empty()) throw Shape(where + ": empty text");
+  return text;
+}
+
+std::vector<std::string> Paragraphs(const Json &notes, const char *name) {
+  const std::string where = std::string("notes.") + name;
+  if (!notes.contains(name)) throw Shape(where + ": missing");
+  const Json &list = notes.at(name);
+  if (!list.is_array() || list.empty()) throw Shape(where + ": expected a list of paragraphs");
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    out.push_back(Text(list[i], where + "[" + std::to_string(i) + "]"));
+  }
+  return out;
+}
+
+std::string Dotted(const std::string &where, const std::string &key) {
+  std::string path = where;
+  path += '.';
+  path += key;
+  return path;
+}
+
+std::map<std::string, TypeDescription> Types(const Json &root, const char *name,
+                                             const std::set<std::string> &groups) {
+  std::map<std::string, TypeDescription> out;
+  if (!root.contains(name)) throw Shape(std::string(name) + ": missing");
+  for (const auto &[typeName, entry] : Object(root.at(name), name).items()) {
+    const std::string where = std::string(name) + "." + typeName;
+    TypeDescription type;
+    for (const auto &[key, value] : Object(entry, where).items()) {
+      const std::string at = Dotted(where, key);
+      if (key == "summary") {
+        type.summary = Text(value, at);
+      } else if (groups.count(key) != 0) {
+        for (const auto &[member, text] : Object(value, at).items()) {
+          type.groups[key][member] = Text(text, Dotted(at, member));
+        }
+      } else {
+        throw Shape(at + ": not a summary or a member group");
+      }
+    }
+    if (type.summary.empty()) throw Shape(where + ".summary: missing");
+    out.emplace(typeName, std::move(type));
+  }
+  return out;
+}
+
+// Compares one received list with the descriptions filed for it.
+void CheckGroup(const std::string &owner, const char *member,
+                const std::vector<const std::vector<HelpMember> *> &lists,
+                const MemberDescriptions *described, std::vector<std::string> &problems) {
+  std::set<std::string> received;
+  for (const std::vector<HelpMember> *list : lists) {
+    for (const HelpMember &m : *list) {
+      if (!received.insert(m.key).second) continue;
+      if (described == nullptr || described->count(m.key) == 0) {
+        problems.push_back(owner + ": " + member + " " + m.key + " has no description");
+      }
+    }
+  }
+  if (described == nullptr) return;
+  for (const auto &[key, text] : *described) {
+    if (received.count(key) == 0) {
+      std::string line = owner + ": the description of " + member;
+      line += " " + key + " names no member the host received";
+      problems.push_back(std::move(line));
+    }
+  }
+}
+
+const MemberDescriptions *Group(const TypeDescription *type, const char *group) {
+  if (type == nullptr) return nullptr;
+  const auto found = type->groups.find(group);
+  return found == type->groups.end() ? nullptr : &found->second;
+}
+
+template <typename T>
+const TypeDescription *Find(const std::map<std::string, TypeDescription> &map, const T &name) {
+  const auto found = map.find(name);
+  return found == map.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+const std::string &TypeDescription::Of(const std::string &group, const std::string &key) const {
+  static const std::string none;
+  const auto list = groups.find(group);
+  if (list == groups.end()) return none;
+  const auto found = list->second.find(key);
+  return found == list->second.end() ? none : found->second;
+}
+
+DescriptionsParse ParseDescriptions(std::string_view json) {
+  std::set<std::string> classGroups;
+  for (const ClassGroup &g : kClassGroups) classGroups.insert(g.group);
+  std::set<std::string> extensionGroups;
+  for (const ExtensionGroup &g : ExtensionGroups()) extensionGroups.insert(g.group);
+
+  const Json root = Json::parse(json, nullptr, false);
+  if (root.is_discarded()) return {.descriptions = std::nullopt, .error = "not valid JSON"};
+  try {
+    Object(root, "the file");
+    for (const auto &[key, value] : root.items()) {
+      if (key != "notes" && key != "classes" && key != "extensions") {
+        throw Shape(key + ": not notes, classes or extensions");
+      }
+    }
+    if (!root.contains("notes")) throw Shape("notes: missing");
+    const Json &notes = Object(root.at("notes"), "notes");
+    HelpDescriptions out;
+    out.overview = Paragraphs(notes, "overview");
+    out.targets = Paragraphs(notes, "targets");
+    out.tracing = Paragraphs(notes, "tracing");
+    for (const auto &[key, value] : notes.items()) {
+      if (key != "overview" && key != "targets" && key != "tracing") {
+        throw Shape("notes." + key + ": not overview, targets or tracing");
+      }
+    }
+    out.classes = Types(root, "classes", classGroups);
+    out.extensions = Types(root, "extensions", extensionGroups);
+    return {.descriptions = std::move(out), .error = ""};
+  } catch (const Shape &e) {
+    return {.descriptions = std::nullopt, .error = e.what()};
+  }
+}
+
+std::vector<std::string> CheckDescriptions(const HelpModel &model,
+                                           const HelpDescriptions &descriptions) {
+  std::vector<std::string> problems;
+  for (const HelpClass &c : model.classes) {
+    const TypeDescription *type = Find(descriptions.classes, c.name);
+    if (type == nullptr) problems.push_back("class " + c.name + " has no description");
+    for (const ClassGroup &g : kClassGroups) {
+      CheckGroup(c.name, g.member, {&(c.*g.list)}, Group(type, g.group), problems);
+    }
+  }
+  for (const HelpExtension &e : model.extensions) {
+    const std::string owner = "extension of " + e.extendedClass;
+    const TypeDescription *type = Find(descriptions.extensions, e.extendedClass);
+    if (type == nullptr) problems.push_back(owner + " has no description");
+    for (const ExtensionGroup &g : ExtensionGroups()) {
+      std::vector<const std::vector<HelpMember> *> lists;
+      for (const auto list : g.lists) lists.push_back(&(e.*list));
+      CheckGroup(owner, g.member, lists, Group(type, g.group), problems);
+    }
+  }
+  for (const auto &[name, type] : descriptions.classes) {
+    if (model.FindClass(name) == nullptr) {
+      problems.push_back("the description of class " + name + " names no class the host received");
+    }
+  }
+  for (const auto &entry : descriptions.extensions) {
+    const std::string &name = entry.first;
+    const bool received =
+        std::any_of(model.extensions.begin(), model.extensions.end(),
+                    [&](const HelpExtension &e) { return e.extendedClass == name; });
+    if (!received) {
+      problems.push_back("the description of the extension of " + name +
+                         " names no extension the host received");
+    }
+  }
+  return problems;
+}
+
+}  // namespace zrk::host

@@ -1,0 +1,241 @@
+#include "host/lib/help/help_model.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace zrk::host {
+
+namespace {
+
+// Whether a list holds anything, where the record's version has it at all.
+template <typename T>
+bool Listed(const DecodedList<T> &list) {
+  return list.count != 0;
+}
+template <typename T>
+bool Listed(const std::optional<DecodedList<T>> &list) {
+  return list && list->count != 0;
+}
+
+bool IsHidden(const DecodedList<DecodedAttribute> &attributes) {
+  return std::any_of(
+      attributes.items.begin(), attributes.items.end(),
+      [](const DecodedAttribute &a) { return a.name && SameName(*a.name, "Hidden"); });
+}
+
+std::string ParameterTypes(const Declaration &d) {
+  std::string text;
+  for (const Parameter &p : d.parameters) {
+    if (p.extends) continue;
+    if (!text.empty()) text += ", ";
+    text += TypeText(p.type);
+  }
+  return "(" + text + ")";
+}
+
+// Keys are names, and an overloaded name carries its parameter types; two
+// members that still share a key cannot be told apart by a description.
+void AssignKeys(const std::string &owner, const char *kind, std::vector<HelpMember> &members,
+                std::vector<std::string> &problems) {
+  for (HelpMember &m : members) {
+    const auto same = std::count_if(members.begin(), members.end(),
+                                    [&](const HelpMember &o) { return SameName(o.name, m.name); });
+    m.key = same > 1 ? m.name + ParameterTypes(m.declaration) : m.name;
+  }
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (SameName(members[i].key, members[j].key)) {
+        problems.push_back(owner + ": two " + kind + "s " + members[i].key);
+        break;
+      }
+    }
+  }
+}
+
+class ModelBuilder {
+ public:
+  void Take(const Inspection &inspection) {
+    for (const Registration &r : inspection.registrations) {
+      switch (r.kind) {
+        case RecordKind::Class:
+          TakeClass(r.decodedClass);
+          break;
+        case RecordKind::ClassExtension:
+          TakeClassExtension(r.decodedClass);
+          break;
+        case RecordKind::Module:
+          TakeModule(r.decodedModule);
+          break;
+      }
+    }
+  }
+
+  HelpModel Finish() { return std::move(model_); }
+
+ private:
+  std::vector<HelpMember> Constants(const std::string &owner,
+                                    const DecodedList<DecodedConstant> &list) {
+    std::vector<HelpMember> out;
+    for (const DecodedConstant &c : list.items) {
+      const ConstantParse parsed = ParseConstant(c.declaration.value_or(""));
+      if (!parsed.constant) {
+        Problem(owner + " constant \"" + c.declaration.value_or("") + "\": " + parsed.error);
+        continue;
+      }
+      HelpMember m;
+      m.name = parsed.constant->name;
+      m.value = parsed.constant->value;
+      m.hidden = IsHidden(c.attributes);
+      out.push_back(std::move(m));
+    }
+    AssignKeys(owner, "constant", out, model_.problems);
+    return out;
+  }
+
+  std::vector<HelpMember> Properties(const std::string &owner, const char *kind,
+                                     const DecodedList<DecodedProperty> &list) {
+    std::vector<HelpMember> out;
+    for (const DecodedProperty &p : list.items) {
+      if (!p.name || !p.type) {
+        Problem(owner + ": a " + kind + " without a name or a type");
+        continue;
+      }
+      HelpMember m;
+      m.name = *p.name;
+      m.type = TypeRef{.name = *p.type, .isArray = false};
+      m.readOnly = p.setter == AccessorKind::None;
+      m.hidden = IsHidden(p.attributes);
+      out.push_back(std::move(m));
+    }
+    AssignKeys(owner, kind, out, model_.problems);
+    return out;
+  }
+
+  std::vector<HelpMember> Methods(const std::string &owner, const char *kind,
+                                  const DecodedList<DecodedMethod> &list) {
+    std::vector<HelpMember> out;
+    for (const DecodedMethod &d : list.items) {
+      HelpMember m;
+      if (!Parse(owner, kind, d.declaration, m)) continue;
+      m.accessorPair = d.hasSetter;
+      m.hidden = IsHidden(d.attributes);
+      out.push_back(std::move(m));
+    }
+    AssignKeys(owner, kind, out, model_.problems);
+    return out;
+  }
+
+  std::vector<HelpMember> Events(const std::string &owner, const DecodedList<DecodedEvent> &list) {
+    std::vector<HelpMember> out;
+    for (const DecodedEvent &e : list.items) {
+      HelpMember m;
+      if (!Parse(owner, "event", e.declaration, m)) continue;
+      m.hidden = IsHidden(e.attributes);
+      out.push_back(std::move(m));
+    }
+    AssignKeys(owner, "event", out, model_.problems);
+    return out;
+  }
+
+  bool Parse(const std::string &owner, const char *kind, const DecodedText &text, HelpMember &m) {
+    DeclarationParse parsed = ParseDeclaration(text.value_or(""));
+    if (!parsed.declaration) {
+      Problem(owner + " " + kind + " \"" + text.value_or("") + "\": " + parsed.error);
+      return false;
+    }
+    m.declaration = std::move(*parsed.declaration);
+    m.name = m.declaration.name;
+    return true;
+  }
+
+  void TakeClass(const DecodedClass &c) {
+    if (!c.name) return Problem("a class without a name");
+    if (model_.FindClass(*c.name) != nullptr) return;
+    const std::string &owner = *c.name;
+    HelpClass out;
+    out.name = owner;
+    out.superName = c.superName;
+    out.constants = Constants(owner, c.constants);
+    out.properties = Properties(owner, "property", c.properties);
+    out.methods = Methods(owner, "method", c.methods);
+    out.events = Events(owner, c.events);
+    out.sharedProperties = Properties(owner, "shared property", c.sharedProperties);
+    out.sharedMethods = Methods(owner, "shared method", c.sharedMethods);
+    if (Listed(c.delegates) || Listed(c.enums) || Listed(c.eventInstances)) {
+      Problem(owner + ": delegates, enumerations and event instances are not shown");
+    }
+    model_.classes.push_back(std::move(out));
+  }
+
+  void TakeClassExtension(const DecodedClass &c) {
+    if (!c.name) return Problem("a class extension without a name");
+    HelpExtension &extension = Extension(*c.name);
+    if (extension.asClassExtension) return;
+    const std::string owner = "class extension " + *c.name;
+    extension.asClassExtension = true;
+    extension.methods = Methods(owner, "method", c.methods);
+    if (Listed(c.properties) || Listed(c.constants) || Listed(c.events) ||
+        Listed(c.sharedProperties) || Listed(c.sharedMethods)) {
+      Problem(owner + ": only its methods are shown");
+    }
+  }
+
+  void TakeModule(const DecodedModule &m) {
+    if (!m.name) return Problem("a module without a name");
+    const std::string owner = "module " + *m.name;
+    std::vector<HelpMember> methods = Methods(owner, "method", m.methods);
+    const auto extends = std::find_if(methods.begin(), methods.end(),
+                                      [](const HelpMember &h) { return h.declaration.Extends(); });
+    if (extends == methods.end()) return Problem(owner + ": extends no class and is not shown");
+    HelpExtension &extension = Extension(extends->declaration.parameters.front().type.name);
+    if (extension.moduleName) return;
+    extension.moduleName = *m.name;
+    extension.moduleMethods = std::move(methods);
+    extension.moduleProperties = Properties(owner, "property", m.properties);
+    if (Listed(m.constants) || Listed(m.delegates) || Listed(m.structures) || Listed(m.enums) ||
+        !m.NamespaceEmpty()) {
+      Problem(owner + ": only its methods and properties are shown");
+    }
+  }
+
+  HelpExtension &Extension(const std::string &extendedClass) {
+    for (HelpExtension &e : model_.extensions) {
+      if (SameName(e.extendedClass, extendedClass)) return e;
+    }
+    model_.extensions.push_back(HelpExtension{.extendedClass = extendedClass});
+    return model_.extensions.back();
+  }
+
+  void Problem(std::string line) { model_.problems.push_back(std::move(line)); }
+
+  HelpModel model_;
+};
+
+}  // namespace
+
+const HelpClass *HelpModel::FindClass(const std::string &name) const {
+  for (const HelpClass &c : classes) {
+    if (SameName(c.name, name)) return &c;
+  }
+  return nullptr;
+}
+
+HelpModel BuildHelpModel(const std::vector<Inspection> &inspections) {
+  ModelBuilder builder;
+  for (const Inspection &inspection : inspections) builder.Take(inspection);
+  return builder.Finish();
+}
+
+std::string TypeText(const TypeRef &type) {
+  static constexpr std::array kHostTypes = {"Boolean", "Color",  "Currency", "Double", "FolderItem",
+                                            "Int32",   "Int64",  "Integer",  "Object", "Ptr",
+                                            "Single",  "String", "Variant"};
+  std::string text = type.name;
+  for (const char *name : kHostTypes) {
+    if (SameName(type.name, name)) text = name;
+  }
+  return type.isArray ? text + "()" : text;
+}
+
+}  // namespace zrk::host

@@ -1,0 +1,77 @@
+// The plug-in's classes and extensions as Xojo code sees them, made from
+// what hosts received (one or more inspections): each member parsed, with
+// the key its description is filed under.
+//
+// A key is the member's name; where a list holds the name more than once
+// (overloads), each carries its parameter types: "Constructor()",
+// "Constructor(Integer)", "Constructor(Double, Double, Double, Double)".
+// An extends parameter is not part of the key.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/lib/declarations/declaration.h"
+#include "host/lib/reports/host_report.h"
+
+namespace zrk::host {
+
+struct HelpMember {
+  std::string key;
+  std::string name;
+  bool hidden = false;  // carries the Hidden attribute
+  // Constants: the value as written.
+  std::string value;
+  // Properties: the type and whether it may be assigned.
+  TypeRef type;
+  bool readOnly = false;
+  // Methods and events: the parsed declaration.  An accessor pair is read
+  // like a call and written by assigning to that call.
+  Declaration declaration;
+  bool accessorPair = false;
+};
+
+struct HelpClass {
+  std::string name;
+  std::optional<std::string> superName;
+  std::vector<HelpMember> constants;
+  std::vector<HelpMember> properties;
+  std::vector<HelpMember> methods;  // constructors among them
+  std::vector<HelpMember> events;
+  std::vector<HelpMember> sharedProperties;
+  std::vector<HelpMember> sharedMethods;
+};
+
+// What one extension adds to a host class, in each form a host received:
+// the class extension's methods, and the module's extends methods and
+// properties.
+struct HelpExtension {
+  std::string extendedClass;
+  bool asClassExtension = false;
+  std::vector<HelpMember> methods;
+  std::optional<std::string> moduleName;
+  std::vector<HelpMember> moduleMethods;
+  std::vector<HelpMember> moduleProperties;
+};
+
+struct HelpModel {
+  std::vector<HelpClass> classes;  // in the order first received
+  std::vector<HelpExtension> extensions;
+  // Records or members that cannot be shown (no name, a declaration that
+  // does not parse, a module that extends nothing), one line each.
+  std::vector<std::string> problems;
+
+  const HelpClass *FindClass(const std::string &name) const;
+};
+
+// The inspections in order: a record already taken from an earlier one
+// (a class by name, an extension form by extended class) is not taken
+// again.
+HelpModel BuildHelpModel(const std::vector<Inspection> &inspections);
+
+// A type as Xojo code writes it: the host's own type names in their
+// usual letter case ("integer" reads "Integer"), others as received.
+std::string TypeText(const TypeRef &type);
+
+}  // namespace zrk::host

@@ -1,0 +1,27 @@
+// The help pages the IDE shows for the plug-in: index.html and one page
+// per class and per extension beside it, no sub-folders.  Each page is
+// one self-contained HTML document (its style inline; no script, font or
+// image), readable without the style, and made only from the model and
+// the descriptions: the same input gives the same bytes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/lib/help/help_descriptions.h"
+#include "host/lib/help/help_model.h"
+
+namespace zrk::host {
+
+struct HelpPage {
+  std::string fileName;
+  std::string html;
+};
+
+std::string ClassPageName(const std::string &className);              // "NSControlZRK.html"
+std::string ExtensionPageName(const std::string &extendedClassName);  // "Control-extension.html"
+
+// index.html first, then the classes and the extensions in the model's order.
+std::vector<HelpPage> RenderHelpPages(const HelpModel &model, const HelpDescriptions &descriptions);
+
+}  // namespace zrk::host

@@ -1,0 +1,208 @@
+// The descriptions kept for the help pages, against what hosts receive
+// from the shipped library: every received member has one, and none
+// describes something no host received.
+#include "host/lib/help/help_descriptions.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/lib/help/help_model.h"
+
+namespace zrk::host {
+namespace {
+
+using Json = nlohmann::json;
+
+class DescriptionsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const LoadedPlugin plugin = LoadPluginFile(ZRK_LIBRARY);
+    ASSERT_NE(plugin.main, nullptr) << plugin.error;
+    // One host that takes extensions as modules, one that takes them as
+    // they are: the pages show both forms.
+    std::vector<Inspection> inspections;
+    for (const double version : {2021.03, 3000.0}) {
+      Scenario scenario;
+      scenario.hostVersion = version;
+      inspections.push_back(Inspect(plugin.main, scenario, ZRK_LIBRARY));
+    }
+    Reset();
+    model_ = new HelpModel(BuildHelpModel(inspections));
+    std::ifstream file(ZRK_DESCRIPTIONS, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    descriptions_ = new Json(Json::parse(text.str()));
+  }
+  static void TearDownTestSuite() {
+    delete model_;
+    delete descriptions_;
+  }
+
+  static std::vector<std::string> Problems(const Json &json) {
+    const DescriptionsParse parsed = ParseDescriptions(json.dump());
+    EXPECT_TRUE(parsed.descriptions.has_value()) << parsed.error;
+    if (!parsed.descriptions) return {"unparsed"};
+    return CheckDescriptions(*model_, *parsed.descriptions);
+  }
+
+  static HelpModel *model_;
+  static Json *descriptions_;
+};
+HelpModel *DescriptionsTest::model_ = nullptr;
+Json *DescriptionsTest::descriptions_ = nullptr;
+
+const HelpMember *Find(const std::vector<HelpMember> &list, const std::string &key) {
+  for (const HelpMember &m : list) {
+    if (m.key == key) return &m;
+  }
+  return nullptr;
+}
+
+TEST_F(DescriptionsTest, TheKeptDescriptionsMatchWhatHostsReceive) {
+  EXPECT_TRUE(model_->problems.empty()) << model_->problems.front();
+  EXPECT_EQ(Problems(*descriptions_), std::vector<std::string>{});
+}
+
+TEST_F(DescriptionsTest, ModelHoldsEveryClassAndBothFormsOfEachExtension) {
+  std::vector<std::string> classes;
+  for (const HelpClass &c : model_->classes) classes.push_back(c.name);
+  EXPECT_EQ(classes, (std::vector<std::string>{"NSControlZRK", "NSPathControlZRK",
+                                               "NSPathComponentCellZRK", "NSSegmentedControlZRK"}));
+  std::vector<std::string> extensions;
+  for (const HelpExtension &e : model_->extensions) {
+    extensions.push_back(e.extendedClass);
+    EXPECT_TRUE(e.asClassExtension) << e.extendedClass;
+    EXPECT_EQ(e.moduleName, e.extendedClass + "NSControlExtensionZRK");
+    ASSERT_EQ(e.moduleProperties.size(), 1U) << e.extendedClass;
+    EXPECT_TRUE(e.moduleProperties[0].hidden);
+    ASSERT_EQ(e.moduleMethods.size(), 1U);
+    ASSERT_EQ(e.methods.size(), 1U);
+    // The conversion has one key in both forms: the extends parameter is
+    // the control it is called on.
+    EXPECT_EQ(e.moduleMethods[0].key, e.methods[0].key);
+  }
+  EXPECT_EQ(extensions, (std::vector<std::string>{"SegmentedControl", "Control", "DesktopControl",
+                                                  "DesktopSegmentedButton"}));
+}
+
+TEST_F(DescriptionsTest, OverloadsAreKeyedByTheirParameterTypes) {
+  const HelpClass *control = model_->FindClass("NSControlZRK");
+  ASSERT_NE(control, nullptr);
+  for (const char *key :
+       {"Constructor()", "Constructor(Integer)", "Constructor(Double, Double, Double, Double)",
+        "selectCell", "performClick"}) {
+    EXPECT_NE(Find(control->methods, key), nullptr) << key;
+  }
+  // A lone constructor keeps its plain name.
+  const HelpClass *cell = model_->FindClass("NSPathComponentCellZRK");
+  ASSERT_NE(cell, nullptr);
+  EXPECT_NE(Find(cell->methods, "Constructor"), nullptr);
+  const HelpMember *debugging = Find(control->sharedProperties, "Debugging");
+  ASSERT_NE(debugging, nullptr);
+  EXPECT_TRUE(debugging->hidden);
+  const HelpMember *selectedTag = Find(control->properties, "selectedTag");
+  ASSERT_NE(selectedTag, nullptr);
+  EXPECT_TRUE(selectedTag->readOnly);
+}
+
+TEST_F(DescriptionsTest, EachMismatchIsOneLine) {
+  struct Case {
+    const char *what;
+    const char *pointer;  // removed, or set to `added` when that is given
+    const char *added;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"a property without a description",
+       "/classes/NSControlZRK/properties/tag",
+       nullptr,
+       {"NSControlZRK: property tag has no description"}},
+      {"an event the host does not receive",
+       "/classes/NSControlZRK/events/Clicked",
+       "x",
+       {"NSControlZRK: the description of event Clicked names no member the host received"}},
+      {"an overload under its parameter names, not its types",
+       "/classes/NSSegmentedControlZRK/methods/Constructor(Handle)",
+       "x",
+       {"NSSegmentedControlZRK: the description of method Constructor(Handle) names no member "
+        "the host received"}},
+      {"a class without any description",
+       "/classes/NSPathComponentCellZRK",
+       nullptr,
+       {"class NSPathComponentCellZRK has no description",
+        "NSPathComponentCellZRK: method Constructor has no description",
+        "NSPathComponentCellZRK: method URL has no description",
+        "NSPathComponentCellZRK: method File has no description",
+        "NSPathComponentCellZRK: method Image has no description"}},
+      {"a class the host does not receive",
+       "/classes/NSViewZRK",
+       R"({"summary": "x"})",
+       {"the description of class NSViewZRK names no class the host received"}},
+      {"a module property without a description",
+       "/extensions/DesktopControl/properties",
+       nullptr,
+       {"extension of DesktopControl: property Debugging has no description"}},
+      {"the conversion without a description",
+       "/extensions/Control/methods/NSControlZRK",
+       nullptr,
+       {"extension of Control: method NSControlZRK has no description"}},
+      {"an extension the host does not receive",
+       "/extensions/Window",
+       R"({"summary": "x"})",
+       {"the description of the extension of Window names no extension the host received"}},
+  };
+  for (const Case &c : cases) {
+    Json edited = *descriptions_;
+    const Json::json_pointer pointer(c.pointer);
+    if (c.added == nullptr) {
+      edited[pointer.parent_pointer()].erase(pointer.back());
+    } else {
+      edited[pointer] = c.added[0] == '{' ? Json::parse(c.added) : Json(c.added);
+    }
+    EXPECT_EQ(Problems(edited), c.expected) << c.what;
+  }
+}
+
+TEST_F(DescriptionsTest, MisshapenFilesAreRefusedAtTheirPlace) {
+  struct Case {
+    const char *pointer;  // set to `value`; empty: the text is `value` itself
+    const char *value;
+    const char *error;
+  };
+  const Case cases[] = {
+      {"", "not JSON", "not valid JSON"},
+      {"", "[]", "the file: expected an object"},
+      {"/notes", "null", "notes: expected an object"},
+      {"/notes/targets", "[]", "notes.targets: expected a list of paragraphs"},
+      {"/notes/index", "[\"x\"]", "notes.index: not overview, targets or tracing"},
+      {"/classes/NSControlZRK/properties/tag", "7",
+       "classes.NSControlZRK.properties.tag: expected a text"},
+      {"/classes/NSControlZRK/properties/tag", "\"\"",
+       "classes.NSControlZRK.properties.tag: empty text"},
+      {"/classes/NSControlZRK/fields", "{}",
+       "classes.NSControlZRK.fields: not a summary or a member group"},
+      {"/extensions/Control/events", "{}",
+       "extensions.Control.events: not a summary or a member group"},
+      {"/classes/NSViewZRK", "{}", "classes.NSViewZRK.summary: missing"},
+      {"/modules", "{}", "modules: not notes, classes or extensions"},
+  };
+  for (const Case &c : cases) {
+    std::string text = c.value;
+    if (*c.pointer != '\0') {
+      Json edited = *descriptions_;
+      edited[Json::json_pointer(c.pointer)] = Json::parse(c.value);
+      text = edited.dump();
+    }
+    const DescriptionsParse parsed = ParseDescriptions(text);
+    EXPECT_FALSE(parsed.descriptions.has_value()) << c.pointer;
+    EXPECT_EQ(parsed.error, c.error) << c.pointer;
+  }
+}
+
+}  // namespace
+}  // namespace zrk::host

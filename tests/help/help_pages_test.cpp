@@ -1,0 +1,168 @@
+// The pages made from a small model: what links, what is escaped, what is
+// marked, and both forms of an extension.
+#include "host/lib/help/help_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zrk::host {
+namespace {
+
+DecodedMethod Method(const char *declaration, bool pair = false) {
+  DecodedMethod m;
+  m.hasFunction = true;
+  m.hasSetter = pair;
+  m.declaration = declaration;
+  return m;
+}
+
+DecodedProperty Property(const char *name, const char *type, bool readOnly, bool hidden) {
+  DecodedProperty p;
+  p.name = name;
+  p.type = type;
+  p.getter = AccessorKind::Function;
+  p.setter = readOnly ? AccessorKind::None : AccessorKind::Function;
+  if (hidden) {
+    p.attributes.present = true;
+    p.attributes.count = 1;
+    p.attributes.items.push_back({.name = "Hidden", .value = ""});
+  }
+  return p;
+}
+
+template <typename T>
+DecodedList<T> List(std::initializer_list<T> items) {
+  DecodedList<T> list;
+  list.count = items.size();
+  list.present = items.size() != 0;
+  list.items = items;
+  return list;
+}
+
+Registration Class(RecordKind kind, const char *name, DecodedText superName) {
+  Registration r;
+  r.kind = kind;
+  r.decodedClass.name = name;
+  r.decodedClass.superName = std::move(superName);
+  return r;
+}
+
+// Alpha (of another plug-in's Base) with one member of each kind, Beta
+// (of Alpha), and an extension of Control in both forms.
+HelpModel SmallModel() {
+  Registration alpha = Class(RecordKind::Class, "Alpha", "Base");
+  DecodedConstant size;
+  size.declaration = "Size = 2";
+  alpha.decodedClass.constants = List({size});
+  alpha.decodedClass.properties = List({Property("name", "string", true, false)});
+  alpha.decodedClass.methods =
+      List({Method("label(index as integer) as string", true), Method("Constructor(b as Beta)")});
+  DecodedEvent changed;
+  changed.declaration = "Changed(value as integer)";
+  alpha.decodedClass.events = List({changed});
+  alpha.decodedClass.sharedProperties = List({Property("Debugging", "Boolean", false, true)});
+  const Registration beta = Class(RecordKind::Class, "Beta", "Alpha");
+
+  Registration extension = Class(RecordKind::ClassExtension, "Control", std::nullopt);
+  extension.decodedClass.methods = List({Method("Beta as Beta")});
+  Registration module;
+  module.kind = RecordKind::Module;
+  module.decodedModule.name = "ControlExt";
+  module.decodedModule.methods = List({Method("Beta(extends ref as Control) as Beta")});
+
+  Inspection first;
+  first.registrations = {alpha, beta, module};
+  Inspection second;
+  second.registrations = {extension, module};
+  return BuildHelpModel({first, second});
+}
+
+HelpDescriptions SmallDescriptions() {
+  HelpDescriptions d;
+  d.overview = {"Overview text."};
+  d.targets = {"Targets note."};
+  d.tracing = {"Tracing note."};
+  d.classes["Alpha"].summary = "Alpha <b> & `Beta` but not `Gamma`.";
+  d.classes["Alpha"].groups["properties"]["name"] = "The name.";
+  d.classes["Beta"].summary = "Beta.";
+  d.extensions["Control"].summary = "Converts.";
+  d.extensions["Control"].groups["methods"]["Beta"] = "The wrapper.";
+  return d;
+}
+
+class PagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const HelpModel model = SmallModel();
+    ASSERT_TRUE(model.problems.empty()) << model.problems.front();
+    pages_ = RenderHelpPages(model, SmallDescriptions());
+  }
+  const std::string &Page(const std::string &name) const {
+    for (const HelpPage &p : pages_) {
+      if (p.fileName == name) return p.html;
+    }
+    static const std::string none;
+    ADD_FAILURE() << "no page " << name;
+    return none;
+  }
+  std::vector<HelpPage> pages_;
+};
+
+#define EXPECT_HAS(page, text) \
+  EXPECT_NE((page).find(text), std::string::npos) << "no " << (text) << " in\n" << (page)
+#define EXPECT_LACKS(page, text) \
+  EXPECT_EQ((page).find(text), std::string::npos) << (text) << " in\n" << (page)
+
+TEST_F(PagesTest, OnePageEachInTheModelsOrderIndexFirst) {
+  std::vector<std::string> names;
+  for (const HelpPage &p : pages_) names.push_back(p.fileName);
+  EXPECT_EQ(names, (std::vector<std::string>{"index.html", "Alpha.html", "Beta.html",
+                                             "Control-extension.html"}));
+  for (const HelpPage &p : pages_) {
+    EXPECT_EQ(p.html.rfind("<!DOCTYPE html>\n<html lang=\"en\">", 0), 0U) << p.fileName;
+    EXPECT_HAS(p.html, "<p>Targets note.</p>");
+    EXPECT_HAS(p.html, "<p>Tracing note.</p>");
+  }
+}
+
+TEST_F(PagesTest, OnlyOurClassesLink) {
+  EXPECT_HAS(Page("Beta.html"), "Inherits <a href=\"Alpha.html\"><code>Alpha</code></a>");
+  EXPECT_HAS(Page("Alpha.html"),
+             "Inherits <code>Base</code>, a class this plug-in does not declare");
+  EXPECT_HAS(Page("Alpha.html"), "Subclasses: <a href=\"Beta.html\"><code>Beta</code></a>");
+  // In descriptions too: code that names a class of ours links to it.
+  EXPECT_HAS(Page("Alpha.html"),
+             "Alpha &lt;b&gt; &amp; <a href=\"Beta.html\"><code>Beta</code></a> but not "
+             "<code>Gamma</code>.");
+  EXPECT_HAS(Page("Alpha.html"), "<code>Constructor(b As <a href=\"Beta.html\">Beta</a>)</code>");
+}
+
+TEST_F(PagesTest, MembersShowAsXojoCodeSeesThem) {
+  const std::string &alpha = Page("Alpha.html");
+  EXPECT_HAS(alpha, "<td><code>Size</code></td><td><code>2</code></td>");
+  EXPECT_HAS(alpha, "<td><code>name</code></td><td>String</td><td>read-only</td>");
+  EXPECT_HAS(alpha,
+             "<code>label(index As Integer) As String</code><br><code>label(index) = "
+             "value</code>");
+  EXPECT_HAS(alpha, "<code>Changed(value As Integer)</code>");
+  EXPECT_HAS(alpha, "<code>Debugging</code> <span class=\"hidden\">(hidden)</span>");
+  EXPECT_HAS(alpha, "<section id=\"constructors\">");
+  EXPECT_LACKS(Page("Beta.html"), "<section id=\"constants\">");
+}
+
+TEST_F(PagesTest, AnExtensionShowsItsConversionOnceAndBothForms) {
+  const std::string &page = Page("Control-extension.html");
+  const std::string conversion =
+      "<td><code>Beta As <a href=\"Beta.html\">Beta</a></code></td><td>The wrapper.</td>";
+  EXPECT_HAS(page, conversion);
+  EXPECT_EQ(page.find(conversion), page.rfind(conversion));
+  EXPECT_HAS(page, "As a class extension of <code>Control</code>");
+  EXPECT_HAS(page, "As the module <code>ControlExt</code>");
+  EXPECT_HAS(page, "<code>Beta(extends ref As Control) As <a href=\"Beta.html\">Beta</a></code>");
+  EXPECT_HAS(Page("index.html"), "<a href=\"Control-extension.html\"><code>Control</code></a>");
+}
+
+}  // namespace
+}  // namespace zrk::host
