@@ -12,6 +12,7 @@ PACKAGES=(
   cmake g++ make clang lld llvm libclang-rt-14-dev clang-format clang-tidy
   googletest libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
   valgrind wine64 zip python3 file libzip-dev pkg-config
+  chromium fonts-dejavu-core python3-html5lib python3-pil
 )
 # Node.js may come from elsewhere; only a missing npm needs Debian's.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(nodejs npm)

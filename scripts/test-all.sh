@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Every test: set-up, format and lint checks, the native suite, the
-# sanitizer suites, the Windows x86-64 suite under wine, the shipped ARM64
-# DLL (also run under an emulated Windows on ARM64), the shipped Linux
-# libraries' tests (natively and under qemu-user), the package, the binary
-# checks and the reproducibility check.
+# Every test: set-up, format and lint checks, the native suite, the help
+# pages in a browser, the sanitizer suites, the Windows x86-64 suite under
+# wine, the shipped ARM64 DLL (also run under an emulated Windows on
+# ARM64), the shipped Linux libraries' tests (natively and under
+# qemu-user), the package, the binary checks and the reproducibility check.
 # Ends with one "N passed, N failed" line.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -32,6 +32,7 @@ part() { cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$JOBS
 run "format" ./scripts/check-format.sh
 run "linux" suite linux
 run "lint" ./scripts/check-lint.sh build/linux
+run "help pages in a browser" ./scripts/check-help.sh build/linux
 run "asan" suite asan
 run "fuzz execution counts" ./scripts/fuzz-counts.sh build/linux build/asan
 run "tsan" suite tsan

@@ -1,0 +1,220 @@
+#!/usr/bin/python3
+"""Checks the help pages as the IDE's browser will meet them.
+
+    scripts/check-help-pages.py PAGES --png DIR [--library FILE ...] [--descriptions JSON]
+
+Every file of PAGES must be an HTML page (no sub-folders; index.html among
+them) that a strict HTML5 parser reads without an error, that loads
+nothing from outside (no script, link, image, frame or url()), and whose
+every link names a page of the folder and, after a '#', an id on it.
+Every page must be reachable from index.html.  Each page is then loaded
+by headless Chromium: its title as Chromium sees it must be the page's
+own, and its screenshot (DIR/<page>.png) must show more than a blank
+sheet.  With --library and --descriptions, no description text may occur
+in a shipped library.  Prints one line per fault and ends with
+"help pages: N checked, N failed".
+"""
+import argparse
+import html
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+from urllib.parse import unquote, urlsplit
+
+import html5lib
+from PIL import Image
+
+OUTSIDE_TAGS = {"script", "link", "img", "iframe", "frame", "object", "embed", "audio", "video",
+                "source", "base", "picture", "svg"}
+WIDTH, HEIGHT = 1024, 3600
+
+
+def parse(path):
+    """The page's tree, or raises ValueError naming the first parse error and its place."""
+    parser = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False)
+    with open(path, "rb") as f:
+        try:
+            return parser.parse(f, transport_encoding="utf-8")
+        except html5lib.html5parser.ParseError as error:
+            if parser.errors:
+                (line, column), code, _ = parser.errors[0]
+                raise ValueError(f"line {line}, column {column}: {error} ({code})") from None
+            raise ValueError(str(error)) from None
+
+
+def page_faults(name, tree, pages, ids):
+    faults = []
+    html = tree if tree.tag == "html" else tree.find(".//html")
+    if html is None or html.get("lang") is None:
+        faults.append("no <html lang>")
+    if tree.find(".//head/meta[@charset]") is None:
+        faults.append("no <meta charset>")
+    title = tree.find(".//head/title")
+    if title is None or not (title.text or "").strip():
+        faults.append("no title")
+    if tree.find(".//h1") is None:
+        faults.append("no <h1>")
+    for element in tree.iter():
+        if element.tag in OUTSIDE_TAGS:
+            faults.append(f"<{element.tag}> element")
+        for attribute in ("src", "srcset", "data", "background", "poster"):
+            if element.get(attribute) is not None:
+                faults.append(f"{attribute}= on <{element.tag}>")
+        if element.tag == "style" and re.search(r"url\(|@import", element.text or ""):
+            faults.append("url() or @import in the style")
+        if element.get("style") and "url(" in element.get("style"):
+            faults.append("url() in a style attribute")
+    links = []
+    for a in tree.iter("a"):
+        href = a.get("href")
+        if href is None:
+            continue
+        parts = urlsplit(href)
+        if parts.scheme or parts.netloc or "/" in parts.path or "\\" in parts.path:
+            faults.append(f"link {href!r} leaves the folder")
+            continue
+        target = unquote(parts.path) or name
+        if target not in pages:
+            faults.append(f"link {href!r}: no page {target}")
+            continue
+        if parts.fragment and parts.fragment not in ids[target]:
+            faults.append(f"link {href!r}: no id {parts.fragment!r} on {target}")
+            continue
+        links.append(target)
+    return faults, links, (title.text or "").strip() if title is not None else ""
+
+
+def render(chromium, profile, path, png):
+    base = [chromium, "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+            "--no-first-run", f"--user-data-dir={profile}",
+            # Nothing from outside: any name the page asked for would not resolve.
+            "--host-resolver-rules=MAP * ~NOTFOUND", f"--window-size={WIDTH},{HEIGHT}"]
+    url = "file://" + os.path.abspath(path)
+    dom = subprocess.run(base + ["--dump-dom", url], capture_output=True, text=True, timeout=120)
+    if dom.returncode != 0:
+        return None, f"chromium --dump-dom exited {dom.returncode}: {dom.stderr.strip()[-300:]}"
+    shot = subprocess.run(base + [f"--screenshot={png}", url], capture_output=True, text=True,
+                          timeout=120)
+    if shot.returncode != 0 or not os.path.isfile(png):
+        return None, f"chromium --screenshot exited {shot.returncode}: {shot.stderr.strip()[-300:]}"
+    return dom.stdout, None
+
+
+def blank(png):
+    with Image.open(png) as image:
+        image = image.convert("L")
+        if image.size != (WIDTH, HEIGHT):
+            return f"screenshot is {image.size[0]}x{image.size[1]}, not {WIDTH}x{HEIGHT}"
+        histogram = image.histogram()
+        inked = sum(histogram[:200])  # pixels clearly darker than the page
+        if inked < 2000:
+            return f"screenshot shows almost nothing ({inked} dark pixels)"
+    return None
+
+
+def description_texts(path):
+    with open(path, encoding="utf-8") as f:
+        data = json.load(f)
+    texts = []
+
+    def walk(value):
+        if isinstance(value, str):
+            texts.append(value)
+        elif isinstance(value, list):
+            for v in value:
+                walk(v)
+        elif isinstance(value, dict):
+            for v in value.values():
+                walk(v)
+    walk(data)
+    # Long texts only: a short one ("The tag of the segment") could occur by chance.
+    return [t for t in texts if len(t) >= 40]
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("pages")
+    ap.add_argument("--png", required=True)
+    ap.add_argument("--library", action="append", default=[])
+    ap.add_argument("--descriptions")
+    args = ap.parse_args()
+
+    checked = failed = 0
+
+    def report(what, faults):
+        nonlocal checked, failed
+        checked += 1
+        if faults:
+            failed += 1
+            for fault in faults:
+                print(f"{what}: {fault}")
+
+    entries = sorted(os.listdir(args.pages))
+    pages = [e for e in entries if e.endswith(".html") and os.path.isfile(os.path.join(args.pages, e))]
+    others = [e for e in entries if e not in pages]
+    report("folder", [f"{e} is not an HTML page" for e in others] +
+           ([] if "index.html" in pages else ["no index.html"]))
+
+    trees, ids, parse_faults = {}, {}, {}
+    for name in pages:
+        try:
+            trees[name] = parse(os.path.join(args.pages, name))
+            ids[name] = {e.get("id") for e in trees[name].iter() if e.get("id") is not None}
+        except ValueError as error:
+            parse_faults[name] = f"not valid HTML: {error}"
+            ids[name] = set()
+
+    linked, titles = {"index.html"}, {}
+    for name in pages:
+        if name in parse_faults:
+            report(name, [parse_faults[name]])
+            continue
+        faults, links, titles[name] = page_faults(name, trees[name], set(pages), ids)
+        if name == "index.html":
+            linked.update(links)
+        report(name, faults)
+    report("index.html links", [f"{p} is not linked from index.html" for p in pages
+                                if p not in linked])
+
+    chromium = shutil.which("chromium")
+    os.makedirs(args.png, exist_ok=True)
+    with tempfile.TemporaryDirectory() as profile:
+        for name in pages:
+            png = os.path.join(args.png, name[:-len(".html")] + ".png")
+            if os.path.exists(png):
+                os.remove(png)
+            if chromium is None:
+                report(f"{name} in chromium", ["chromium is not installed"])
+                continue
+            dom, error = render(chromium, profile, os.path.join(args.pages, name), png)
+            faults = [error] if error else []
+            if dom is not None:
+                seen = re.search(r"<title>(.*?)</title>", dom, re.S)
+                expected = titles.get(name)  # none when the parse failed
+                if expected is not None and (
+                        seen is None or html.unescape(seen.group(1)).strip() != expected):
+                    faults.append("chromium did not show the page's own title")
+                shown = blank(png)
+                if shown:
+                    faults.append(shown)
+            report(f"{name} in chromium", faults)
+
+    if args.descriptions:
+        texts = description_texts(args.descriptions)
+        for library in args.library:
+            with open(library, "rb") as f:
+                data = f.read()
+            report(f"{os.path.basename(library)} without descriptions",
+                   [f"holds the description {t[:50]!r}..." for t in texts
+                    if t.encode("utf-8") in data])
+
+    print(f"help pages: {checked} checked, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
