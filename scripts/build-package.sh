@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every shipped part in its preset's folder (the library alone,
-# where that tree also holds tests), then packs them with
-# scripts/package.sh, which gets this script's arguments.
+# where that tree also holds tests) and the help pages (build/linux/help),
+# then packs them with scripts/package.sh, which gets this script's
+# arguments.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS="${JOBS:-$(nproc)}"
@@ -9,4 +10,7 @@ for preset in win-arm64 win-x64 linux-x64 linux-arm64; do
   cmake --preset "$preset" >/dev/null
   cmake --build "build/$preset" -j "$JOBS" --target ZRKNSControl
 done
-exec ./scripts/package.sh "$@"
+# The help pages, made by the native emulator from the native library.
+cmake --preset linux >/dev/null
+cmake --build build/linux -j "$JOBS" --target help_pages
+exec ./scripts/package.sh --help-pages build/linux/help "$@"

@@ -171,7 +171,7 @@ desc="the DLL the ARM64 suite tested is the shipped one, byte for byte"
 check cmp -s build/win-arm64-tests/libZRKNSControl.Win64-arm.dll build/win-arm64/libZRKNSControl.Win64-arm.dll
 
 # The package: every part at the host's place for it, byte for byte, and
-# help pages beside each other if any; entries in name order, one time
+# the help pages beside each other; entries in name order, one time
 # stamp, regular files rw-r--r--.  Lists what it holds.
 package_holds_the_parts() {
   python3 - "$1" <<'PY'
@@ -203,8 +203,8 @@ with zipfile.ZipFile(sys.argv[1]) as archive:
     for name in names:
         if name not in parts and name not in pages:
             fail("unexpected entry: " + name)
-    if pages and "ZRKNSControl/IDE Resources/Help/index.html" not in pages:
-        fail("help pages without index.html")
+    if "ZRKNSControl/IDE Resources/Help/index.html" not in pages:
+        fail("no help pages, or none named index.html")
     if names != sorted(names) or len(set(names)) != len(names):
         fail("entries out of name order or repeated")
     for info in infos:
