@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "host/lib/declarations/declaration.h"
+#include "host/lib/declarations/value_types.h"
 #include "host/lib/emulator_state.h"
 #include "host/lib/instances/host_classes.h"
 #include "host/lib/instances/instance_state.h"
-#include "host/lib/instances/stored_types.h"
 #include "host/lib/records/record_layout.h"
 
 namespace zrk::host {
@@ -52,10 +52,10 @@ std::vector<StoredHandleSlot> HandleSlotsOf(const unsigned char *record,
   for (std::size_t i = 0; i < decoded.properties.items.size(); ++i) {
     const DecodedProperty &property = decoded.properties.items[i];
     if (property.setter != AccessorKind::Standard || !property.type) continue;
-    const StoredType type = StoredTypeOf(*property.type);
-    if (!type.HoldsHandle()) continue;
+    const ValueType type = TypeNamed(*property.type);
+    if (!IsHandleType(type)) continue;
     slots.push_back({.param = ReadAt<std::int32_t>(array + i * p::kSize, p::kOffset),
-                     .isString = type.kind == StoredKind::String});
+                     .isString = IsStringType(type)});
   }
   return slots;
 }

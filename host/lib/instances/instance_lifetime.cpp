@@ -19,8 +19,6 @@ constexpr std::uint64_t kHeaderMagic = 0x5453'4E49'4B52'5A00;  // "\0ZRKINST"
 // under the lock and carried out without it.
 struct Teardown {
   void *object = nullptr;
-  unsigned id = 0;
-  std::string className;
   std::vector<const InstanceClass *> lineage;  // innermost first
 };
 
@@ -28,10 +26,14 @@ std::optional<Teardown> BeginTeardown(State &state, const HandleInfo &info, void
   const auto found = state.instances.memory.find(info.id);
   if (found == state.instances.memory.end() || found->second.destroyed) return std::nullopt;
   found->second.destroyed = true;
-  Teardown teardown{.object = object, .id = info.id, .className = info.className, .lineage = {}};
+  Teardown teardown{.object = object, .lineage = {}};
+  DestroyedInstance destroyed{.handleId = info.id, .className = info.className, .destructors = {}};
   for (const InstanceClass *c = found->second.type; c != nullptr; c = c->super) {
     teardown.lineage.push_back(c);
+    if (c->destructor != nullptr) destroyed.destructors.push_back(c->name);
   }
+  // In the order destruction begins: a holder before what it holds.
+  state.instances.destroyed.push_back(std::move(destroyed));
   return teardown;
 }
 
@@ -42,18 +44,13 @@ struct HeldHandle {
 };
 
 void RunTeardown(const Teardown &teardown) {
-  DestroyedInstance destroyed{
-      .handleId = teardown.id, .className = teardown.className, .destructors = {}};
   for (const InstanceClass *c : teardown.lineage) {
-    if (c->destructor == nullptr) continue;
-    c->destructor(teardown.object);
-    destroyed.destructors.push_back(c->name);
+    if (c->destructor != nullptr) c->destructor(teardown.object);
   }
   std::vector<HeldHandle> held;
   State &state = TheState();
   {
     const std::lock_guard<std::mutex> hold(state.lock);
-    state.instances.destroyed.push_back(std::move(destroyed));
     for (const InstanceClass *c : teardown.lineage) {
       for (const StoredHandleSlot &slot : c->handleSlots) {
         if (slot.param < 0 || slot.param + 8 > c->dataSize) continue;
@@ -151,23 +148,27 @@ void UnlockObject(void *object, const char *entry) {
   if (teardown) internal::RunTeardown(*teardown);
 }
 
-void DestroyLiveInstances() {
+bool DestroyNewestLiveInstance() {
   State &state = TheState();
-  for (;;) {
-    std::optional<internal::Teardown> teardown;
-    {
-      const std::lock_guard<std::mutex> hold(state.lock);
-      for (auto h = state.handles.rbegin(); h != state.handles.rend() && !teardown; ++h) {
-        HandleInfo &info = **h;
-        if (info.kind != HandleKind::Object || info.references <= 0) continue;
-        const auto memory = state.instances.memory.find(info.id);
-        if (memory == state.instances.memory.end()) continue;
-        info.references = 0;
-        teardown = internal::BeginTeardown(state, info, memory->second.words.get());
-      }
+  std::optional<internal::Teardown> teardown;
+  {
+    const std::lock_guard<std::mutex> hold(state.lock);
+    for (auto h = state.handles.rbegin(); h != state.handles.rend() && !teardown; ++h) {
+      HandleInfo &info = **h;
+      if (info.kind != HandleKind::Object || info.references <= 0) continue;
+      const auto memory = state.instances.memory.find(info.id);
+      if (memory == state.instances.memory.end()) continue;
+      info.references = 0;
+      teardown = internal::BeginTeardown(state, info, memory->second.words.get());
     }
-    if (!teardown) return;
-    internal::RunTeardown(*teardown);
+  }
+  if (!teardown) return false;
+  internal::RunTeardown(*teardown);
+  return true;
+}
+
+void DestroyLiveInstances() {
+  while (DestroyNewestLiveInstance()) {
   }
 }
 

@@ -10,10 +10,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/lib/declarations/value_types.h"
 #include "host/lib/instances/instances.h"
 #include "host/lib/records/record_decoder.h"
 
 namespace zrk::host {
+
+// The stored handles the host locks as strings; the others as objects.
+inline bool IsStringType(ValueType type) {
+  return type == ValueType::String || type == ValueType::Text;
+}
 
 // A standard-accessor property whose value is a handle the host locks.
 struct StoredHandleSlot {

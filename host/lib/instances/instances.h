@@ -66,7 +66,9 @@ void LockObject(void *object, const char *entry);
 void UnlockObject(void *object, const char *entry);
 
 // The end of a program: every instance still alive is destroyed as at
-// its last release, the newest first.
+// its last release, the newest first; one at a time, or all.  False when
+// none was alive.
+bool DestroyNewestLiveInstance();
 void DestroyLiveInstances();
 
 // An instance whose last reference went, in the order they went.

@@ -18,6 +18,8 @@
 //   read p.Count                     read a property or an accessor pair,
 //   read s.labelForSegment(0)          with its declared parameters
 //   assign p.Count = 7               assign a property or an accessor pair
+//                                    (a standard-accessor property is read and
+//                                    written in the instance's data)
 //   call ProbeZRK.Sum(1, 2)          a class name reaches shared members,
 //   read ProbeModuleZRK.Debugging      a module name module members
 //   call c.NSControlZRK              a conversion (class extension or

@@ -289,10 +289,12 @@ class Runner {
   void EndProgram(const char *heading) {
     if (heading != nullptr) SetFaultStep(heading);
     const FaultMemberScope running("the destructors of the instances still alive");
-    ClearDebugMessages();
-    DestroyLiveInstances();
     const std::size_t length = transcript_.size();
-    WriteOutcome(std::nullopt, TakePendingException());
+    ClearDebugMessages();
+    while (DestroyNewestLiveInstance()) {
+      WriteOutcome(std::nullopt, TakePendingException());
+      ClearDebugMessages();
+    }
     if (heading != nullptr && transcript_.size() != length) {
       transcript_.insert(length, std::string(heading) + "\n");
     }

@@ -8,6 +8,8 @@
 //     & a = -32767                   a ByRef parameter's value after the call
 //     ! RuntimeException, ...        the exception the action raised
 //     + class ProbeZRK               (load) a record the host received
+//     ~ #2 SquareZRK destroyed: ...  an instance whose destructors ran
+//                                    (the last of the run under "end of run")
 //     ? ...                          a handle the plug-in made and kept, a
 //                                    misuse of the host's handles, or a
 //                                    member the emulator cannot use
