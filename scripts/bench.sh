@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Every benchmark, and one table of figures and ratios: time (Google
 # Benchmark, medians of repetitions in one run), instructions per call and
-# for start-up (callgrind), the library's heap blocks, and the shipped DLL's
-# size against the smallest DLL of the same toolchain that uses exceptions.
+# for start-up (callgrind), the library's heap blocks, the shipped DLL's
+# size against the smallest DLL of the same toolchain that uses exceptions,
+# and one minute of submission_fuzzer from the committed seeds on one
+# worker (libFuzzer's final statistics).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh >/dev/null
 JOBS="${JOBS:-$(nproc)}"
 cmake --preset linux >/dev/null
-cmake --build build/linux -j "$JOBS" --target zrk_bench zrk_instructions >/dev/null
+cmake --build build/linux -j "$JOBS" --target zrk_bench zrk_instructions submission_fuzzer >/dev/null
 cmake --preset win-arm64 >/dev/null
 cmake --build build/win-arm64 -j "$JOBS" >/dev/null
 
@@ -25,6 +27,20 @@ dll=build/win-arm64/libZRKNSControl.Win64-arm.dll
 llvm-strip -o "$out/shipped.dll" "$dll"
 tools/zig/bin/aarch64-windows-gnu-c++ -shared -O3 -o "$out/floor.dll" bench/size_floor.cpp
 llvm-strip "$out/floor.dll"
+
+# The seeds alone to start from; new inputs go to a corpus of its own.  The
+# CPU time it got shows whether the machine's other work slowed it.
+mkdir "$out/corpus"
+ASAN_OPTIONS=quarantine_size_mb=32 python3 - "$out" build/linux/fuzz/submission_fuzzer \
+  -max_total_time=60 -seed=1 -max_len=4096 -print_final_stats=1 \
+  "$out/corpus" fuzz/corpus/submission_fuzzer <<'PY'
+import os, resource, subprocess, sys
+out = sys.argv[1]
+with open(os.path.join(out, "fuzz.log"), "w") as log:
+    subprocess.run(sys.argv[2:], stdout=log, stderr=subprocess.STDOUT)
+used = resource.getrusage(resource.RUSAGE_CHILDREN)
+open(os.path.join(out, "fuzz.cpu"), "w").write("%f\n" % (used.ru_utime + used.ru_stime))
+PY
 
 python3 - "$out" <<'PY'
 import glob, json, os, re, sys
@@ -88,6 +104,16 @@ shipped = os.path.getsize(os.path.join(out, "shipped.dll"))
 floor = os.path.getsize(os.path.join(out, "floor.dll"))
 row("ARM64 DLL stripped vs exception floor (bytes)", str(shipped), str(floor), "<= 1.2x",
     ratio(shipped, floor))
+
+log = open(os.path.join(out, "fuzz.log"), errors="replace").read()
+fuzz = dict(re.findall(r"^stat::(\w+):\s+(\d+)", log, re.M))
+cpu = float(open(os.path.join(out, "fuzz.cpu")).read())
+if fuzz:
+    runs = int(fuzz["number_of_executed_units"])
+    row("fuzzer, 1 min from the seeds: inputs/s", fuzz["average_exec_per_sec"], "-", ">= 1000",
+        "%.0f per CPU s" % (runs / cpu) if cpu else "-")
+    row("fuzzer, 1 min: executions / peak RSS (MB)", "%d / %s" % (runs, fuzz["peak_rss_mb"]), "-",
+        "RSS < 1024", "stopped by a finding" if re.search(r"ERROR: |broken promise", log) else "-")
 
 widths = [max(len(str(r[i])) for r in rows + [("figure", "value", "floor", "ratio", "goal")])
           for i in range(5)]
