@@ -63,8 +63,10 @@ TEST_F(SubmitModuleTest, OnlyAConsoleUnsafeModuleIsAuditedAndDebuggingIsNotExemp
 }
 
 TEST_F(SubmitModuleTest, MembersWithAnEmptyKindFieldGetTheDefault) {
+  // Bits next to the kind field leave it empty.
   MethodDefinition methods[] = {Method("plain", 0x200), Method("extends", 0x210),
-                                Method("kind", 0xF0), Method("none", 0x0)};
+                                Method("kind", 0xF0),   Method("none", 0x0),
+                                Method("low", 0x1),     Method("around", 0x10F)};
   PropertyDefinition properties[] = {Property("p", 0x202), Property("Debugging", 0x26)};
   EnumDefinition enums[2] = {};
   enums[0].flags = 0x0;
@@ -83,6 +85,8 @@ TEST_F(SubmitModuleTest, MembersWithAnEmptyKindFieldGetTheDefault) {
   EXPECT_EQ(methods[1].flags, 0x210U);
   EXPECT_EQ(methods[2].flags, 0xF0U);
   EXPECT_EQ(methods[3].flags, 0x40U);
+  EXPECT_EQ(methods[4].flags, 0x41U);
+  EXPECT_EQ(methods[5].flags, 0x14FU);
   EXPECT_EQ(properties[0].flags, 0x242U);
   EXPECT_EQ(properties[1].flags, 0x26U);
   EXPECT_EQ(enums[0].flags, 0x40U);
