@@ -60,6 +60,10 @@ TEST_F(HostStringsTest, CString2RBTracesWhatItCannotUseOnlyWhileTheSwitchIsOn) {
       {"abc", kREALTextEncodingASCII, StringValue{"abc", kREALTextEncodingASCII}, {}},
       {"caf\xC3\xA9", kREALTextEncodingUTF8, StringValue{"caf\xC3\xA9", kREALTextEncodingUTF8}, {}},
       // Built as ASCII all the same, with one line however many bytes are high.
+      {"\xE9",
+       kREALTextEncodingASCII,
+       StringValue{"\xE9", kREALTextEncodingASCII},
+       {"ZRK Debug: Error: text is not ascii \xE9"}},
       {"\xE9t\xE9",
        kREALTextEncodingASCII,
        StringValue{"\xE9t\xE9", kREALTextEncodingASCII},
@@ -89,26 +93,26 @@ TEST_F(HostStringsTest, EachCodeIsBuiltDemotedOrHandedOn) {
   struct Case {
     std::string data;
     TextEncodingCode code;
-    StringValue built;
+    StringValue built;  // the code as the host numbers it
     const char *trace;  // with the switch on; null for none
   };
   const Case cases[] = {
       // Latin and unspecified text that is plain ASCII becomes ASCII...
-      {"abc", kREALTextEncodingWindowsLatin1, {"abc", kREALTextEncodingASCII}, nullptr},
-      {"abc", kREALTextEncodingMacRoman, {"abc", kREALTextEncodingASCII}, nullptr},
-      {"ab\x7F", kREALTextEncodingISOLatin1, {"ab\x7F", kREALTextEncodingASCII}, nullptr},
-      {"abc", kREALTextEncodingUnknown, {"abc", kREALTextEncodingASCII}, nullptr},
+      {"abc", kREALTextEncodingWindowsLatin1, {"abc", host::encoding::kASCII}, nullptr},
+      {"abc", kREALTextEncodingMacRoman, {"abc", host::encoding::kASCII}, nullptr},
+      {"ab\x7F", kREALTextEncodingISOLatin1, {"ab\x7F", host::encoding::kASCII}, nullptr},
+      {"abc", kREALTextEncodingUnknown, {"abc", host::encoding::kASCII}, nullptr},
       // ...and one byte of 0x80 or above keeps the code given.
-      {"\xE9", kREALTextEncodingWindowsLatin1, {"\xE9", kREALTextEncodingWindowsLatin1}, nullptr},
-      {"ab\x80", kREALTextEncodingISOLatin1, {"ab\x80", kREALTextEncodingISOLatin1}, nullptr},
-      {"a\xFF", kREALTextEncodingUnknown, {"a\xFF", kREALTextEncodingUnknown}, nullptr},
+      {"\xE9", kREALTextEncodingWindowsLatin1, {"\xE9", host::encoding::kWindowsLatin1}, nullptr},
+      {"ab\x80", kREALTextEncodingISOLatin1, {"ab\x80", host::encoding::kISOLatin1}, nullptr},
+      {"a\xFF", kREALTextEncodingUnknown, {"a\xFF", host::encoding::kUnknown}, nullptr},
       // ASCII and UTF-8 are used as given.
-      {"\xE9", kREALTextEncodingASCII, {"\xE9", kREALTextEncodingASCII}, nullptr},
-      {"abc", kREALTextEncodingUTF8, {"abc", kREALTextEncodingUTF8}, nullptr},
+      {"\xE9", kREALTextEncodingASCII, {"\xE9", host::encoding::kASCII}, nullptr},
+      {"abc", kREALTextEncodingUTF8, {"abc", host::encoding::kUTF8}, nullptr},
       // Counted data keeps its zero bytes.
       {std::string("a\0b", 3),
        kREALTextEncodingUTF8,
-       {std::string("a\0b", 3), kREALTextEncodingUTF8},
+       {std::string("a\0b", 3), host::encoding::kUTF8},
        nullptr},
       // A code outside the table is reported, then used unchanged.
       {"abc",
@@ -118,11 +122,11 @@ TEST_F(HostStringsTest, EachCodeIsBuiltDemotedOrHandedOn) {
       // UTF-16 and UTF-32 data arrive as UTF-8.
       {Bytes<std::uint16_t>({0x00E9, 0x20AC}),
        kREALTextEncodingUTF16,
-       {"\xC3\xA9\xE2\x82\xAC", kREALTextEncodingUTF8},
+       {"\xC3\xA9\xE2\x82\xAC", host::encoding::kUTF8},
        nullptr},
       {Bytes<std::uint32_t>({0x41, 0x1F600}),
        kREALTextEncodingUTF32,
-       {std::string("A") + kGrinning, kREALTextEncodingUTF8},
+       {std::string("A") + kGrinning, host::encoding::kUTF8},
        nullptr},
   };
   for (const bool on : {true, false}) {
