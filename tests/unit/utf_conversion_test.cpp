@@ -67,10 +67,15 @@ TEST(ZeroedBlockTest, SizesOfZeroOrLessGiveNullWithoutAskingTheSystem) {
 }
 
 TEST(ZeroedBlockTest, BlockIsZeroFilledAndGoesBack) {
-  auto *block = static_cast<unsigned char *>(AllocateZeroedBlock(64));
-  ASSERT_NE(block, nullptr);
-  for (int i = 0; i < 64; ++i) EXPECT_EQ(block[i], 0) << i;
-  FreeBlock(block);
+  for (const std::int64_t size : {std::int64_t{1}, std::int64_t{64}}) {  // 1: the smallest
+    const std::uint64_t before = platform::BlocksOutstanding();
+    auto *block = static_cast<unsigned char *>(AllocateZeroedBlock(size));
+    ASSERT_NE(block, nullptr) << size;
+    EXPECT_EQ(platform::BlocksOutstanding(), before + 1) << size;
+    for (std::int64_t i = 0; i < size; ++i) EXPECT_EQ(block[i], 0) << size << " at " << i;
+    FreeBlock(block);
+    EXPECT_EQ(platform::BlocksOutstanding(), before) << size;
+  }
   FreeBlock(nullptr);
 }
 
