@@ -365,6 +365,34 @@ TEST_F(HostStringsTest, NoBlockForTheConversionGivesNil) {
   EXPECT_TRUE(host::CallLog().empty()) << Lines(host::CallLog());
 }
 
+TEST_F(HostStringsTest, UTF32AtTheLongestLengthGoesOnAndOneByteMoreIsRefused) {
+  // The block the conversion asks for shows which way the length went,
+  // without a 2 GB buffer: the seam refuses it, and no byte is read.
+  UseHost(host::Scenario{}, kHostWithoutUTF32);
+  const std::uint32_t value = 0x41;
+  struct Case {
+    bool direct;  // REALBuildUnicodeStringUTF32 itself, else through the code
+    std::int64_t length;
+    std::uint64_t blocksAsked;
+  };
+  const Case cases[] = {
+      {true, 2147483647LL, 1},
+      {true, 2147483648LL, 0},
+      {false, 2147483647LL, 1},
+      {false, 2147483648LL, 0},
+  };
+  for (const Case &c : cases) {
+    platform::FailAllocationAfter(1);
+    const HostString built = c.direct
+                                 ? REALBuildUnicodeStringUTF32(&value, c.length)
+                                 : REALBuildUnicodeString(&value, c.length, kREALTextEncodingUTF32);
+    EXPECT_EQ(built, nullptr) << c.length;
+    EXPECT_EQ(platform::AllocationsSinceArmed(), c.blocksAsked) << c.direct << " " << c.length;
+  }
+  platform::FailAllocationAfter(0);
+  EXPECT_TRUE(host::CallLog().empty()) << Lines(host::CallLog());
+}
+
 // A host whose entry `throwingEntry` throws once, in place of its work,
 // and then answers as the emulated host does.
 const char *throwingEntry = nullptr;
