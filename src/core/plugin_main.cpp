@@ -56,8 +56,10 @@ void SetupPluginPart(const char *partName) {
   PartName = partName;
   VersionMarker = kVersionMarker;
 
-  // Longer than any accepted value; a value that does not fit is none of them.
-  char value[8];
+  // Longer than any accepted value; a value that does not fit is none of
+  // them.  Zeroed, so that nothing unset is ever read even if the
+  // platform's answer were wrong.
+  char value[8] = {};
   if (platform::ReadEnvironment("ZRKDEBUG", value, sizeof value) && DebugRequested(value)) {
     DebugSwitch.store(1, std::memory_order_relaxed);
   }

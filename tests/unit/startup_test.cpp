@@ -2,6 +2,8 @@
 // with the emulator as the host.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "core/plugin_state.h"
 #include "host/lib/emulator.h"
 #include "host/lib/platform/debug_channel.h"
+#include "platform/platform.h"
 #include "runtime/trace.h"
 
 namespace zrk {
@@ -94,6 +97,32 @@ TEST_F(StartupTest, DebugSwitchFollowsTheWholeValueInAnyCase) {
     }
     RunStartup(scenario);
     EXPECT_EQ(DebugOn(), c.on) << (c.value != nullptr ? c.value : "(unset)");
+  }
+}
+
+// What part setup relies on when it reads "ZRKDEBUG": "set" only for a
+// set variable, and then the whole value with its zero; a value that does
+// not fit is not set.
+TEST_F(StartupTest, EnvironmentIsReadWholeOrNotAtAll) {
+  struct Case {
+    const char *value;  // null: unset
+    bool read;
+  };
+  const Case cases[] = {
+      {nullptr, false}, {"", true}, {"1", true}, {"1234567", true}, {"12345678", false},
+  };
+  for (const Case c : cases) {
+    const std::string shown = c.value != nullptr ? c.value : "(unset)";
+    host::Scenario scenario;
+    scenario.environment = {
+        {.name = "ZRKDEBUG",
+         .value = c.value != nullptr ? std::optional<std::string>(c.value) : std::nullopt}};
+    Start(scenario);
+    char buffer[9];
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(platform::ReadEnvironment("ZRKDEBUG", buffer, 8), c.read) << shown;
+    if (c.read) EXPECT_STREQ(buffer, c.value) << shown;
+    EXPECT_EQ(buffer[8], 'x') << shown << ": nothing past the capacity";
   }
 }
 
