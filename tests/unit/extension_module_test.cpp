@@ -323,8 +323,8 @@ TEST_F(ExtensionModuleTest, NothingToBuildAllocatesAndRegistersNothing) {
 }
 
 // Fails each allocation of a conversion in turn: every failure leaves
-// nothing registered and nothing allocated (LeakSanitizer checks the
-// latter), with the one line that belongs to it.
+// nothing registered and nothing allocated (the seam counts the blocks),
+// with the one line that belongs to it.
 TEST_F(ExtensionModuleTest, EachAllocationFailureBuildsNothingAndKeepsNothing) {
   MethodDefinition methods[] = {
       {.function = &SomeFunction,
@@ -350,16 +350,22 @@ TEST_F(ExtensionModuleTest, EachAllocationFailureBuildsNothingAndKeepsNothing) {
   };
   for (std::size_t i = 0; i < std::size(steps); ++i) {
     host::ClearDebugMessages();
+    const std::uint64_t before = platform::BlocksOutstanding();
     platform::FailAllocationAfter(i + 1);
     ConvertExtensionToModule(&extension);
     EXPECT_EQ(platform::AllocationsSinceArmed(), i + 1) << steps[i].allocation;
+    EXPECT_EQ(platform::BlocksOutstanding(), before) << steps[i].allocation;
     EXPECT_EQ(host::DebugMessages(), steps[i].lines) << steps[i].allocation;
     EXPECT_EQ(Received().size(), 0U) << steps[i].allocation;
   }
 
+  const std::uint64_t before = platform::BlocksOutstanding();
   platform::FailAllocationAfter(std::size(steps) + 1);
   EXPECT_NE(Convert(extension), nullptr) << "one allocation more than the steps above";
   EXPECT_EQ(platform::AllocationsSinceArmed(), std::size(steps));
+  // The host keeps the name, the record, the array and three declarations;
+  // the setter side's extends form went back once the setter was made.
+  EXPECT_EQ(platform::BlocksOutstanding(), before + 6);
 }
 
 TEST_F(ExtensionModuleTest, DebuggingSetThroughAModuleIsReadThroughNSControlZRK) {
