@@ -2,8 +2,9 @@
 // under its zero-filled blocks.  A failure may cost the one extension
 // module being built, with its warning line where there is one, and
 // nothing else: every other record still reaches the host, nothing is
-// left half-built or leaked (LeakSanitizer checks at exit under asan),
-// and a program that uses the members afterwards sees a normal host.
+// left half-built or leaked (the seam counts the blocks under every
+// preset, and LeakSanitizer checks at exit under asan), and a program
+// that uses the members afterwards sees a normal host.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,8 +63,11 @@ class StartUpAllocationTest : public ::testing::TestWithParam<StartUpCase> {
 
 TEST_P(StartUpAllocationTest, EachFailureCostsOneModuleAtMost) {
   const HostKind kind = Kind();
+  std::uint64_t before = platform::BlocksOutstanding();
   StartUp(kind);
   const std::uint64_t made = platform::AllocationsSinceArmed();
+  // A module handed over keeps every block it took, for the host.
+  EXPECT_EQ(platform::BlocksOutstanding(), before + made);
   const std::vector<std::string> clean = DescribeAll(host::Registrations());
 
   std::vector<std::size_t> modules;  // where each module is among the records
@@ -77,7 +81,10 @@ TEST_P(StartUpAllocationTest, EachFailureCostsOneModuleAtMost) {
     const ModuleAllocation &step = kModuleAllocations[(n - 1) % kPerModule];
     SCOPED_TRACE("allocation " + std::to_string(n) + ": " + step.what + " of module " +
                  std::to_string(module));
+    before = platform::BlocksOutstanding();
     StartUp(kind, n);
+    // The failed module's blocks came back; the others are the host's.
+    EXPECT_EQ(platform::BlocksOutstanding(), before + made - kPerModule);
 
     std::vector<std::string> expected = clean;
     expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(modules[module]));
@@ -169,9 +176,11 @@ TEST_P(StringAllocationTest, AFailedBlockGivesNilAndKeepsNothing) {
     text += static_cast<char>('a' + i % 26);
   }
 
+  const std::uint64_t before = platform::BlocksOutstanding();
   platform::FailAllocationAfter(0);
   const HostString built = Build(values);
   EXPECT_EQ(platform::AllocationsSinceArmed(), Case().allocations);
+  EXPECT_EQ(platform::BlocksOutstanding(), before) << "the conversion's block came back";
   ASSERT_NE(built, nullptr);
   EXPECT_EQ(host::FindHandle(built)->string, (host::StringValue{text, host::encoding::kUTF8}));
   REALUnlockString(built);
@@ -183,6 +192,7 @@ TEST_P(StringAllocationTest, AFailedBlockGivesNilAndKeepsNothing) {
     host::ClearDebugMessages();
     platform::FailAllocationAfter(n);
     EXPECT_EQ(Build(values), nullptr);
+    EXPECT_EQ(platform::BlocksOutstanding(), before);
     const std::vector<std::string> lines =
         debug ? std::vector<std::string>{"ZRK Debug: Out of memory in REALBuildUnicodeStringUTF32."}
               : std::vector<std::string>{};
