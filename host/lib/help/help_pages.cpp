@@ -207,8 +207,8 @@ class PageWriter {
   }
 
   // Methods with the assignment form under each accessor pair.
-  void Methods(const char *id, const char *heading, const char *group, const TypeDescription &d,
-               const std::vector<const HelpMember *> &list) {
+  void Methods(const char *id, const char *heading, const char *column, const char *group,
+               const TypeDescription &d, const std::vector<const HelpMember *> &list) {
     if (list.empty()) return;
     Section(id, heading);
     HiddenNote(list);
@@ -218,7 +218,7 @@ class PageWriter {
       out_ << "<p>A member shown with <code>= value</code> is read like a method call and "
               "assigned by assigning to that call.</p>\n";
     }
-    TableHead({heading == std::string("Constructors") ? "Constructor" : "Method", "Description"});
+    TableHead({column, "Description"});
     for (const HelpMember *m : list) {
       std::string cell = Signature(m->declaration) + HiddenMark(*m);
       if (m->accessorPair) cell += "<br>" + Assignment(m->declaration);
@@ -273,11 +273,11 @@ class PageWriter {
 
     Constants(d, c.constants);
     Properties("properties", "Properties", "properties", d, c.properties);
-    Methods("constructors", "Constructors", "methods", d, constructors);
-    Methods("methods", "Methods", "methods", d, methods);
+    Methods("constructors", "Constructors", "Constructor", "methods", d, constructors);
+    Methods("methods", "Methods", "Method", "methods", d, methods);
     Events(d, c.events);
     Properties("shared-properties", "Shared properties", "sharedProperties", d, c.sharedProperties);
-    Methods("shared-methods", "Shared methods", "sharedMethods", d, sharedMethods);
+    Methods("shared-methods", "Shared methods", "Method", "sharedMethods", d, sharedMethods);
     Notes();
     return Take();
   }
