@@ -109,6 +109,8 @@ void Reset(const Scenario &scenario) {
     state.calls.clear();
     state.faults.clear();
     ResetInstances(state);
+    state.notes.clear();
+    state.started = std::chrono::steady_clock::now();
     state.byAddress.clear();
     state.handles.clear();
     state.pending.reset();
@@ -130,7 +132,13 @@ void *Resolve(const char *name) {
   void *address = nullptr;
   const bool withheld = std::find(missing.begin(), missing.end(), asked) != missing.end() ||
                         (asked == "REALGetRBVersion" && !state.scenario.hostVersion.has_value());
-  if (!withheld) address = internal::EntryAddress(asked);
+  if (!withheld) {
+    address = internal::EntryAddress(asked);
+    if (address == nullptr) {
+      state.notes.push_back(
+          {.mark = '?', .text = "asked for \"" + asked + "\", an entry this host does not have"});
+    }
+  }
   state.queries.push_back({asked, address != nullptr});
   if (address == nullptr) NoteEntryNotGiven(asked);
   return address;
@@ -207,6 +215,12 @@ std::vector<std::string> CallLog() {
   return state.calls;
 }
 
+std::vector<HostNote> HostNotes() {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  return state.notes;
+}
+
 std::vector<std::string> Faults() {
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
@@ -262,6 +276,17 @@ void *NewObject(const std::string &className) {
   HandleInfo info;
   info.kind = HandleKind::Object;
   info.className = className;
+  return internal::AddHandle(state, std::move(info));
+}
+
+void *NewObjectArray(std::vector<void *> elements) {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  HandleInfo info;
+  info.kind = HandleKind::Array;
+  info.elementKind = kObjectArrayKind;
+  info.upperBound = static_cast<std::int64_t>(elements.size()) - 1;
+  info.elements = std::move(elements);
   return internal::AddHandle(state, std::move(info));
 }
 

@@ -137,6 +137,16 @@ void ForgetReceivedRecords();
 // Handles print as #id (ids count from 1 after Reset), null as nil.
 std::vector<std::string> CallLog();
 
+// What the host shows a person while the plug-in runs, in order: `>`
+// for what a program would show (MsgBox text, an event handler called),
+// `?` for a question it could not answer (an entry it does not have, a
+// framework function or method it cannot find).
+struct HostNote {
+  char mark = '>';
+  std::string text;
+};
+std::vector<HostNote> HostNotes();
+
 // Misuse by the plug-in: a release of a released or unknown handle, a
 // handle of the wrong kind, null bytes with a length, and so on.
 std::vector<std::string> Faults();
@@ -145,14 +155,18 @@ std::vector<std::string> Faults();
 
 enum class HandleKind { String, Object, Array };
 
+// The element kind of an array of objects.
+inline constexpr std::int32_t kObjectArrayKind = 4;
+
 struct StringValue {
   std::string bytes;
   std::optional<EncodingCode> encoding;  // none: built without one
   bool operator==(const StringValue &) const = default;
 };
 
-// A property as set on an object: a nil string, a string, an integer.
-using PropertyValue = std::variant<std::monostate, StringValue, std::int64_t>;
+// A property as set on an object, or a Variant's value: a nil string, a
+// string, an integer, a double, a Boolean.
+using PropertyValue = std::variant<std::monostate, StringValue, std::int64_t, double, bool>;
 
 struct HandleInfo {
   unsigned id = 0;
@@ -161,8 +175,10 @@ struct HandleInfo {
   StringValue string;                               // String
   std::string className;                            // Object
   std::map<std::string, PropertyValue> properties;  // Object
+  PropertyValue value;                              // Object of class "Variant"
   std::int32_t elementKind = 0;                     // Array
   std::int64_t upperBound = 0;                      // Array
+  std::vector<void *> elements;                     // Array of objects, when it holds any
 };
 
 // A copy of the handle's state; none for null or a value never handed out.
@@ -176,6 +192,8 @@ bool HandlesBalanced();
 // Handles a test makes to hand into plug-in code, and gives back.
 void *NewString(std::string_view bytes, std::optional<EncodingCode> encoding);
 void *NewObject(const std::string &className);
+// An array of objects holding `elements` (not new references to them).
+void *NewObjectArray(std::vector<void *> elements);
 void ReleaseHandle(void *handle);
 
 // ---- the pending exception ----

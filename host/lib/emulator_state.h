@@ -2,6 +2,7 @@
 // queries (emulator.cpp) and the host entries (entries/).
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -25,6 +26,8 @@ struct State {
   std::vector<const void *> keptRecords;
   std::vector<std::string> calls;
   std::vector<std::string> faults;
+  std::vector<HostNote> notes;
+  std::chrono::steady_clock::time_point started;  // at Reset: the framework's clock
   // Handles live until Reset, released or not, so that the address of a
   // released handle is never handed out again.
   std::vector<std::unique_ptr<HandleInfo>> handles;

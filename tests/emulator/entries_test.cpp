@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/lib/emulator.h"
+#include "host/lib/entries/host_entry_list.h"
 
 namespace zrk::host {
 namespace {
@@ -220,6 +221,111 @@ TEST_F(EntriesTest, ArraysKeepKindAndBoundsAndAreReleasedAsObjects) {
   // The caller owns what the plug-in hands back; here the test.
   ReleaseHandle(array);
   EXPECT_TRUE(HandlesBalanced());
+}
+
+using entry_shape::StringData;
+using GetStringData = unsigned char (*)(void *, std::uint32_t, StringData *);
+using DisposeStringData = void (*)(StringData *);
+
+TEST_F(EntriesTest, StringDataHoldsTheConvertedTextUntilDisposedOf) {
+  void *text = NewString("h\xC3\xA9", encoding::kUTF8);
+  StringData data{};
+  ASSERT_EQ(Entry<GetStringData>("PluginGetStringData")(text, encoding::kUTF16, &data), 1);
+  ASSERT_EQ(data.length, 4U);
+  EXPECT_EQ(std::u16string(static_cast<const char16_t *>(data.data), 2), u"h\u00E9");
+  EXPECT_EQ(data.encoding, encoding::kUTF16);
+  EXPECT_EQ(LiveHandleCount(), 2U);
+
+  Entry<DisposeStringData>("PluginDisposeStringData")(&data);
+  EXPECT_EQ(data.data, nullptr);
+  ReleaseHandle(text);
+  EXPECT_TRUE(HandlesBalanced());
+}
+
+TEST_F(EntriesTest, StringDataThatCannotBeMadeHoldsNothing) {
+  void *text = NewString("abc", encoding::kUTF8);
+  StringData data{.data = &data, .length = 9, .encoding = 1, .private1 = &data, .private2 = 1};
+  // An encoding the host cannot convert to.
+  EXPECT_EQ(Entry<GetStringData>("PluginGetStringData")(text, 0x0000FFFE, &data), 0);
+  EXPECT_EQ(data.data, nullptr);
+  EXPECT_EQ(data.length, 0U);
+  EXPECT_EQ(data.private1, nullptr);
+  // Disposing of it is harmless.
+  Entry<DisposeStringData>("PluginDisposeStringData")(&data);
+  ReleaseHandle(text);
+  EXPECT_TRUE(HandlesBalanced());
+}
+
+TEST_F(EntriesTest, StringDataMisuseIsAFault) {
+  void *text = NewString("abc", encoding::kUTF8);
+  EXPECT_EQ(Entry<GetStringData>("PluginGetStringData")(text, encoding::kUTF16, nullptr), 0);
+  StringData data{};
+  Entry<GetStringData>("PluginGetStringData")(text, encoding::kUTF16, &data);
+  StringData copy = data;
+  Entry<DisposeStringData>("PluginDisposeStringData")(&data);
+  Entry<DisposeStringData>("PluginDisposeStringData")(&copy);
+  Entry<DisposeStringData>("PluginDisposeStringData")(nullptr);
+  EXPECT_EQ(Faults(), (std::vector<std::string>{
+                          "PluginGetStringData into a null structure",
+                          "PluginDisposeStringData of #2, already released",
+                          "PluginDisposeStringData of a null structure",
+                      }));
+  ReleaseHandle(text);
+}
+
+TEST_F(EntriesTest, LockedStringsNeedAnUnlockEach) {
+  void *text = NewString("abc", std::nullopt);
+  Entry<Unlock>("REALLockString")(text);
+  EXPECT_EQ(Entry<std::uint32_t (*)(void *)>("REALGetStringEncoding")(text), encoding::kUnknown);
+  Entry<Unlock>("REALUnlockString")(text);
+  EXPECT_EQ(LiveHandleCount(), 1U);
+  Entry<Unlock>("REALUnlockString")(text);
+  EXPECT_TRUE(HandlesBalanced());
+}
+
+TEST_F(EntriesTest, FrameworkFunctionsAreFoundByTypesNotByNamesOrSpacing) {
+  using Load = void *(*)(const char *, const char *);
+  const auto load = Entry<Load>("REALLoadGlobalMethod");
+  struct Case {
+    const char *prototype;
+    bool found;
+  };
+  const Case cases[] = {
+      {"LenB( s as string ) as integer", true},
+      {"lenb(text As STRING) As Integer", true},
+      {"MsgBox( s as String )", true},
+      {"Ticks() As Integer", true},
+      {"Microseconds() As Double", true},
+      {"LenB(s As String) As Int32", false},  // another result type
+      {"LenB(s As Text) As Integer", false},  // another parameter type
+      {"LenB(s() As String) As Integer", false},
+      {"LenB(s As String, t As String) As Integer", false},
+      {"MsgBox(s As String) As Integer", false},
+      {"LenB(", false},  // no declaration at all
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(load(nullptr, c.prototype) != nullptr, c.found) << c.prototype;
+  }
+  EXPECT_EQ(load(nullptr, nullptr), nullptr);
+
+  using LenB = std::int64_t (*)(void *);
+  const auto lenB = reinterpret_cast<LenB>(load(nullptr, "LenB(s As String) As Integer"));
+  void *text = NewString("h\xC3\xA9", encoding::kUTF8);
+  EXPECT_EQ(lenB(text), 3);
+  EXPECT_EQ(lenB(nullptr), 0);
+  ReleaseHandle(text);
+  EXPECT_TRUE(HandlesBalanced());
+}
+
+TEST_F(EntriesTest, ArrayEntriesOnOtherHandlesAreFaults) {
+  void *text = NewString("abc", std::nullopt);
+  void *object = NewObject("RuntimeException");
+  EXPECT_EQ(Entry<std::int64_t (*)(void *)>("RuntimeUBound")(text), -1);
+  EXPECT_EQ(Entry<std::int64_t (*)(void *)>("RuntimeUBound")(object), -1);
+  EXPECT_EQ(Faults(), (std::vector<std::string>{"RuntimeUBound on #1, not a live object",
+                                                "RuntimeUBound on #2, not an array"}));
+  ReleaseHandle(text);
+  ReleaseHandle(object);
 }
 
 TEST_F(EntriesTest, ResetForgetsHandlesAndRecords) {

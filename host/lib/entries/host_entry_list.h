@@ -8,6 +8,7 @@
 // an opaque string, object or array, records are pointers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The record types by name only: a plug-in calls the registration entries
@@ -23,32 +24,58 @@ using Boolean = unsigned char;
 using Handle = void *;
 using ClassRecord = zrk::ClassDefinition *;
 using ModuleRecord = zrk::ModuleDefinition *;
+
+// What PluginGetStringData fills: the text in the encoding asked for,
+// which stays valid until PluginDisposeStringData.  The private words
+// are the host's own.
+struct StringData {
+  const void *data;
+  std::size_t length;
+  std::uint32_t encoding;
+  const void *private1;
+  std::uint32_t private2;
+};
+static_assert(sizeof(StringData) == 40);
 }  // namespace zrk::host::entry_shape
 
 // clang-format off
-#define ZRK_HOST_ENTRY_LIST(X)                                                         \
-  /* start-up */                                                                       \
-  X(REALGetRBVersion,                        double())                                 \
-  X(RegisterPluginVersion,                   void(std::int32_t))                       \
-  X(REALinRuntime,                           Boolean())                                \
-  X(PluginRegisterClass,                     void(ClassRecord))                        \
-  X(PluginRegisterClassExtension,            void(ClassRecord))                        \
-  X(PluginRegisterModule,                    void(ModuleRecord))                       \
-  /* objects */                                                                        \
-  X(PluginNewInstance,                       Handle(const char *))                     \
-  /* properties */                                                                     \
-  X(REALSetPropValueString,                  Boolean(Handle, const char *, Handle))    \
-  X(REALSetPropValueInteger,                 Boolean(Handle, const char *, std::int64_t)) \
-  /* objects */                                                                        \
-  X(RuntimeRaiseException,                   void(Handle))                             \
-  X(REALUnlockObject,                        void(Handle))                             \
-  X(REALLockObject,                          void(Handle))                             \
-  /* strings */                                                                        \
-  X(REALUnlockString,                        void(Handle))                             \
-  X(REALBuildString,                         Handle(const char *, std::int32_t))       \
-  X(REALBuildStringWithEncoding,             Handle(const char *, std::int32_t, std::uint32_t)) \
-  X(REALSetStringEncoding,                   void(Handle, std::uint32_t))              \
-  X(REALConvertString,                       Handle(Handle, std::uint32_t))            \
-  /* arrays */                                                                         \
-  X(RuntimeArrayCreateSingleDimBoundedArray, Handle(std::int32_t, std::int64_t))
+#define ZRK_HOST_ENTRY_LIST(X)                                                                    \
+  /* start-up */                                                                                  \
+  X(REALGetRBVersion,                        double())                                            \
+  X(RegisterPluginVersion,                   void(std::int32_t))                                  \
+  X(REALinRuntime,                           Boolean())                                           \
+  X(PluginRegisterClass,                     void(ClassRecord))                                   \
+  X(PluginRegisterClassExtension,            void(ClassRecord))                                   \
+  X(PluginRegisterModule,                    void(ModuleRecord))                                  \
+  /* objects */                                                                                   \
+  X(PluginNewInstance,                       Handle(const char *))                                \
+  X(RuntimeRaiseException,                   void(Handle))                                        \
+  X(REALUnlockObject,                        void(Handle))                                        \
+  X(REALLockObject,                          void(Handle))                                        \
+  /* properties */                                                                                \
+  X(REALSetPropValueString,                  Boolean(Handle, const char *, Handle))               \
+  X(REALSetPropValueInteger,                 Boolean(Handle, const char *, std::int64_t))         \
+  /* strings */                                                                                   \
+  X(REALLockString,                          void(Handle))                                        \
+  X(REALUnlockString,                        void(Handle))                                        \
+  X(REALBuildString,                         Handle(const char *, std::int32_t))                  \
+  X(REALBuildStringWithEncoding,             Handle(const char *, std::int32_t, std::uint32_t))   \
+  X(StringGetCString,                        void *(Handle))                                      \
+  X(REALGetStringEncoding,                   std::uint32_t(Handle))                               \
+  X(REALSetStringEncoding,                   void(Handle, std::uint32_t))                         \
+  X(REALConvertString,                       Handle(Handle, std::uint32_t))                       \
+  X(PluginGetStringData,                     Boolean(Handle, std::uint32_t, StringData *))        \
+  X(PluginDisposeStringData,                 void(StringData *))                                  \
+  /* arrays */                                                                                    \
+  X(RuntimeArrayCreateSingleDimBoundedArray, Handle(std::int32_t, std::int64_t))                  \
+  X(RuntimeUBound,                           std::int64_t(Handle))                                \
+  X(PluginObjectArrayGetProc,                void *(Handle))                                      \
+  /* variants */                                                                                  \
+  X(StringToVariant,                         Handle(Handle))                                      \
+  X(IntegerToVariant,                        Handle(std::int64_t))                                \
+  X(DoubleToVariant,                         Handle(double))                                      \
+  X(BooleanToVariant,                        Handle(Boolean))                                     \
+  /* framework methods */                                                                         \
+  X(REALLoadGlobalMethod,                    void *(const char *, const char *))                  \
+  X(REALLoadObjectMethod,                    void *(Handle, const char *))
 // clang-format on

@@ -336,7 +336,9 @@ std::string InspectionText(const Inspection &inspection) {
   std::string unanswered;
   for (const ResolverQuery &q : inspection.queries) {
     if (!q.answered && unanswered.find(q.name) == std::string::npos) {
-      unanswered += (unanswered.empty() ? "" : ", ") + q.name;
+      // A name outside the host's list is told apart from one withheld.
+      unanswered += (unanswered.empty() ? "" : ", ") + q.name +
+                    (IsHostEntryName(q.name) ? "" : " (no such entry)");
     }
   }
   if (!unanswered.empty()) report.Line("Asked for and not given: " + unanswered);
