@@ -279,15 +279,10 @@ void *NewObject(const std::string &className) {
   return internal::AddHandle(state, std::move(info));
 }
 
-void *NewObjectArray(std::vector<void *> elements) {
+void SetObjectArrayElements(void *array, std::vector<void *> elements) {
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
-  HandleInfo info;
-  info.kind = HandleKind::Array;
-  info.elementKind = kObjectArrayKind;
-  info.upperBound = static_cast<std::int64_t>(elements.size()) - 1;
-  info.elements = std::move(elements);
-  return internal::AddHandle(state, std::move(info));
+  if (HandleInfo *info = internal::Lookup(state, array)) info->elements = std::move(elements);
 }
 
 void ReleaseHandle(void *handle) {

@@ -192,8 +192,9 @@ bool HandlesBalanced();
 // Handles a test makes to hand into plug-in code, and gives back.
 void *NewString(std::string_view bytes, std::optional<EncodingCode> encoding);
 void *NewObject(const std::string &className);
-// An array of objects holding `elements` (not new references to them).
-void *NewObjectArray(std::vector<void *> elements);
+// Puts the objects into an array the host made, for the plug-in to read
+// (they are not new references).
+void SetObjectArrayElements(void *array, std::vector<void *> elements);
 void ReleaseHandle(void *handle);
 
 // ---- the pending exception ----

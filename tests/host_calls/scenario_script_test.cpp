@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"call p.Echo(&c12345)", "line 1: \"&c12345\" is not a number"},
                     ErrorCase{"call p.Echo(&x1)", "line 1: \"&x1\" is not a number"},
                     ErrorCase{"call p.TakeCells(Array(1))",
-                              "line 1: expected \")\": Array() takes no arguments"},
+                              "line 1: expected the name of an instance in the array"},
                     ErrorCase{"assign p.Count", "line 1: expected \"=\" and the value to assign"},
                     ErrorCase{"assign p.Count = ", "line 1: expected a value"}));
 

@@ -97,7 +97,12 @@ class LineReader {
     } else if (SameName(word, "Array")) {
       out.kind = Literal::Kind::Array;
       Expect('(', "\"(\" after Array");
-      Expect(')', "\")\": Array() takes no arguments");
+      if (!Failed() && !Take(')')) {
+        do {
+          out.elements.push_back(Word("the name of an instance in the array"));
+        } while (!Failed() && Take(','));
+        Expect(')', "\",\" or \")\" in the array");
+      }
     } else {
       out.kind = Literal::Kind::Name;
       out.text = word;

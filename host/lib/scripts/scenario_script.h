@@ -30,17 +30,15 @@
 //
 // Values: integers (-5, &hFF, &b101), decimals (2.5, 1e3), colours
 // (&cFF8000), True, False, Nil, "text" (a UTF-8 host string; \" and \\
-// inside), Array() (an empty array of objects), and the name of an
-// instance or control.  The declared type decides what the host passes:
-// an integer is cut to an Int8's or UInt16's width as a C caller would
-// cut it, 1.5 is 15000 as a Currency, the nearest float as a Single;
-// "text" is a string handle for String, Text, Variant and Auto, a
-// pointer to the bytes (zero-terminated) for CString, and to the text in
-// the platform's wide characters for WString; Nil or an instance for Ptr.
-// Optional parameters and those with a default may be left out at the
-// end; the host passes the default, or the type's zero.  The values from
-// a ParamArray parameter on go into one array.  After a call, each ByRef
-// parameter's value is shown (`  & name = value`).
+// inside), Array() (an empty array of objects), Array(a, b) (an array
+// of the instances a and b), and the name of an instance or control.  The declared type decides
+// what the host passes: an integer is cut to an Int8's or UInt16's width as a C caller would cut
+// it, 1.5 is 15000 as a Currency, the nearest float as a Single; "text" is a string handle for
+// String, Text, Variant and Auto, a pointer to the bytes (zero-terminated) for CString, and to the
+// text in the platform's wide characters for WString; Nil or an instance for Ptr. Optional
+// parameters and those with a default may be left out at the end; the host passes the default, or
+// the type's zero.  The values from a ParamArray parameter on go into one array.  After a call,
+// each ByRef parameter's value is shown (`  & name = value`).
 #pragma once
 
 #include <cstdint>
@@ -57,7 +55,8 @@ struct Literal {
   std::int64_t integer = 0;  // Integer, Color (0xRRGGBB)
   double real = 0.0;
   bool boolean = false;
-  std::string text;  // the bytes of a string, a name, or a number as written
+  std::string text;                   // the bytes of a string, a name, or a number as written
+  std::vector<std::string> elements;  // Array: the instances it holds, by name
 };
 
 enum class ActionKind {

@@ -69,6 +69,14 @@ std::string DescribeString(const StringValue &value) {
   return out;
 }
 
+std::string DescribeVariantValue(const PropertyValue &value) {
+  if (const auto *text = std::get_if<StringValue>(&value)) return DescribeString(*text);
+  if (const auto *number = std::get_if<std::int64_t>(&value)) return std::to_string(*number);
+  if (const auto *real = std::get_if<double>(&value)) return FormatDouble(*real);
+  if (const auto *flag = std::get_if<bool>(&value)) return *flag ? "True" : "False";
+  return "Nil";
+}
+
 std::string DescribeHandle(const void *handle) {
   if (handle == nullptr) return "Nil";
   const std::optional<HandleInfo> info = FindHandle(handle);
@@ -78,6 +86,7 @@ std::string DescribeHandle(const void *handle) {
     case HandleKind::String:
       return id + " " + DescribeString(info->string);
     case HandleKind::Object:
+      if (info->className == "Variant") return id + " Variant " + DescribeVariantValue(info->value);
       return id + " " + info->className;
     case HandleKind::Array:
       return id + " array of kind " + std::to_string(info->elementKind) + ", upper bound " +

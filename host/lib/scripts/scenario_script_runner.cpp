@@ -251,13 +251,16 @@ class Runner {
     return ok;
   }
 
-  // A string or array the plug-in made in this action and handed back
-  // belongs to the host, which is done with it once it is shown.
+  // A string, array or Variant the plug-in made in this action and handed
+  // back belongs to the host, which is done with it once it is shown.
   void GiveBack(const std::optional<Value> &result, std::size_t before) {
     if (!result || ChannelOfValue(*result) != Channel::Handle) return;
     void *handle = std::get<3>(*result);
     const std::optional<HandleInfo> info = FindHandle(handle);
-    if (info && info->id > before && info->kind != HandleKind::Object) ReleaseHandle(handle);
+    const bool variant = info && info->kind == HandleKind::Object && info->className == "Variant";
+    if (info && info->id > before && (info->kind != HandleKind::Object || variant)) {
+      ReleaseHandle(handle);
+    }
   }
 
   // Handles made in this action that nobody gave back: the plug-in kept
@@ -310,10 +313,12 @@ class Runner {
     variables_.clear();
     faultsSeen_ = 0;
     destructionsSeen_ = 0;
+    notesSeen_ = 0;
     const FaultMemberScope running("REALPluginMain");
     RunPluginMain(plugin_.main);
     loaded_ = true;
     WriteChannelLines();
+    WriteHostNotes();
     for (const std::int32_t version : AnnouncedSdkVersions()) {
       Note('+', "SDK version " + std::to_string(version));
     }
@@ -335,6 +340,12 @@ class Runner {
     }
   }
 
+  void WriteHostNotes() {
+    const std::vector<HostNote> notes = HostNotes();
+    for (std::size_t i = notesSeen_; i < notes.size(); ++i) Note(notes[i].mark, notes[i].text);
+    notesSeen_ = notes.size();
+  }
+
   void WriteFaults() {
     const std::vector<std::string> faults = Faults();
     for (std::size_t i = faultsSeen_; i < faults.size(); ++i) Note('?', "fault: " + faults[i]);
@@ -348,6 +359,7 @@ class Runner {
                     std::optional<ValueType> type = std::nullopt,
                     const std::vector<std::string> &byRef = {}) {
     WriteChannelLines();
+    WriteHostNotes();
     if (result) Note('=', type ? DescribeValueAs(*result, *type) : DescribeValue(*result));
     for (const std::string &line : byRef) Note('&', line);
     if (exception) Note('!', DescribeException(*exception));
@@ -685,10 +697,18 @@ class Runner {
 
   bool ConvertOne(const Literal &v, const TypeRef &type, std::vector<Value> &out) {
     switch (v.kind) {
-      case Literal::Kind::Array:
-        out.emplace_back(std::in_place_index<3>,
-                         MakeArray({.name = "Object", .isArray = false, .dimensions = 0}, {}));
+      case Literal::Kind::Array: {
+        std::vector<Value> elements;
+        for (const std::string &name : v.elements) {
+          const auto found = variables_.find(Key(name));
+          if (found == variables_.end()) return Fail("unknown variable \"" + name + "\"");
+          elements.emplace_back(std::in_place_index<3>, found->second.handle);
+        }
+        out.emplace_back(
+            std::in_place_index<3>,
+            MakeArray({.name = "Object", .isArray = false, .dimensions = 0}, elements));
         return true;
+      }
       case Literal::Kind::Name: {
         const auto found = variables_.find(Key(v.text));
         if (found == variables_.end()) return Fail("unknown variable \"" + v.text + "\"");
@@ -708,10 +728,16 @@ class Runner {
     using Create = void *(*)(std::int32_t, std::int64_t);
     const auto create =
         reinterpret_cast<Create>(internal::EntryAddress("RuntimeArrayCreateSingleDimBoundedArray"));
-    const std::int32_t kind = TypeOf(elementType) == ValueType::Object ? 4 : 0;
+    const std::int32_t kind = TypeOf(elementType) == ValueType::Object ? kObjectArrayKind : 0;
     void *array =
         create != nullptr ? create(kind, static_cast<std::int64_t>(elements.size()) - 1) : nullptr;
-    if (array != nullptr) made_.handles.push_back(array);
+    if (array == nullptr) return nullptr;
+    made_.handles.push_back(array);
+    if (kind == kObjectArrayKind) {
+      std::vector<void *> objects;
+      for (const Value &element : elements) objects.push_back(std::get<3>(element));
+      SetObjectArrayElements(array, std::move(objects));
+    }
     return array;
   }
 
@@ -731,6 +757,7 @@ class Runner {
   ActionValues made_;  // what the host made to pass this action's values
   std::size_t faultsSeen_ = 0;
   std::size_t destructionsSeen_ = 0;
+  std::size_t notesSeen_ = 0;
   int line_ = 0;
   std::string transcript_;
   std::string error_;
