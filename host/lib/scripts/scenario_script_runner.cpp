@@ -735,6 +735,7 @@ class Runner {
     made_.handles.push_back(array);
     if (kind == kObjectArrayKind) {
       std::vector<void *> objects;
+      objects.reserve(elements.size());
       for (const Value &element : elements) objects.push_back(std::get<3>(element));
       SetObjectArrayElements(array, std::move(objects));
     }
