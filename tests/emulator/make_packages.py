@@ -4,6 +4,7 @@
 
 zip.xojo_plugin         LIBRARY in PART, a second part, a help page
 folder.xojo_plugin/     the same as a folder
+link.xojo_plugin/       a folder whose library is a link to a file outside
 no_part.xojo_plugin     only a part for another platform
 truncated.xojo_plugin   zip.xojo_plugin cut short: no ZIP archive left
 corrupt.xojo_plugin     a ZIP whose library's bytes fail their check
@@ -54,6 +55,15 @@ for entry_name, data in good:
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
         f.write(data)
+
+link = os.path.join(out, "link.xojo_plugin")
+shutil.rmtree(link, ignore_errors=True)
+link_path = os.path.join(link, *entry(part, lib_name).split("/"))
+os.makedirs(os.path.dirname(link_path))
+try:
+    os.symlink(os.path.abspath(library), link_path)
+except OSError:
+    pass  # no links here: the test that needs one is left out too
 
 write_zip(os.path.join(out, "no_part.xojo_plugin"), good[1:])
 

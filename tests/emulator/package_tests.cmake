@@ -59,6 +59,7 @@ else()
   zrk_package_test(json         0  ${p}/zip.xojo_plugin       "--json"        "\"package\": {\n    \"path\": \"LIBRARY\",\n    \"form\": \"zip\",\n    \"parts\": \\[\n      \"Linux x86-64\",\n      \"Mac arm64\"")
   zrk_package_test(missing_part 1  ${p}/no_part.xojo_plugin   ""              "no part \"${ZRK_OWN_PART}\" in the package; its parts: Mac arm64\n$")
   zrk_package_test(other_part   1  ${p}/zip.xojo_plugin       "--part;Mac arm64" "cannot load SdkStyle/Build Resources/Mac arm64/libSdkStyle.dylib")
+  zrk_package_test(link         1  ${p}/link.xojo_plugin      ""              "the entry \"SdkStyle/Build Resources/${ZRK_OWN_PART}/emu_writes_channel.so\" would leave the package")
   zrk_package_test(truncated    1  ${p}/truncated.xojo_plugin ""              "not a readable ZIP archive")
   zrk_package_test(corrupt      1  ${p}/corrupt.xojo_plugin   ""              "a damaged ZIP archive \\(CRC error\\)")
   # ../x, /x, C:/x, a\..\x, SdkStyle/../../x: each refuses the whole package.

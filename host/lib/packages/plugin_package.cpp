@@ -114,10 +114,12 @@ OpenedPackage::OpenedPackage(const std::string &path, const std::string &part) :
 
   if (!zip_) {
     // A link inside the folder may still point out of it.
-    const fs::path root = fs::weakly_canonical(path, failure);
-    const fs::path file = fs::weakly_canonical(fs::path(path) / entry_, failure);
+    std::error_code rootFailure;
+    std::error_code fileFailure;
+    const fs::path root = fs::weakly_canonical(path, rootFailure);
+    const fs::path file = fs::weakly_canonical(fs::path(path) / entry_, fileFailure);
     const auto [end, rest] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
-    if (failure || end != root.end()) {
+    if (rootFailure || fileFailure || root.empty() || end != root.end()) {
       Refuse(path, "the entry \"" + entry_ + "\" would leave the package");
     }
     library_ = file.string();
