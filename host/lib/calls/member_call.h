@@ -3,6 +3,17 @@
 // extended from its declared width, the result read at its declared
 // width.
 //
+// Why registers and not exact C types: an exact type for every declared
+// type at every position would need a function per combination of some
+// twenty types, and a host cannot know the C types a plug-in chose
+// anyway.  What the platforms' conventions tell apart is the register
+// class (integer, single, double) and, on Windows x64, the position; a
+// positional table over the three classes is right on all three, and
+// the widths are settled here, as a C caller settles them.  The one call
+// site is exempt from the sanitizer's function-type check, which
+// compares exact C types: calls into our own catalogue are checked by
+// what they answer, not by that sanitizer.
+//
 // The shapes, by member kind:
 //   instance method, constructor   R f(instance, P1, ..., Pn)
 //   accessor pair, reading side    R f(instance, P1, ..., Pn)
