@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Size(assigns value as Integer, n as Integer)",
                 "column 6: parameter \"value\": only the last parameter may be Assigns"},
         BadCase{"Size(extends ref as Control, assigns value as Integer) as Integer",
-                "a method with an Assigns parameter has no result type"},
+                "column 30: a method with an Assigns parameter has no result type"},
         // what the setter rewrite makes of a declaration without a result
         BadCase{"performClick(extends ref as Control, assigns value)",
                 "column 51: expected \" as \" and the type of parameter \"value\", found \")\""},

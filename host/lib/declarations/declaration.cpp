@@ -466,7 +466,8 @@ class Parser {
       }
     }
     if (d.Assigns() && d.result) {
-      error_ = "a method with an Assigns parameter has no result type";
+      error_ = Column(d.parameters.back().column) +
+               "a method with an Assigns parameter has no result type";
       return false;
     }
     return true;
