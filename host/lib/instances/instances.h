@@ -15,8 +15,12 @@
 //   UnlockObject(s, "REALUnlockObject");  // one
 //   UnlockObject(s, "REALUnlockObject");  // destructors, innermost first
 //
+// A destroyed instance's memory stays until Reset, so that its address
+// is never handed out again and a late use of it is caught as a misuse.
 // Every function here takes the emulator's lock itself, and none holds
-// it while plug-in code runs: call them without holding it.
+// it while plug-in code runs: call them without holding it (code that
+// holds it releases an object through UnlockObject after letting go, or
+// the destructors do not run).
 #pragma once
 
 #include <cstdint>
