@@ -87,6 +87,18 @@ void Grow(Handle, double *x, float *f, Boolean *on, std::int32_t by) {
 // The host owns both strings; the plug-in only points the slot elsewhere.
 void Choose(Handle, Handle *s, Handle t) { *s = t; }
 Handle Rest(Handle, std::int32_t, Handle others) { return others; }
+// How many items, times 10, plus how many of them are the instance
+// itself: read through the host's array entries.
+std::int64_t Mine(Handle self, Handle items) {
+  const auto upperBound = Entry<std::int64_t (*)(Handle)>("RuntimeUBound");
+  const auto getterOf = Entry<void *(*)(Handle)>("PluginObjectArrayGetProc");
+  if (upperBound == nullptr || getterOf == nullptr) return -1;
+  const auto element = reinterpret_cast<Handle (*)(Handle, std::int64_t)>(getterOf(items));
+  const std::int64_t last = upperBound(items);
+  std::int64_t mine = 0;
+  for (std::int64_t i = 0; i <= last; ++i) mine += element(items, i) == self ? 1 : 0;
+  return (last + 1) * 10 + mine;
+}
 double Pad(Handle, std::int32_t width, std::int8_t fill, double scale, std::uint32_t mark,
            const char *title) {
   return width * 1000.0 + fill * 100.0 + scale + static_cast<double>(mark >> 8) / 1000 +
@@ -192,6 +204,7 @@ Method methods[] = {
     Member(AsFunction(&Grow),     "Grow(ByRef x As Double, ByRef f As Single, ByRef on As Boolean, by As Int32)"),
     Member(AsFunction(&Choose),   "Choose(ByRef s As String, t As String)"),
     Member(AsFunction(&Rest),     "Rest(first As Int32, ParamArray others As Integer) As Integer()"),
+    Member(AsFunction(&Mine),     "Mine(ParamArray items As CallsZRK) As Int64"),
     Member(AsFunction(&Pad),      "Pad(width As Int32, Optional fill As Int8, scale As Double = 2.5, mark As Color = &c00FF00, title As CString = \"x\") As Double"),
     Member(AsFunction(&Many),     "Many(a As Integer, b As Integer, c As Integer, d As Integer, e As Integer, f As Integer) As Integer"),
     Member(AsFunction(&Accessed), "Accessed() As CString"),
