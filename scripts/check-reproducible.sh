@@ -1,44 +1,84 @@
 #!/usr/bin/env bash
-# Two clean builds of the same sources in two different folders must give
-# the same parts and the same package, byte for byte.  The folders'
-# names differ in length too, so that a build path that slipped into the
-# binary shows up even where it would only shift other bytes.
+# Two builds from two fresh clones of this tree must give the same shipped
+# parts, the same PDBs and the same package, byte for byte.  Each clone
+# sets up a toolchain of its own (npm ci from the lockfile) and builds with
+# an empty Zig cache of its own, in folders whose names differ in length:
+# a folder of the toolchain, of its cache or of the build that slipped into
+# a binary shows up, even where it would only shift other bytes.
+#
+# A clone holds the committed HEAD plus what the working tree changes:
+# edits, deletions and new files that git does not ignore.
+# KEEP_REPRO=1 keeps the two clones (the folder is printed).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 JOBS="${JOBS:-$(nproc)}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/zrk-repro.XXXXXX")"
-[ -n "${KEEP_REPRO:-}" ] || trap 'rm -rf "$work"' EXIT
+if [ -n "${KEEP_REPRO:-}" ]; then echo "clones kept in $work"; else trap 'rm -rf "$work"' EXIT; fi
 
-# The sources as a fresh clone of this tree would have them: tracked and
-# new files, without what git ignores (build folders, the toolchain).
-copy_sources() {
-  mkdir -p "$1"
-  git ls-files -z --cached --others --exclude-standard |
-    tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$1"
-  # The toolchain itself is shared; it is not what is being compared.
-  rm -rf "$1/tools/zig/node_modules"
-  ln -s "$(readlink -f tools/zig/node_modules)" "$1/tools/zig/node_modules"
+clone_tree() {
+  git clone -q --no-checkout "$PWD" "$1" &&
+    git -C "$1" checkout -q --detach "$(git rev-parse HEAD)" || return 1
+  if ! git diff --quiet HEAD; then
+    git diff --binary HEAD | git -C "$1" apply --whitespace=nowarn || return 1
+  fi
+  git ls-files -z --others --exclude-standard | tar --null -T - -cf - | tar -xf - -C "$1"
 }
 
+# Clone, set up and build in one folder; everything it prints goes to its log.
 build_in() {
-  copy_sources "$1" &&
-    (cd "$1" && JOBS="$JOBS" ./scripts/build-package.sh >/dev/null)
+  local dir="$1"
+  clone_tree "$dir" || return 1
+  cd "$dir" || return 1
+  export ZIG_GLOBAL_CACHE_DIR="$dir/.cache/zig" ZIG_LOCAL_CACHE_DIR="$dir/.cache/zig"
+  ./scripts/setup.sh build || return 1
+  JOBS=$(((JOBS + 1) / 2)) ./scripts/build-package.sh
 }
 
 first="$work/a"
-second="$work/second-build-folder"
-build_in "$first" || { echo "FAILED: the build in $first"; exit 1; }
-build_in "$second" || { echo "FAILED: the build in $second"; exit 1; }
-
+second="$work/second-clone-with-a-longer-name"
+build_in "$first" >"$work/a.log" 2>&1 &
+one=$!
+build_in "$second" >"$work/second.log" 2>&1 &
+two=$!
 status=0
-for file in win-arm64/libZRKNSControl.Win64-arm.dll win-x64/libZRKNSControl.Win64.dll \
-  linux-x64/libZRKNSControl.Linux64.so linux-arm64/libZRKNSControl.LinuxARM64.so ZRKNSControl.xojo_plugin; do
-  if cmp -s "$first/build/$file" "$second/build/$file"; then
-    printf 'ok: %s is the same in both builds\n' "$file"
+wait "$one" || { echo "FAILED: the build in $first (log: $work/a.log)"; tail -n 20 "$work/a.log"; status=1; }
+wait "$two" || { echo "FAILED: the build in $second (log: $work/second.log)"; tail -n 20 "$work/second.log"; status=1; }
+if [ "$status" -ne 0 ]; then
+  [ -n "${KEEP_REPRO:-}" ] || echo "(KEEP_REPRO=1 keeps the clones and their logs)"
+  exit 1
+fi
+
+same() {
+  if cmp -s "$first/$1" "$second/$1"; then
+    printf 'ok: %s is the same in both builds\n' "$1"
   else
-    printf 'FAILED: %s differs between the builds\n' "$file"
-    cmp -l "$first/build/$file" "$second/build/$file" | head -n 5
+    printf 'FAILED: %s differs between the builds\n' "$1"
+    cmp -l "$first/$1" "$second/$1" 2>&1 | head -n 5
     status=1
   fi
+}
+
+# Every package, every file in it, and the PDB of every DLL.
+packages="$(cd "$first" && find build -maxdepth 2 -name '*.xojo_plugin' | sort)"
+[ -n "$packages" ] || { echo "FAILED: no package was built"; exit 1; }
+for package in $packages; do
+  same "$package"
+  python3 - "$first/$package" "$second/$package" <<'PY' || status=1
+import sys, zipfile
+a, b = (zipfile.ZipFile(p) for p in sys.argv[1:])
+ok = a.namelist() == b.namelist()
+if not ok:
+    print("FAILED: the packages hold different entries:", a.namelist(), b.namelist())
+for name in a.namelist():
+    if name in b.namelist() and a.read(name) == b.read(name):
+        print("ok: %s is the same in both packages" % name)
+    else:
+        print("FAILED: %s differs between the packages" % name)
+        ok = False
+sys.exit(0 if ok else 1)
+PY
+done
+for pdb in $(cd "$first" && find build -mindepth 2 -maxdepth 2 -name '*.pdb' | sort); do
+  same "$pdb"
 done
 exit "$status"
