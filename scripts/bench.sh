@@ -2,17 +2,19 @@
 # Every benchmark, and one table of figures and ratios: time (Google
 # Benchmark, medians of repetitions in one run), instructions per call and
 # for start-up (callgrind), the library's heap blocks, the shipped DLL's
-# size against the smallest DLL of the same toolchain that uses exceptions,
-# and one minute of submission_fuzzer from the committed seeds on one
-# worker (libFuzzer's final statistics).
+# size against the smallest DLL of the same toolchain that throws and
+# catches (built with the same shipping flags: -Os, a section per function
+# and datum, unused sections dropped; stripped the same way), and one
+# minute of submission_fuzzer from the committed seeds on one worker
+# (libFuzzer's final statistics).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh >/dev/null
+./scripts/setup.sh bench >/dev/null
 JOBS="${JOBS:-$(nproc)}"
 cmake --preset linux >/dev/null
 cmake --build build/linux -j "$JOBS" --target zrk_bench zrk_instructions submission_fuzzer >/dev/null
 cmake --preset win-arm64 >/dev/null
-cmake --build build/win-arm64 -j "$JOBS" >/dev/null
+cmake --build build/win-arm64 -j "$JOBS" --target ZRKNSControl zrk_size_floor >/dev/null
 
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
@@ -25,8 +27,7 @@ build/linux/bench/zrk_bench --benchmark_repetitions=9 --benchmark_report_aggrega
 
 dll=build/win-arm64/libZRKNSControl.Win64-arm.dll
 llvm-strip -o "$out/shipped.dll" "$dll"
-tools/zig/bin/aarch64-windows-gnu-c++ -shared -O3 -o "$out/floor.dll" bench/size_floor.cpp
-llvm-strip "$out/floor.dll"
+llvm-strip -o "$out/floor.dll" build/win-arm64/size_floor.dll
 
 # The seeds alone to start from; new inputs go to a corpus of its own.  The
 # CPU time it got shows whether the machine's other work slowed it.
@@ -102,7 +103,7 @@ row("heap blocks: start-up", facts.get("startup_allocations", "-"), "-", "printe
 
 shipped = os.path.getsize(os.path.join(out, "shipped.dll"))
 floor = os.path.getsize(os.path.join(out, "floor.dll"))
-row("ARM64 DLL stripped vs exception floor (bytes)", str(shipped), str(floor), "<= 1.2x",
+row("ARM64 DLL stripped vs exception floor, same flags (bytes)", str(shipped), str(floor), "<= 1.2x",
     ratio(shipped, floor))
 
 log = open(os.path.join(out, "fuzz.log"), errors="replace").read()
