@@ -6,7 +6,7 @@
 # --debug).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+./scripts/setup.sh build
 JOBS="${JOBS:-$(nproc)}"
 
 printf '== main job: building the ARM64 DLL (build/win-arm64)\n'

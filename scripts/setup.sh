@@ -1,19 +1,35 @@
 #!/usr/bin/env bash
-# Installs everything the build and the tests need on a fresh Debian
-# machine, and nothing else.  Safe to run again: each step checks first.
+# Installs what a command needs on a fresh Debian machine, and nothing
+# else.  Safe to run again: each step checks first.
+#
+#   scripts/setup.sh [build | bench | test]
+#
+# build: configuring and building every preset (the main job); bench:
+# that and valgrind (scripts/bench.sh); test, the default: everything the
+# test command runs, wine and the checkers too.  The emulated ARM64
+# Windows brings its own (scripts/setup-arm64-wine.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 step() { printf '== setup: %s\n' "$*"; }
 fail() { printf 'setup failed at step: %s\n' "$*" >&2; exit 1; }
 
-# Debian packages, by the command or file that proves each is present.
+# Debian packages.  Configuring the native presets finds GoogleTest's
+# sources and Google Benchmark, so a build needs them too.
 PACKAGES=(
-  cmake g++ make clang lld llvm libclang-rt-14-dev clang-format clang-tidy
+  cmake g++ make clang lld llvm libclang-rt-14-dev
   googletest libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
-  valgrind wine64 zip python3 file libzip-dev pkg-config
-  chromium fonts-dejavu-core python3-html5lib python3-pil
+  zip python3 file libzip-dev pkg-config
 )
+case "${1:-test}" in
+  build) ;;
+  bench) PACKAGES+=(valgrind) ;;
+  test)
+    PACKAGES+=(valgrind wine64 clang-format clang-tidy)
+    # The help pages' check renders them in a real browser.
+    PACKAGES+=(chromium fonts-dejavu-core python3-html5lib python3-pil) ;;
+  *) fail "arguments: the command is build, bench or test, not ${1}" ;;
+esac
 # Node.js may come from elsewhere; only a missing npm needs Debian's.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(nodejs npm)
 missing=()
