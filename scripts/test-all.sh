@@ -7,7 +7,7 @@
 # Ends with one "N passed, N failed" line.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh || exit 1
+./scripts/setup.sh test || exit 1
 
 JOBS="${JOBS:-$(nproc)}"
 passed=0
@@ -36,7 +36,7 @@ run "help pages in a browser" ./scripts/check-help.sh build/linux
 run "asan" suite asan
 run "fuzz execution counts" ./scripts/fuzz-counts.sh build/linux build/asan
 run "tsan" suite tsan
-run "win-x64 under wine" suite win-x64
+run "win-x64 under wine" ./scripts/test-win-x64.sh
 run "win-arm64" build win-arm64
 run "win-arm64 under emulated arm64 wine" ./scripts/test-arm64.sh
 run "linux-x64" part linux-x64

@@ -1,25 +1,40 @@
 #!/usr/bin/env bash
 # The shipped ARM64 build's test programs and golden suite under emulated
-# Windows on ARM64.  Sets up the emulation first, and on every way out
-# stops the root's wine server and undoes the mounts.
+# Windows on ARM64.  Sets up the emulation first, then runs in a mount
+# namespace of its own: the mounts it makes into the shared root are seen
+# by this run alone and vanish with it, and another run's mounts stay.
+# One wine server serves the whole suite (a server that exits between two
+# tests races with the next client): the suite's own prefix, in its build
+# folder, whose server is started persistent before the tests and
+# stopped on every way out.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 here="$PWD"
 ROOT="${ZRK_ARM64_ROOT:-${XDG_CACHE_HOME:-$HOME/.cache}/zrk-arm64-root}"
-./scripts/setup-arm64-wine.sh || exit 1
+if [ -z "${ZRK_ARM64_OWN_MOUNTS:-}" ]; then
+  ./scripts/setup-arm64-wine.sh || exit 1
+  exec env ZRK_ARM64_OWN_MOUNTS=1 unshare --mount --propagation private "$0" "$@"
+fi
 
+JOBS="${JOBS:-$(nproc)}"
+export ZRK_ARM64_WINEPREFIX="$here/build/win-arm64-tests/wine-prefix"
+server() {
+  chroot "$ROOT" /usr/bin/env -i HOME=/root WINEPREFIX="$ZRK_ARM64_WINEPREFIX" /usr/lib/wine/wineserver "$@"
+}
 cleanup() {
-  chroot "$ROOT" /usr/bin/env HOME=/root WINEPREFIX=/root/.wine-zrk /usr/lib/wine/wineserver -k \
-    >/dev/null 2>&1 || true
+  server -k >/dev/null 2>&1 || true
   for m in "$ROOT$here" "$ROOT/dev" "$ROOT/proc"; do
     mountpoint -q "$m" && umount -l "$m"
   done
   return 0
 }
-trap cleanup EXIT
 
-JOBS="${JOBS:-$(nproc)}"
 cmake --preset win-arm64-tests >/dev/null && cmake --build build/win-arm64-tests -j "$JOBS" || exit 1
-# A first start makes the wine prefix; it must not race in parallel tests.
-./scripts/wine-arm64-run cmd /c exit >/dev/null 2>&1 || true
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+# The first start makes the prefix; the server that made it goes before
+# the persistent one comes.
+./scripts/wine-arm64-run cmd /c exit >/dev/null 2>&1 || { echo "arm64 wine cannot start"; exit 1; }
+server -w
+server -p || { echo "the arm64 wine server did not start"; exit 1; }
 ctest --test-dir build/win-arm64-tests --output-on-failure -j "$JOBS"
