@@ -33,8 +33,11 @@ cmake --preset win-arm64-tests >/dev/null && cmake --build build/win-arm64-tests
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 # The first start makes the prefix; the server that made it goes before
-# the persistent one comes.
+# the persistent one comes.  Then one more start, its output nowhere,
+# leaves wine's own services running for the life of the server: started
+# by a test, they would hold that test's output open, and ctest waits.
 ./scripts/wine-arm64-run cmd /c exit >/dev/null 2>&1 || { echo "arm64 wine cannot start"; exit 1; }
 server -w
 server -p || { echo "the arm64 wine server did not start"; exit 1; }
+./scripts/wine-arm64-run cmd /c exit >/dev/null 2>&1 </dev/null || { echo "wine cannot start with its server"; exit 1; }
 ctest --test-dir build/win-arm64-tests --output-on-failure -j "$JOBS"

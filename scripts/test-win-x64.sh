@@ -16,8 +16,11 @@ cmake --preset win-x64 >/dev/null && cmake --build build/win-x64 -j "$JOBS" || e
 trap '"$server" -k >/dev/null 2>&1 || true' EXIT
 trap 'exit 130' INT TERM HUP
 # The first start makes the prefix; the server that made it goes before
-# the persistent one comes.
+# the persistent one comes.  Then one more start, its output nowhere,
+# leaves wine's own services running for the life of the server: started
+# by a test, they would hold that test's output open, and ctest waits.
 ./scripts/wine-run cmd /c exit >/dev/null 2>&1 || { echo "wine cannot start in $WINEPREFIX"; exit 1; }
 "$server" -w
 "$server" -p || { echo "the wine server did not start"; exit 1; }
+./scripts/wine-run cmd /c exit >/dev/null 2>&1 </dev/null || { echo "wine cannot start with its server"; exit 1; }
 ctest --test-dir build/win-x64 --output-on-failure -j "$JOBS"
