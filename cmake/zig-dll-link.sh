@@ -3,11 +3,9 @@
 #
 #   zig-dll-link.sh ZIG OBJCOPY WORKDIR RUNTIME -- <link command...>
 #
-# Run the link as given with -s -v: -v prints the lld-link line Zig used,
-# and -s makes Zig build its runtime libraries (into its cache, on a fresh
-# machine) one section per function, as it does only for a stripped link,
-# so that the link can drop what nothing calls.  Then link again with that
-# line, changed so:
+# Run the link as given with -v, which also builds the runtime libraries
+# into Zig's cache on a fresh machine and prints the lld-link line Zig
+# used; then link again with that line, changed so:
 #  - every library and object from outside the build folder (Zig's cache)
 #    is replaced by a copy in RUNTIME without debug information.  That
 #    information names the folder of the Zig installation and of the
@@ -19,11 +17,7 @@
 #  - /Brepro: no time stamp, the ids derived from the content;
 #  - /OPT:REF,ICF: unreferenced sections dropped and identical ones
 #    folded, which lld leaves out by default when it writes a PDB;
-#  - debug information after all, from our own objects: in the PDB,
-#    named without a folder, beside the DLL;
-#  - the object that link-time optimisation makes of our code kept as
-#    WORKDIR/lto.obj, for the checks that read objects (the compiler's
-#    are bitcode).
+#  - the PDB named without a folder, beside the DLL.
 #
 # Commands other than a DLL link run unchanged.
 set -euo pipefail
@@ -171,10 +165,5 @@ esac
 
 # Relative paths in the PDB are made absolute against a fixed folder, not
 # the build folder: /Brepro derives the DLL's ids from the PDB's content.
-# /lldsavetemps writes the optimised object beside the DLL, with the
-# stages before it, which go.
-rm -f "$out".*.bc "$out.resolution.txt" "$out.lto.obj"
-"$zig" lld-link -Brepro -OPT:REF -OPT:ICF -DEBUG "-PDB:$pdb" "-PDBALTPATH:${pdb##*/}" \
-  '-PDBSOURCEPATH:C:\ZRKNSControl' -lldsavetemps "${relink[@]}"
-rm -f "$out".*.bc "$out.resolution.txt"
-if [ -f "$out.lto.obj" ]; then mv "$out.lto.obj" "$workdir/lto.obj"; else rm -f "$workdir/lto.obj"; fi
+exec "$zig" lld-link -Brepro -OPT:REF -OPT:ICF -DEBUG "-PDB:$pdb" "-PDBALTPATH:${pdb##*/}" \
+  '-PDBSOURCEPATH:C:\ZRKNSControl' "${relink[@]}"
