@@ -110,6 +110,7 @@ void Reset(const Scenario &scenario) {
     state.faults.clear();
     ResetInstances(state);
     state.notes.clear();
+    state.events = {};
     state.started = std::chrono::steady_clock::now();
     state.byAddress.clear();
     state.handles.clear();

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "host/lib/emulator.h"
+#include "host/lib/entries/event_handlers.h"
 #include "host/lib/instances/instance_state.h"
 
 namespace zrk::host::internal {
@@ -34,6 +35,7 @@ struct State {
   std::unordered_map<const void *, HandleInfo *> byAddress;
   std::optional<RaisedException> pending;
   InstanceState instances;
+  EventState events;
 };
 
 State &TheState();

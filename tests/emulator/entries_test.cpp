@@ -328,6 +328,46 @@ TEST_F(EntriesTest, ArrayEntriesOnOtherHandlesAreFaults) {
   ReleaseHandle(object);
 }
 
+TEST_F(EntriesTest, PropertiesByNameOnAnObjectOfNoReceivedClassAreKeptByName) {
+  using GetInteger = long (*)(void *, const char *, std::int64_t *);
+  void *exception = Entry<NewInstance>("PluginNewInstance")("RuntimeException");
+  EXPECT_EQ(Entry<SetInteger>("REALSetPropValueInteger")(exception, "ErrorNumber", 7), 1);
+  std::int64_t number = 0;
+  EXPECT_EQ(Entry<GetInteger>("REALGetPropValueInteger")(exception, "ErrorNumber", &number), 1);
+  EXPECT_EQ(number, 7);
+  EXPECT_EQ(Entry<GetInteger>("REALGetPropValueInteger")(exception, "Other", &number), 0);
+  EXPECT_EQ(Entry<GetInteger>("REALGetPropValueInteger")(exception, nullptr, &number), 0);
+  Entry<Unlock>("REALUnlockObject")(exception);
+  EXPECT_EQ(Entry<GetInteger>("REALGetPropValueInteger")(exception, "ErrorNumber", &number), 0);
+  EXPECT_EQ(Faults(), (std::vector<std::string>{
+                          "REALGetPropValueInteger with a null property name",
+                          "REALGetPropValueInteger on #1, not a live object",
+                      }));
+}
+
+TEST_F(EntriesTest, ClassesAndEventsTheHostNeverReceivedAnswerNull) {
+  using ObjectType = void *(*)(const char *);
+  using Create = void *(*)(void *);
+  using Isa = unsigned char (*)(void *, void *);
+  using EventInstance = void *(*)(void *, std::int64_t);
+  EXPECT_EQ(Entry<ObjectType>("pluginObjectType")("NoSuchZRK"), nullptr);
+  EXPECT_EQ(Entry<ObjectType>("pluginObjectType")(nullptr), nullptr);
+  EXPECT_EQ(Entry<NewInstance>("PluginNewInstance")("NoSuchZRK"), nullptr);
+  EXPECT_EQ(Entry<Create>("CreateInstance")(nullptr), nullptr);
+  int notAClass = 0;
+  EXPECT_EQ(Entry<Create>("CreateInstance")(&notAClass), nullptr);
+  EXPECT_EQ(Entry<Create>("PluginNewInstanceOfClass")(&notAClass), nullptr);
+  void *exception = Entry<NewInstance>("PluginNewInstance")("RuntimeException");
+  EXPECT_EQ(Entry<Isa>("RuntimeObjectIsa")(exception, nullptr), 0);
+  EXPECT_EQ(Entry<EventInstance>("GetEventInstance")(exception, 1), nullptr);
+  Entry<Unlock>("REALUnlockObject")(exception);
+  EXPECT_EQ(Faults(), (std::vector<std::string>{
+                          "CreateInstance of a value that is no class reference",
+                          "PluginNewInstanceOfClass of a record the host never received",
+                      }));
+  EXPECT_EQ(LiveHandleCount(), 0U);
+}
+
 TEST_F(EntriesTest, ResetForgetsHandlesAndRecords) {
   Entry<BuildString>("REALBuildString")("x", 1);
   Reset();

@@ -49,12 +49,26 @@ static_assert(sizeof(StringData) == 40);
   X(PluginRegisterModule,                    void(ModuleRecord))                                  \
   /* objects */                                                                                   \
   X(PluginNewInstance,                       Handle(const char *))                                \
+  X(pluginObjectType,                        void *(const char *))                                \
+  X(CreateInstance,                          Handle(void *))                                      \
+  X(PluginNewInstanceOfClass,                Handle(ClassRecord))                                 \
+  X(RuntimeObjectIsa,                        Boolean(Handle, void *))                             \
   X(RuntimeRaiseException,                   void(Handle))                                        \
   X(REALUnlockObject,                        void(Handle))                                        \
   X(REALLockObject,                          void(Handle))                                        \
   /* properties */                                                                                \
   X(REALSetPropValueString,                  Boolean(Handle, const char *, Handle))               \
   X(REALSetPropValueInteger,                 Boolean(Handle, const char *, std::int64_t))         \
+  X(REALSetPropValueDouble,                  Boolean(Handle, const char *, double))               \
+  X(REALSetPropValueBoolean,                 Boolean(Handle, const char *, Boolean))              \
+  X(REALSetPropValueObject,                  Boolean(Handle, const char *, Handle))               \
+  X(REALGetPropValueString,                  long(Handle, const char *, Handle *))                \
+  X(REALGetPropValueInteger,                 long(Handle, const char *, std::int64_t *))          \
+  X(REALGetPropValueDouble,                  long(Handle, const char *, double *))                \
+  X(REALGetPropValueBoolean,                 long(Handle, const char *, Boolean *))               \
+  X(REALGetPropValueObject,                  long(Handle, const char *, Handle *))                \
+  /* events */                                                                                    \
+  X(GetEventInstance,                        void *(Handle, std::int64_t))                        \
   /* strings */                                                                                   \
   X(REALLockString,                          void(Handle))                                        \
   X(REALUnlockString,                        void(Handle))                                        \

@@ -1,25 +1,110 @@
-// Objects: instances the plug-in makes (the exception classes), their
-// references, and raising one as the outcome of the running call.
+// Objects: class references by name, instances the plug-in makes (of the
+// exception classes, and of the classes the host received, their
+// constructors run), their references, whether one is of a class, and
+// raising one as the outcome of the running call.
+#include "host/lib/declarations/declaration.h"
 #include "host/lib/entries/entry_functions.h"
 #include "host/lib/entries/entry_support.h"
+#include "host/lib/instances/instance_state.h"
 #include "host/lib/instances/instances.h"
 
 namespace zrk::host::internal {
 
-Handle PluginNewInstance(const char *className) {
+namespace {
+
+std::string Shown(ClassRef type) { return type != nullptr ? "class " + ClassName(type) : "null"; }
+
+// A new instance of a class the host received, its constructors run (not
+// under the lock: they are the plug-in's code).
+Handle NewReceivedInstance(ClassRef type, const std::string &call) {
+  void *object = IsReceivedClass(type) ? NewInstance(type) : nullptr;
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
-  void *object = nullptr;
-  if (className != nullptr && Contains(state.scenario.instantiableClasses, className) &&
-      !Contains(state.scenario.refusedClasses, className)) {
-    HandleInfo info;
-    info.kind = HandleKind::Object;
-    info.className = className;
-    object = AddHandle(state, std::move(info));
-  }
-  state.calls.push_back("PluginNewInstance(" + Quoted(className) + ") -> " +
-                        Describe(state, object));
+  state.calls.push_back(call + " -> " + Describe(state, object));
   return object;
+}
+
+}  // namespace
+
+// By name: the exception classes the scenario lets the plug-in make, and
+// every class the host received.
+Handle PluginNewInstance(const char *className) {
+  {
+    State &state = TheState();
+    const std::lock_guard<std::mutex> hold(state.lock);
+    if (className != nullptr && Contains(state.scenario.instantiableClasses, className)) {
+      void *object = nullptr;
+      if (!Contains(state.scenario.refusedClasses, className)) {
+        HandleInfo info;
+        info.kind = HandleKind::Object;
+        info.className = className;
+        object = AddHandle(state, std::move(info));
+      }
+      state.calls.push_back("PluginNewInstance(" + Quoted(className) + ") -> " +
+                            Describe(state, object));
+      return object;
+    }
+  }
+  const ClassRef type = className != nullptr ? FindInstanceClass(className) : nullptr;
+  return NewReceivedInstance(type, "PluginNewInstance(" + Quoted(className) + ")");
+}
+
+void *pluginObjectType(const char *className) {
+  const ClassRef type = className != nullptr ? FindInstanceClass(className) : nullptr;
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  state.calls.push_back("pluginObjectType(" + Quoted(className) + ") -> " + Shown(type));
+  return const_cast<InstanceClass *>(type);
+}
+
+// The class reference is one pluginObjectType gave; anything else is not
+// looked into.
+Handle CreateInstance(void *classRef) {
+  ClassRef type = nullptr;
+  {
+    State &state = TheState();
+    const std::lock_guard<std::mutex> hold(state.lock);
+    for (const auto &c : state.instances.classes) {
+      if (c.get() == classRef) type = c.get();
+    }
+    if (type == nullptr && classRef != nullptr) {
+      state.faults.push_back("CreateInstance of a value that is no class reference");
+    }
+  }
+  return NewReceivedInstance(type, "CreateInstance(" + Shown(type) + ")");
+}
+
+Handle PluginNewInstanceOfClass(ClassRecord record) {
+  const ClassRef type = InstanceClassOfRecord(record);
+  if (type == nullptr) {
+    State &state = TheState();
+    const std::lock_guard<std::mutex> hold(state.lock);
+    state.faults.push_back("PluginNewInstanceOfClass of a record the host never received");
+  }
+  return NewReceivedInstance(type, "PluginNewInstanceOfClass(" + Shown(type) + ")");
+}
+
+Boolean RuntimeObjectIsa(Handle object, void *classRef) {
+  const ClassRef type = ClassOfInstance(object);
+  Boolean answer = 0;
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  ClassRef ancestor = nullptr;
+  for (const auto &c : state.instances.classes) {
+    if (c.get() == classRef) ancestor = c.get();
+  }
+  const HandleInfo *info = Lookup(state, object);
+  if (type != nullptr && ancestor != nullptr) {
+    for (const InstanceClass *c = type; c != nullptr; c = c->super) {
+      if (c == ancestor) answer = 1;
+    }
+  } else if (info != nullptr && ancestor != nullptr) {
+    // An object without instance memory (an exception): by its class name.
+    answer = SameName(info->className, ClassName(ancestor)) ? 1 : 0;
+  }
+  state.calls.push_back("RuntimeObjectIsa(" + Describe(state, object) + ", " + Shown(ancestor) +
+                        ") -> " + std::to_string(answer));
+  return answer;
 }
 
 void RuntimeRaiseException(Handle exception) {

@@ -1,46 +1,272 @@
-// Properties by name: what the plug-in assigns to an object's properties.
+// Properties by name.  On an instance of a class the host received, the
+// property is found along the lineage (in any letter case) and read or
+// assigned through its accessors, getter(instance, param) and
+// setter(instance, param, value), or the host's standard storage; the
+// entry answers 0 for a name the class lacks or a property of another
+// kind.  On any other object (an exception) the host keeps what is
+// assigned by name.
+//
+// A String or Object read is locked for the plug-in, which owns that
+// reference then: what storage holds and what a getter returns are lent.
+#include <optional>
+
+#include "host/lib/calls/member_call.h"
+#include "host/lib/declarations/declaration.h"
 #include "host/lib/entries/entry_functions.h"
 #include "host/lib/entries/entry_support.h"
+#include "host/lib/instances/instance_state.h"
+#include "host/lib/instances/instances.h"
+#include "host/lib/instances/standard_storage.h"
+#include "host/lib/records/received_members.h"
 
 namespace zrk::host::internal {
 
 namespace {
 
-Boolean SetProperty(State &state, void *object, const char *property, PropertyValue value,
-                    const std::string &shown, const char *entry) {
-  HandleInfo *info = LiveObject(state, object, entry);
-  Boolean answer = 0;
-  if (info != nullptr && property != nullptr) {
-    info->properties[property] = std::move(value);
-    answer = state.scenario.setPropertyAnswer;
-  } else if (property == nullptr) {
-    state.faults.push_back(std::string(entry) + " with a null property name");
+enum class Kind { String, Integer, Double, Boolean, Object };
+
+bool OfKind(ValueType type, Kind kind) {
+  switch (kind) {
+    case Kind::String:
+      return IsStringType(type);
+    case Kind::Integer:
+      return ChannelOfType(type) == Channel::Integer;
+    case Kind::Double:
+      return ChannelOfType(type) == Channel::Double;
+    case Kind::Boolean:
+      return ChannelOfType(type) == Channel::Boolean;
+    case Kind::Object:
+      return ChannelOfType(type) == Channel::Handle && !IsStringType(type);
   }
-  state.calls.push_back(std::string(entry) + "(" + Describe(state, object) + ", " +
-                        Quoted(property) + ", " + shown + ") -> " + std::to_string(answer));
+  return false;
+}
+
+// What the host needs of a received property to reach it without the
+// lock held.
+struct NamedProperty {
+  ReceivedProperty property;
+  const void *ownerRecord = nullptr;
+};
+
+enum class Found { Nothing, Kept, Received };
+
+// Finds the property; records a fault for a dead object or a null name.
+// Kept: the object is of no received class and keeps values by name.
+Found Look(const void *object, const char *name, const char *entry, NamedProperty &out) {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  const HandleInfo *info = LiveObject(state, object, entry);
+  if (info == nullptr) return Found::Nothing;
+  if (name == nullptr) {
+    state.faults.push_back(std::string(entry) + " with a null property name");
+    return Found::Nothing;
+  }
+  const ReceivedMembers members = ReadReceivedMembers(state.registrations);
+  const ReceivedClass *type = members.FindClass(info->className);
+  if (type == nullptr) return Found::Kept;
+  for (const ReceivedClass *c : members.Lineage(*type)) {
+    for (const ReceivedProperty &p : c->properties) {
+      if (!SameName(p.name, name)) continue;
+      out = NamedProperty{.property = p, .ownerRecord = c->record};
+      return Found::Received;
+    }
+  }
+  return Found::Nothing;
+}
+
+void Log(const std::string &line) {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  state.calls.push_back(line);
+}
+
+void Fault(const std::string &line) {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  state.faults.push_back(line);
+}
+
+std::string Shown(const Value &value) {
+  switch (ChannelOfValue(value)) {
+    case Channel::Boolean:
+      return std::to_string(std::get<0>(value));
+    case Channel::Integer:
+      return std::to_string(std::get<1>(value));
+    case Channel::Double:
+      return Number(std::get<2>(value));
+    case Channel::Handle:
+      break;
+  }
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  return Describe(state, std::get<3>(value));
+}
+
+void LockForPlugin(const Value &value, Kind kind, const char *entry) {
+  void *handle = ChannelOfValue(value) == Channel::Handle ? std::get<3>(value) : nullptr;
+  if (handle == nullptr) return;
+  if (kind == Kind::Object) LockObject(handle, entry);
+  if (kind == Kind::String) {
+    State &state = TheState();
+    const std::lock_guard<std::mutex> hold(state.lock);
+    if (HandleInfo *info = LiveString(state, handle, entry)) ++info->references;
+  }
+}
+
+// The value of a received property, through its getter or storage; none
+// (with the fault recorded) when it cannot be read.
+std::optional<Value> Read(void *object, const NamedProperty &named, Kind kind, const char *entry) {
+  const ReceivedProperty &p = named.property;
+  if (!OfKind(p.valueType, kind)) return std::nullopt;
+  if (p.getter.standard) {
+    const StoredProperty stored{
+        .owner = InstanceClassOfRecord(named.ownerRecord), .param = p.param, .type = p.type};
+    std::string error;
+    std::optional<Value> value = ReadStoredProperty(object, stored, error);
+    if (!value) {
+      Fault(std::string(entry) + " of \"" + p.name + "\": " + error);
+      return std::nullopt;
+    }
+    LockForPlugin(*value, kind, entry);
+    return value;
+  }
+  if (p.getter.function == nullptr) return std::nullopt;
+  const Value arguments[] = {Value(std::in_place_index<3>, object),
+                             Value(std::in_place_index<1>, std::int64_t{p.param})};
+  const CallResult called =
+      CallMember(p.getter.function, PropertyGetterShape(p.valueType, true), arguments);
+  if (!called.called || !called.value) {
+    Fault(std::string(entry) + " of \"" + p.name + "\": " + called.error);
+    return std::nullopt;
+  }
+  LockForPlugin(*called.value, kind, entry);
+  return called.value;
+}
+
+template <typename T>
+long GetProperty(void *object, const char *name, T *out, Kind kind, const char *entry) {
+  NamedProperty named;
+  std::optional<Value> value;
+  const Found found = Look(object, name, entry, named);
+  if (found == Found::Received) value = Read(object, named, kind, entry);
+  if (found == Found::Kept) {
+    State &state = TheState();
+    const std::lock_guard<std::mutex> hold(state.lock);
+    const HandleInfo *info = Lookup(state, object);
+    const auto kept = info->properties.find(name);
+    if (kept != info->properties.end()) {
+      if (const auto *number = std::get_if<std::int64_t>(&kept->second);
+          number != nullptr && kind == Kind::Integer) {
+        value = Value(std::in_place_index<1>, *number);
+      }
+    }
+  }
+  const std::string call = std::string(entry) + "(" + Shown(Value(std::in_place_index<3>, object)) +
+                           ", " + Quoted(name) + ")";
+  if (!value) {
+    Log(call + " -> 0");
+    return 0;
+  }
+  if (out == nullptr) {
+    Fault(std::string(entry) + " into a null pointer");
+  } else {
+    *out = std::get<T>(*value);  // the entry's type is the channel's
+  }
+  Log(call + " -> 1, " + Shown(*value));
+  return 1;
+}
+
+Boolean SetProperty(void *object, const char *name, const Value &value, Kind kind,
+                    PropertyValue kept, const char *entry) {
+  NamedProperty named;
+  const Found found = Look(object, name, entry, named);
+  Boolean answer = 0;
+  if (found == Found::Kept) {
+    State &state = TheState();
+    const std::lock_guard<std::mutex> hold(state.lock);
+    Lookup(state, object)->properties[name] = std::move(kept);
+    answer = state.scenario.setPropertyAnswer;
+  } else if (found == Found::Received && OfKind(named.property.valueType, kind)) {
+    const ReceivedProperty &p = named.property;
+    if (p.setter.standard) {
+      const StoredProperty stored{
+          .owner = InstanceClassOfRecord(named.ownerRecord), .param = p.param, .type = p.type};
+      const std::string error = WriteStoredProperty(object, stored, value);
+      if (error.empty()) {
+        answer = 1;
+      } else {
+        Fault(std::string(entry) + " of \"" + p.name + "\": " + error);
+      }
+    } else if (p.setter.function != nullptr) {
+      const Value arguments[] = {Value(std::in_place_index<3>, object),
+                                 Value(std::in_place_index<1>, std::int64_t{p.param}), value};
+      const CallResult called =
+          CallMember(p.setter.function, PropertySetterShape(p.valueType, true), arguments);
+      if (called.called) {
+        answer = 1;
+      } else {
+        Fault(std::string(entry) + " of \"" + p.name + "\": " + called.error);
+      }
+    }
+  }
+  Log(std::string(entry) + "(" + Shown(Value(std::in_place_index<3>, object)) + ", " +
+      Quoted(name) + ", " + Shown(value) + ") -> " + std::to_string(answer));
   return answer;
 }
 
 }  // namespace
 
 Boolean REALSetPropValueString(Handle object, const char *property, Handle string) {
-  State &state = TheState();
-  const std::lock_guard<std::mutex> hold(state.lock);
-  PropertyValue value;
+  PropertyValue kept;
   if (string != nullptr) {
+    State &state = TheState();
+    const std::lock_guard<std::mutex> hold(state.lock);
     if (const HandleInfo *text = LiveString(state, string, "REALSetPropValueString")) {
-      value = text->string;
+      kept = text->string;
     }
   }
-  return SetProperty(state, object, property, std::move(value), Describe(state, string),
-                     "REALSetPropValueString");
+  return SetProperty(object, property, Value(std::in_place_index<3>, string), Kind::String,
+                     std::move(kept), "REALSetPropValueString");
 }
 
 Boolean REALSetPropValueInteger(Handle object, const char *property, std::int64_t number) {
-  State &state = TheState();
-  const std::lock_guard<std::mutex> hold(state.lock);
-  return SetProperty(state, object, property, number, std::to_string(number),
+  return SetProperty(object, property, Value(std::in_place_index<1>, number), Kind::Integer, number,
                      "REALSetPropValueInteger");
+}
+
+Boolean REALSetPropValueDouble(Handle object, const char *property, double number) {
+  return SetProperty(object, property, Value(std::in_place_index<2>, number), Kind::Double, number,
+                     "REALSetPropValueDouble");
+}
+
+Boolean REALSetPropValueBoolean(Handle object, const char *property, Boolean value) {
+  return SetProperty(object, property, Value(std::in_place_index<0>, value), Kind::Boolean,
+                     value != 0, "REALSetPropValueBoolean");
+}
+
+Boolean REALSetPropValueObject(Handle object, const char *property, Handle value) {
+  return SetProperty(object, property, Value(std::in_place_index<3>, value), Kind::Object, {},
+                     "REALSetPropValueObject");
+}
+
+long REALGetPropValueString(Handle object, const char *property, Handle *out) {
+  return GetProperty(object, property, out, Kind::String, "REALGetPropValueString");
+}
+
+long REALGetPropValueInteger(Handle object, const char *property, std::int64_t *out) {
+  return GetProperty(object, property, out, Kind::Integer, "REALGetPropValueInteger");
+}
+
+long REALGetPropValueDouble(Handle object, const char *property, double *out) {
+  return GetProperty(object, property, out, Kind::Double, "REALGetPropValueDouble");
+}
+
+long REALGetPropValueBoolean(Handle object, const char *property, Boolean *out) {
+  return GetProperty(object, property, out, Kind::Boolean, "REALGetPropValueBoolean");
+}
+
+long REALGetPropValueObject(Handle object, const char *property, Handle *out) {
+  return GetProperty(object, property, out, Kind::Object, "REALGetPropValueObject");
 }
 
 }  // namespace zrk::host::internal

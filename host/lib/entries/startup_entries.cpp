@@ -4,6 +4,7 @@
 
 #include "host/lib/entries/entry_functions.h"
 #include "host/lib/entries/entry_support.h"
+#include "host/lib/entries/event_handlers.h"
 
 namespace zrk::host::internal {
 
@@ -28,6 +29,10 @@ void Register(RecordKind kind, void *record, const char *entry) {
     registration.decodedClass = DecodeClass(record);
     name = registration.decodedClass.name;
     if (kind == RecordKind::Class) NoteClassRecord(state, record, registration.decodedClass);
+    if (kind == RecordKind::Class && registration.decodedClass.events.present) {
+      IdentifyEvents(state, const_cast<void *>(record),
+                     registration.decodedClass.events.items.size());
+    }
   }
   state.registrations.push_back(std::move(registration));
   state.calls.push_back(std::string(entry) + "(" + name.value_or("null") + ")");

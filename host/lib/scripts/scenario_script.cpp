@@ -253,6 +253,16 @@ void ParseAction(LineReader &reader, const std::string &keyword, Action &action)
   } else if (SameName(keyword, "call") || SameName(keyword, "read")) {
     action.kind = SameName(keyword, "call") ? ActionKind::Call : ActionKind::Read;
     ParseTarget(reader, action);
+  } else if (SameName(keyword, "handle")) {
+    action.kind = ActionKind::Handle;
+    ParseTarget(reader, action);
+    if (!reader.Failed() && !reader.AtEnd()) {
+      if (!SameName(reader.Word("\"returns\" and the handler's result"), "returns")) {
+        reader.Fail("expected \"returns\" and the handler's result");
+      } else {
+        action.assigned = reader.Value();
+      }
+    }
   } else if (SameName(keyword, "assign")) {
     action.kind = ActionKind::Assign;
     ParseTarget(reader, action);

@@ -27,6 +27,10 @@
 //   release p                        drop the script's reference to an
 //                                    instance (or control) and forget the name
 //   handles                          show every live handle and its references
+//   handle t.Action returns 5        install a handler of t's event Action that
+//                                    GetEventInstance gives the plug-in; each call
+//                                    of it shows (`> event Action(#1, 2) -> 5`).
+//                                    "returns" only for an event with a result
 //
 // Values: integers (-5, &hFF, &b101), decimals (2.5, 1e3), colours
 // (&cFF8000), True, False, Nil, "text" (a UTF-8 host string; \" and \\
@@ -74,6 +78,7 @@ enum class ActionKind {
   Assign,
   Release,
   Handles,
+  Handle,
 };
 
 struct Action {
@@ -92,7 +97,7 @@ struct Action {
   std::string member;  // Call, Read, Assign
   bool hasArguments = false;
   std::vector<Literal> arguments;
-  std::optional<Literal> assigned;  // Assign
+  std::optional<Literal> assigned;  // Assign; Handle: the handler's result
 };
 
 struct ScriptParse {

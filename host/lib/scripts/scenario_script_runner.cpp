@@ -8,6 +8,7 @@
 #include "host/lib/calls/member_call.h"
 #include "host/lib/emulator.h"
 #include "host/lib/emulator_state.h"
+#include "host/lib/entries/event_handlers.h"
 #include "host/lib/instances/host_classes.h"
 #include "host/lib/instances/instance.h"
 #include "host/lib/instances/instances.h"
@@ -238,6 +239,9 @@ class Runner {
         Note('=', DescribeLiveHandles());
         ok = true;
         break;
+      case ActionKind::Handle:
+        ok = InstallHandler(action);
+        break;
       default:
         ok = UseMember(action);
         break;
@@ -374,6 +378,40 @@ class Runner {
       if (!destroyed[i].destructors.empty()) Note('~', DescribeDestruction(destroyed[i]));
     }
     destructionsSeen_ = destroyed.size();
+  }
+
+  // A handler for an event of the variable's class (or of a received
+  // super-class), returning the value the line gives.
+  bool InstallHandler(const Action &action) {
+    const auto variable = variables_.find(Key(action.target));
+    if (variable == variables_.end() || variable->second.control) {
+      return Fail("unknown instance \"" + action.target + "\"");
+    }
+    const ReceivedClass *type = members_.FindClass(variable->second.className);
+    std::optional<ReceivedEvent> event;
+    if (type != nullptr) {
+      for (const ReceivedClass *c : members_.Lineage(*type)) {
+        if (!event) event = FindReceivedEvent(c->record, action.member);
+      }
+    }
+    if (!event) {
+      return Fail(variable->second.className + " has no event \"" + action.member + "\"");
+    }
+    const std::optional<TypeRef> &resultType = event->declaration.result;
+    if (resultType.has_value() != action.assigned.has_value()) {
+      return Fail(resultType ? event->text + ": a handler returns a value (\"returns VALUE\")"
+                             : event->text + ": the event has no result to return");
+    }
+    std::optional<Value> result;
+    if (resultType) {
+      if (LiteralFit(*action.assigned, *resultType) == 0) {
+        return Fail(event->text + ": the value does not fit " + resultType->name);
+      }
+      result = LiteralValueFor(*action.assigned, *resultType, made_);
+    }
+    const std::string error = InstallEventHandler(variable->second.handle, *event, result);
+    if (!error.empty()) return Fail(event->text + ": " + error);
+    return true;
   }
 
   bool ReleaseVariable(const Action &action) {

@@ -236,10 +236,14 @@ Class entriesClass = {
 
 }  // namespace
 
+// The objects and properties part (entry_object_parts.cpp).
+void RegisterEntryObjectParts();
+
 void RegisterEntryParts() {
   if (const auto registerClass = Entry<void (*)(Class *)>("PluginRegisterClass")) {
     registerClass(&entriesClass);
   }
+  RegisterEntryObjectParts();
 }
 
 }  // namespace sdk_style
