@@ -356,7 +356,10 @@ TEST_F(EntriesTest, ClassesAndEventsTheHostNeverReceivedAnswerNull) {
   EXPECT_EQ(Entry<Create>("CreateInstance")(nullptr), nullptr);
   int notAClass = 0;
   EXPECT_EQ(Entry<Create>("CreateInstance")(&notAClass), nullptr);
-  EXPECT_EQ(Entry<Create>("PluginNewInstanceOfClass")(&notAClass), nullptr);
+  using OfRecord = void *(*)(entry_shape::ClassRecord);
+  EXPECT_EQ(Entry<OfRecord>("PluginNewInstanceOfClass")(
+                reinterpret_cast<entry_shape::ClassRecord>(&notAClass)),
+            nullptr);
   void *exception = Entry<NewInstance>("PluginNewInstance")("RuntimeException");
   EXPECT_EQ(Entry<Isa>("RuntimeObjectIsa")(exception, nullptr), 0);
   EXPECT_EQ(Entry<EventInstance>("GetEventInstance")(exception, 1), nullptr);
