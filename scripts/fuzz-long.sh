@@ -12,8 +12,9 @@
 #   merged/    the same, minimised (-merge=1) at the end
 #   findings/  crash-*, leak-*, oom-*, timeout-* inputs, one per finding
 #   fuzz-N.log each job's output
-# The summary gives executions, inputs a second (per worker and in all),
-# the peak RSS of any worker, the corpus sizes and the findings; the exit
+# The summary gives executions, inputs a second (per worker and in all,
+# and per CPU second, which a busy machine does not lower), the peak RSS
+# of any worker, the corpus sizes and the findings; the exit
 # status is 1 when there is a finding.  A worker that finds a fault stops
 # there and leaves its input in findings/; replay it with
 #   build/linux/fuzz/submission_fuzzer $FUZZ_DIR/findings/crash-...
@@ -36,17 +37,26 @@ seeds="$root/fuzz/corpus/submission_fuzzer"
 cmake --preset linux >/dev/null
 cmake --build build/linux -j "${JOBS:-$(nproc)}" --target submission_fuzzer >/dev/null
 
-rm -rf "$dir/findings" "$dir/merged" "$dir"/fuzz-*.log
+rm -rf "$dir/findings" "$dir/merged" "$dir"/fuzz-*.log "$dir"/jobs.*
 mkdir -p "$dir/corpus" "$dir/findings" "$dir/merged"
 cp build/linux/fuzz/submission_fuzzer "$dir/submission_fuzzer"
 before="$(find "$dir/corpus" -type f | wc -l)"
 
 echo "fuzz-long: $workers workers for $seconds s in $dir"
 # A job's RSS above 1 GB, or one input taking over 10 s, is a finding.
-(cd "$dir" && ASAN_OPTIONS=quarantine_size_mb=32 ./submission_fuzzer \
+# The CPU time all jobs got is kept, to tell the fuzzer's own speed from
+# what a busy machine left it.
+(cd "$dir" && ASAN_OPTIONS=quarantine_size_mb=32 python3 - ./submission_fuzzer \
   -jobs="$workers" -workers="$workers" -max_total_time="$seconds" -print_final_stats=1 \
   -max_len=4096 -rss_limit_mb=1024 -timeout=10 -artifact_prefix="$dir/findings/" \
-  corpus "$seeds" >"$dir/jobs.log" 2>&1) || true
+  corpus "$seeds" <<'PY'
+import resource, subprocess, sys
+with open("jobs.log", "w") as log:
+    subprocess.run(sys.argv[1:], stdout=log, stderr=subprocess.STDOUT)
+used = resource.getrusage(resource.RUSAGE_CHILDREN)
+open("jobs.cpu", "w").write("%f\n" % (used.ru_utime + used.ru_stime))
+PY
+) || true
 
 after="$(find "$dir/corpus" -type f | wc -l)"
 (cd "$dir" && ./submission_fuzzer -merge=1 merged corpus "$seeds" >"$dir/merge.log" 2>&1) || true
@@ -71,6 +81,10 @@ if rates:
     lines.append(("inputs/s per worker", "%d on average, %d at the lowest" %
                   (sum(rates) / len(rates), min(rates))))
     lines.append(("inputs/s in all", "%d" % (executions / seconds)))
+    cpu = float(open(os.path.join(d, "jobs.cpu")).read())
+    if cpu:
+        lines.append(("inputs per CPU s", "%d, the workers having had %d%% of a core each" %
+                      (executions / cpu, 100 * cpu / (workers * seconds))))
 lines.append(("peak RSS", "%d MB (the most of any worker)" % rss))
 lines.append(("corpus", "%d -> %d inputs (%d new); %d once merged with the seeds" %
               (before, after, added, merged)))
