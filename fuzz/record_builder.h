@@ -1,6 +1,7 @@
 // Definition records built from fuzz input.  Every array and text is its
-// own exact-sized heap block, so that a read past an element or past a
-// terminating zero lands in a sanitizer's red zone.  Lists are consistent,
+// own exact-sized heap block (the quiet elements of a long list share one
+// text), so that a read past an element or past a terminating zero lands
+// in a sanitizer's red zone.  Lists are consistent,
 // absent with any count, or present with a count of 0; a count is never
 // larger than the array it comes with, which no caller can check.
 #pragma once
