@@ -576,7 +576,7 @@ class Runner {
       value = ReadStoredProperty(target, property, error);
       if (!value) return Fail("cannot read " + chosen.description + ": " + error);
     }
-    WriteOutcome(value, TakePendingException());
+    WriteOutcome(value, TakePendingException(), TypeNamed(chosen.stored->type));
     return true;
   }
 

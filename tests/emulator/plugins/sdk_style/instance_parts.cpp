@@ -9,7 +9,8 @@
 //     Sub Drop()
 //     Shared Function ShapesDestroyed() As Integer
 //   Class SquareZRK Inherits ShapeZRK
-//     Side As Double, Corner As UInt8, Label As String
+//     Side As Double, Corner As UInt8, Label As String, Weight As UInt64,
+//     Tint As Color
 //     Sub DescribeSquare()
 //     Shared Function SquaresDestroyed() As Integer
 //
@@ -53,6 +54,8 @@ struct SquareData {
   double side;
   std::uint8_t corner;
   Handle label;
+  std::uint64_t weight;
+  std::uint32_t tint;
 };
 
 extern Class shapeClass;
@@ -193,6 +196,8 @@ Property squareProperties[] = {
     Stored("Side",   "Double", offsetof(SquareData, side)),
     Stored("Corner", "UInt8",  offsetof(SquareData, corner)),
     Stored("Label",  "String", offsetof(SquareData, label)),
+    Stored("Weight", "UInt64", offsetof(SquareData, weight)),
+    Stored("Tint",   "Color",  offsetof(SquareData, tint)),
 };
 Method squareMethods[] = {
     Member(DescribeSquare, "DescribeSquare()"),
