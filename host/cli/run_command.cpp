@@ -2,7 +2,9 @@
 // scenario script against the plug-in (or a package's part, named on the
 // first line) and prints its transcript.  A line that cannot be
 // carried out ends the run after the transcript so far, with
-// "plugin-host: SCRIPT:line N: ..." on stderr and exit status 1.
+// "plugin-host: SCRIPT:line N: ..." on stderr and exit status 1.  The
+// transcript is written as the run goes, so a crash in the plug-in leaves
+// it on stdout up to and with the line that crashed.
 #include "host/cli/run_command.h"
 
 #include <cstdio>
@@ -39,9 +41,8 @@ void Run(const RunArguments &arguments) {
   }
   const ScriptRun run = RunScenarioScript(
       input.Library(), text.str(),
-      ScriptOptions{.rawPointers = arguments.rawPointers, .scriptName = arguments.script});
-  (void)std::fwrite(run.transcript.data(), 1, run.transcript.size(), stdout);
-  (void)std::fflush(stdout);
+      ScriptOptions{
+          .rawPointers = arguments.rawPointers, .scriptName = arguments.script, .stream = stdout});
   if (!run.error.empty()) throw std::runtime_error(arguments.script + ":" + run.error);
 }
 

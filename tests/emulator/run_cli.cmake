@@ -3,7 +3,8 @@
 #   LIBRARY), LIBRARY, EXPECT (0, "error", or the exact non-zero status of
 #   a failure), GOLDEN (file, optional), ERROR_TEXT (a regular expression
 #   the one error line must match, optional), OUTPUT_TEXT (a regular
-#   expression stdout must match, in place of GOLDEN), TEMP (a folder made
+#   expression stdout must match, in place of GOLDEN or, for a failure,
+#   of its being empty), TEMP (a folder made
 #   empty and passed as TMPDIR, which must be empty again afterwards)
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "@LIBRARY@" "${LIBRARY}" args "${ARGS}")
@@ -37,7 +38,11 @@ if(EXPECT STREQUAL "error" OR EXPECT MATCHES "^[1-9][0-9]*$")
   if(ERROR_TEXT AND NOT err MATCHES "${ERROR_TEXT}")
     message(FATAL_ERROR "the error line lacks \"${ERROR_TEXT}\":\n${err}")
   endif()
-  if(NOT out STREQUAL "")
+  if(OUTPUT_TEXT)
+    if(NOT out MATCHES "${OUTPUT_TEXT}")
+      message(FATAL_ERROR "the output before the failure does not match \"${OUTPUT_TEXT}\":\n${out}")
+    endif()
+  elseif(NOT out STREQUAL "")
     message(FATAL_ERROR "a failure printed to stdout:\n${out}")
   endif()
   return()

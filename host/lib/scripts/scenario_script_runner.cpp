@@ -177,6 +177,7 @@ class Runner {
     bool ok = true;
     for (const Action &action : parsed.actions) {
       Write(action.text);
+      Flush();
       line_ = action.line;
       SetFaultStep(options_.scriptName + (options_.scriptName.empty() ? "" : ":") + "line " +
                    std::to_string(action.line) + " (" + action.text + ")");
@@ -184,11 +185,20 @@ class Runner {
       if (!ok) break;
     }
     if (ok && loaded_) EndProgram("end of run");
+    Flush();
     return {.transcript = std::move(transcript_), .error = std::move(error_)};
   }
 
  private:
   void Write(const std::string &text) { transcript_ += text + "\n"; }
+  // What is written so far goes to the stream, if there is one.  Nothing
+  // written is changed afterwards: a heading is only ever put in after it.
+  void Flush() {
+    if (options_.stream == nullptr) return;
+    (void)std::fwrite(transcript_.data(), 1, transcript_.size(), options_.stream);
+    (void)std::fflush(options_.stream);
+    transcript_.clear();
+  }
   void Note(char mark, const std::string &text) { Write(std::string("  ") + mark + " " + text); }
 
   bool Fail(const std::string &message) {

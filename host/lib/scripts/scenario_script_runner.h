@@ -23,6 +23,7 @@
 // plug-in ends the process with one line that says where it happened.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,11 @@ namespace zrk::host {
 struct ScriptOptions {
   bool rawPointers = false;  // leave pointers in channel lines as printed
   std::string scriptName;    // names the script in the line a crash ends a run with
+  // When set, the transcript is written here as the run goes, each
+  // script line before it is carried out, so that a crash that ends the
+  // process leaves what came before it; the returned transcript is then
+  // empty.
+  std::FILE *stream = nullptr;
 };
 
 struct ScriptRun {
