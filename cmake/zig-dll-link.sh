@@ -17,7 +17,10 @@
 #  - /Brepro: no time stamp, the ids derived from the content;
 #  - /OPT:REF,ICF: unreferenced sections dropped and identical ones
 #    folded, which lld leaves out by default when it writes a PDB;
-#  - the PDB named without a folder, beside the DLL.
+#  - the PDB named without a folder, beside the DLL;
+#  - where the objects are bitcode (link-time optimisation), the object
+#    the optimisation made is kept as WORKDIR/lto.obj, for the binary
+#    checks to read as they read the others.
 #
 # Commands other than a DLL link run unchanged.
 set -euo pipefail
@@ -165,5 +168,10 @@ esac
 
 # Relative paths in the PDB are made absolute against a fixed folder, not
 # the build folder: /Brepro derives the DLL's ids from the PDB's content.
-exec "$zig" lld-link -Brepro -OPT:REF -OPT:ICF -DEBUG "-PDB:$pdb" "-PDBALTPATH:${pdb##*/}" \
-  '-PDBSOURCEPATH:C:\ZRKNSControl' "${relink[@]}"
+# The saved intermediate files are named after the DLL; all but the
+# optimised object go.
+rm -f "$workdir/lto.obj"
+"$zig" lld-link -Brepro -OPT:REF -OPT:ICF -DEBUG "-PDB:$pdb" "-PDBALTPATH:${pdb##*/}" \
+  '-PDBSOURCEPATH:C:\ZRKNSControl' -lldsavetemps "${relink[@]}"
+[ -f "$out.lto.obj" ] && mv "$out.lto.obj" "$workdir/lto.obj"
+rm -f "$out".*.bc "$out.resolution.txt"

@@ -67,12 +67,20 @@ holds_no_machine_path() {
 }
 
 # The library's objects hold no constructor tables: nothing runs at load.
+# Bitcode (link-time optimisation) is judged by the object the link made
+# of it (lto.obj beside it); every other object must read as one.
 no_constructor_sections() {
-  local dir="$1" objects found=0
+  local dir="$1" objects sections found=0
   objects="$(find "$dir" -name '*.o' -o -name '*.obj' 2>/dev/null)"
   [ -n "$objects" ] || { printf '  no objects under %s\n' "$dir"; return 1; }
   for obj in $objects; do
-    if "$readobj" --sections "$obj" | grep -qE 'Name: (\.init_array|\.ctors|\.CRT\$XC)'; then
+    if [ "$(head -c 4 "$obj" | od -An -tx1 | tr -d ' ')" = "4243c0de" ]; then
+      [ -f "$dir/lto.obj" ] || { printf '  bitcode %s, but no %s/lto.obj\n' "$obj" "$dir"; found=1; }
+      continue
+    fi
+    if ! sections="$("$readobj" --sections "$obj" 2>&1)" || grep -q 'warning' <<<"$sections"; then
+      printf '  cannot read %s\n' "$obj"; found=1
+    elif grep -qE 'Name: (\.init_array|\.ctors|\.CRT\$XC)' <<<"$sections"; then
       printf '  constructor table in %s\n' "$obj"; found=1
     fi
   done

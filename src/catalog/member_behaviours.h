@@ -51,9 +51,10 @@ namespace behaviour {
 
 // Writes the trace and gives the zero of Result.  Out of line on purpose:
 // a traced member then needs no stack frame while the switch is off (the
-// switch test, then the zero, or a tail call here).
+// switch test, then the zero, or a tail call here), also when the link
+// optimises across files.
 template <typename Result>
-Result TraceThenZero(const char *text);
+[[gnu::noinline]] Result TraceThenZero(const char *text);
 
 template <typename Signature>
 struct Neutral;

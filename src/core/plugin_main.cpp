@@ -13,7 +13,8 @@ namespace zrk {
 constinit double HostVersion = 0.0;
 constinit std::int32_t SdkVersion = 15;
 constinit const char *PartName = nullptr;
-constinit const char *VersionMarker = nullptr;
+// Kept, with the marker it points to, even where nothing reads it.
+[[gnu::used]] constinit const char *VersionMarker = nullptr;
 
 namespace {
 

@@ -3,7 +3,9 @@
 // part not yet set up refuses the record.  Nothing is changed.  Users
 // search their logs for these texts, so they stand letter for letter,
 // slips and all ("sharedPropertyCounttionCount", "delegates %d").
+#include <cstddef>
 #include <cstring>
+#include <span>
 
 #include "core/check_rules.h"
 #include "core/checks.h"
@@ -20,6 +22,93 @@ namespace {
 constexpr const char kSubclassMarker[] = "ZRK";
 
 bool IsLowerCaseLetter(char c) { return c >= 'a' && c <= 'z'; }
+
+// One list of a record, judged by the pair rule: where its array and its
+// count lie in the record, the largest count it may have (0: it must be
+// empty), and what its line calls the fault.  A table of these in place
+// of a test per list keeps each record check's lines in one place, and
+// its texts share one format.
+struct ListRule {
+  std::uint16_t array;
+  std::uint16_t count;
+  std::uint32_t limit;
+  const char *fault;
+};
+
+// A count that draws a warning whenever it is not 0, whatever its array.
+struct CountRule {
+  std::uint16_t count;
+  const char *label;
+};
+
+const void *ArrayAt(const void *record, std::uint16_t offset) {
+  const void *array = nullptr;
+  std::memcpy(&array, static_cast<const unsigned char *>(record) + offset, sizeof array);
+  return array;
+}
+
+Count CountAt(const void *record, std::uint16_t offset) {
+  Count count = 0;
+  std::memcpy(&count, static_cast<const unsigned char *>(record) + offset, sizeof count);
+  return count;
+}
+
+// `format` takes the record's name, the rule's fault and the count.
+void ReportListFaults(const void *record, std::span<const ListRule> rules, const char *format,
+                      const char *name) {
+  for (const ListRule &rule : rules) {
+    const Count count = CountAt(record, rule.count);
+    if (FailsPairRule(ArrayAt(record, rule.array), count, rule.limit))
+      ReportMessage(format, name, rule.fault, Printed(count));
+  }
+}
+
+// In the order the lines come.  The texts stand as users know them.
+// clang-format off
+constexpr ListRule kClassLists[] = {
+    {.array = offsetof(ClassDefinition, properties),       .count = offsetof(ClassDefinition, propertyCount),       .limit = kListLimit,          .fault = "propertyCount"},
+    {.array = offsetof(ClassDefinition, methods),          .count = offsetof(ClassDefinition, methodCount),         .limit = kListLimit,          .fault = "methodCount"},
+    {.array = offsetof(ClassDefinition, events),           .count = offsetof(ClassDefinition, eventCount),          .limit = kListLimit,          .fault = "eventCount"},
+    {.array = offsetof(ClassDefinition, eventInstances),   .count = offsetof(ClassDefinition, eventInstanceCount),  .limit = kListLimit,          .fault = "eventInstanceCount"},
+    {.array = offsetof(ClassDefinition, constants),        .count = offsetof(ClassDefinition, constantCount),       .limit = kClassConstantLimit, .fault = "constantCount"},
+    {.array = offsetof(ClassDefinition, sharedProperties), .count = offsetof(ClassDefinition, sharedPropertyCount), .limit = kListLimit,          .fault = "sharedPropertyCounttionCount"},
+    {.array = offsetof(ClassDefinition, sharedMethods),    .count = offsetof(ClassDefinition, sharedMethodCount),   .limit = kListLimit,          .fault = "sharedMethodCount"},
+    {.array = offsetof(ClassDefinition, attributes),       .count = offsetof(ClassDefinition, attributeCount),      .limit = kListLimit,          .fault = "attributeCount"},
+    {.array = offsetof(ClassDefinition, delegates),        .count = offsetof(ClassDefinition, delegateCount),       .limit = kListLimit,          .fault = "delegateCount"},
+    {.array = offsetof(ClassDefinition, enums),            .count = offsetof(ClassDefinition, enumCount),           .limit = kListLimit,          .fault = "enumCount"},
+};
+
+// A limit of 0: the list must be absent and its count 0.
+constexpr ListRule kExtensionLists[] = {
+    {.array = offsetof(ClassDefinition, properties),       .count = offsetof(ClassDefinition, propertyCount),       .limit = kListLimit, .fault = "the wrong propertyCount value: "},
+    {.array = offsetof(ClassDefinition, methods),          .count = offsetof(ClassDefinition, methodCount),         .limit = kListLimit, .fault = "the wrong methodCount value: "},
+    {.array = offsetof(ClassDefinition, events),           .count = offsetof(ClassDefinition, eventCount),          .limit = 0,          .fault = "events: "},
+    {.array = offsetof(ClassDefinition, eventInstances),   .count = offsetof(ClassDefinition, eventInstanceCount),  .limit = 0,          .fault = "event instances: "},
+    {.array = offsetof(ClassDefinition, constants),        .count = offsetof(ClassDefinition, constantCount),       .limit = 0,          .fault = "constants: "},
+    {.array = offsetof(ClassDefinition, sharedProperties), .count = offsetof(ClassDefinition, sharedPropertyCount), .limit = 0,          .fault = "shared Properties: "},
+    {.array = offsetof(ClassDefinition, sharedMethods),    .count = offsetof(ClassDefinition, sharedMethodCount),   .limit = 0,          .fault = "shared Methods: "},
+    {.array = offsetof(ClassDefinition, attributes),       .count = offsetof(ClassDefinition, attributeCount),      .limit = kListLimit, .fault = "wrong attributes: "},
+    {.array = offsetof(ClassDefinition, delegates),        .count = offsetof(ClassDefinition, delegateCount),       .limit = 0,          .fault = "delegates "},
+    {.array = offsetof(ClassDefinition, enums),            .count = offsetof(ClassDefinition, enumCount),           .limit = 0,          .fault = "enums: "},
+};
+
+constexpr CountRule kExtensionCounts[] = {
+    {.count = offsetof(ClassDefinition, propertyCount),       .label = "propertyCount"},
+    {.count = offsetof(ClassDefinition, constantCount),       .label = "constantCount"},
+    {.count = offsetof(ClassDefinition, eventCount),          .label = "eventCount"},
+    {.count = offsetof(ClassDefinition, sharedPropertyCount), .label = "sharedProperties"},
+    {.count = offsetof(ClassDefinition, sharedMethodCount),   .label = "sharedMethods"},
+};
+
+constexpr ListRule kModuleLists[] = {
+    {.array = offsetof(ModuleDefinition, properties), .count = offsetof(ModuleDefinition, propertyCount),  .limit = kListLimit, .fault = "propertyCount"},
+    {.array = offsetof(ModuleDefinition, methods),    .count = offsetof(ModuleDefinition, methodCount),    .limit = kListLimit, .fault = "methodCount"},
+    {.array = offsetof(ModuleDefinition, structures), .count = offsetof(ModuleDefinition, structureCount), .limit = kListLimit, .fault = "structureCount"},
+    {.array = offsetof(ModuleDefinition, enums),      .count = offsetof(ModuleDefinition, enumCount),      .limit = kListLimit, .fault = "enumCount"},
+    {.array = offsetof(ModuleDefinition, attributes), .count = offsetof(ModuleDefinition, attributeCount), .limit = kListLimit, .fault = "attributeCount"},
+    {.array = offsetof(ModuleDefinition, delegates),  .count = offsetof(ModuleDefinition, delegateCount),  .limit = kListLimit, .fault = "delegateCount"},
+};
+// clang-format on
 
 }  // namespace
 
@@ -42,36 +131,7 @@ bool CheckClassDefinition(const ClassDefinition *d) {
     ReportMessage("Error: The class %s has the wrong forSystemUse value: %d", name,
                   Printed(d->forSystemUse));
 
-  if (FailsPairRule(d->properties, d->propertyCount, kListLimit))
-    ReportMessage("Error: The class %s has the wrong propertyCount value: %d", name,
-                  Printed(d->propertyCount));
-  if (FailsPairRule(d->methods, d->methodCount, kListLimit))
-    ReportMessage("Error: The class %s has the wrong methodCount value: %d", name,
-                  Printed(d->methodCount));
-  if (FailsPairRule(d->events, d->eventCount, kListLimit))
-    ReportMessage("Error: The class %s has the wrong eventCount value: %d", name,
-                  Printed(d->eventCount));
-  if (FailsPairRule(d->eventInstances, d->eventInstanceCount, kListLimit))
-    ReportMessage("Error: The class %s has the wrong eventInstanceCount value: %d", name,
-                  Printed(d->eventInstanceCount));
-  if (FailsPairRule(d->constants, d->constantCount, kClassConstantLimit))
-    ReportMessage("Error: The class %s has the wrong constantCount value: %d", name,
-                  Printed(d->constantCount));
-  if (FailsPairRule(d->sharedProperties, d->sharedPropertyCount, kListLimit))
-    ReportMessage("Error: The class %s has the wrong sharedPropertyCounttionCount value: %d", name,
-                  Printed(d->sharedPropertyCount));
-  if (FailsPairRule(d->sharedMethods, d->sharedMethodCount, kListLimit))
-    ReportMessage("Error: The class %s has the wrong sharedMethodCount value: %d", name,
-                  Printed(d->sharedMethodCount));
-  if (FailsPairRule(d->attributes, d->attributeCount, kListLimit))
-    ReportMessage("Error: The class %s has the wrong attributeCount value: %d", name,
-                  Printed(d->attributeCount));
-  if (FailsPairRule(d->delegates, d->delegateCount, kListLimit))
-    ReportMessage("Error: The class %s has the wrong delegateCount value: %d", name,
-                  Printed(d->delegateCount));
-  if (FailsPairRule(d->enums, d->enumCount, kListLimit))
-    ReportMessage("Error: The class %s has the wrong enumCount value: %d", name,
-                  Printed(d->enumCount));
+  ReportListFaults(d, kClassLists, "Error: The class %s has the wrong %s value: %d", name);
 
   if (d->superName != nullptr && d->dataSize != 0 &&
       std::strstr(d->superName, kSubclassMarker) != nullptr)
@@ -117,35 +177,8 @@ bool CheckClassExtension(const ClassDefinition *d) {
     ReportMessage("Error: The class extension %s has the wrong forSystemUse value: %d", name,
                   Printed(d->forSystemUse));
 
-  if (FailsPairRule(d->properties, d->propertyCount, kListLimit))
-    ReportMessage("Error: The class extension %s has the wrong propertyCount value: %d", name,
-                  Printed(d->propertyCount));
-  if (FailsPairRule(d->methods, d->methodCount, kListLimit))
-    ReportMessage("Error: The class extension %s has the wrong methodCount value: %d", name,
-                  Printed(d->methodCount));
   // An extension may declare nothing but methods and properties.
-  if (d->eventCount != 0 || d->events != nullptr)
-    ReportMessage("Error: The class extension %s has events: %d", name, Printed(d->eventCount));
-  if (d->eventInstanceCount != 0 || d->eventInstances != nullptr)
-    ReportMessage("Error: The class extension %s has event instances: %d", name,
-                  Printed(d->eventInstanceCount));
-  if (d->constantCount != 0 || d->constants != nullptr)
-    ReportMessage("Error: The class extension %s has constants: %d", name,
-                  Printed(d->constantCount));
-  if (d->sharedPropertyCount != 0 || d->sharedProperties != nullptr)
-    ReportMessage("Error: The class extension %s has shared Properties: %d", name,
-                  Printed(d->sharedPropertyCount));
-  if (d->sharedMethodCount != 0 || d->sharedMethods != nullptr)
-    ReportMessage("Error: The class extension %s has shared Methods: %d", name,
-                  Printed(d->sharedMethodCount));
-  if (FailsPairRule(d->attributes, d->attributeCount, kListLimit))
-    ReportMessage("Error: The class extension %s has wrong attributes: %d", name,
-                  Printed(d->attributeCount));
-  if (d->delegateCount != 0 || d->delegates != nullptr)
-    ReportMessage("Error: The class extension %s has delegates %d", name,
-                  Printed(d->delegateCount));
-  if (d->enumCount != 0 || d->enums != nullptr)
-    ReportMessage("Error: The class extension %s has enums: %d", name, Printed(d->enumCount));
+  ReportListFaults(d, kExtensionLists, "Error: The class extension %s has %s%d", name);
 
   // The extension's own attributes pass the pair rule only.
   CheckMethods(d->name, d->methods, d->methodCount);
@@ -157,21 +190,12 @@ bool CheckClassExtension(const ClassDefinition *d) {
   CheckDelegates(d->name, d->delegates, d->delegateCount);
 
   // The counts alone, whatever their arrays.
-  if (d->propertyCount != 0)
-    ReportMessage("Warning: The class extension %s has the propertyCount value: %d", name,
-                  Printed(d->propertyCount));
-  if (d->constantCount != 0)
-    ReportMessage("Warning: The class extension %s has the constantCount value: %d", name,
-                  Printed(d->constantCount));
-  if (d->eventCount != 0)
-    ReportMessage("Warning: The class extension %s has the eventCount value: %d", name,
-                  Printed(d->eventCount));
-  if (d->sharedPropertyCount != 0)
-    ReportMessage("Warning: The class extension %s has the sharedProperties value: %d", name,
-                  Printed(d->sharedPropertyCount));
-  if (d->sharedMethodCount != 0)
-    ReportMessage("Warning: The class extension %s has the sharedMethods value: %d", name,
-                  Printed(d->sharedMethodCount));
+  for (const CountRule &rule : kExtensionCounts) {
+    const Count count = CountAt(d, rule.count);
+    if (count != 0)
+      ReportMessage("Warning: The class extension %s has the %s value: %d", name, rule.label,
+                    Printed(count));
+  }
   // Digits, underscores and anything but a to z pass.
   if (d->name != nullptr && IsLowerCaseLetter(d->name[0]))
     ReportMessage("Error: The class extension name %s does not start with capital letter.", name);
@@ -195,24 +219,7 @@ bool CheckModuleDefinition(const ModuleDefinition *d) {
                   d->version, kCurrentREALControlVersion);
   if (d->name == nullptr) ReportMessage("Error: A module without name.");
 
-  if (FailsPairRule(d->properties, d->propertyCount, kListLimit))
-    ReportMessage("Error: The module %s has the wrong propertyCount value: %d", name,
-                  Printed(d->propertyCount));
-  if (FailsPairRule(d->methods, d->methodCount, kListLimit))
-    ReportMessage("Error: The module %s has the wrong methodCount value: %d", name,
-                  Printed(d->methodCount));
-  if (FailsPairRule(d->structures, d->structureCount, kListLimit))
-    ReportMessage("Error: The module %s has the wrong structureCount value: %d", name,
-                  Printed(d->structureCount));
-  if (FailsPairRule(d->enums, d->enumCount, kListLimit))
-    ReportMessage("Error: The module %s has the wrong enumCount value: %d", name,
-                  Printed(d->enumCount));
-  if (FailsPairRule(d->attributes, d->attributeCount, kListLimit))
-    ReportMessage("Error: The module %s has the wrong attributeCount value: %d", name,
-                  Printed(d->attributeCount));
-  if (FailsPairRule(d->delegates, d->delegateCount, kListLimit))
-    ReportMessage("Error: The module %s has the wrong delegateCount value: %d", name,
-                  Printed(d->delegateCount));
+  ReportListFaults(d, kModuleLists, "Error: The module %s has the wrong %s value: %d", name);
 
   // The constants have no pair test; CheckConstants reports an absent array.
   CheckMethods(d->name, d->methods, d->methodCount);
