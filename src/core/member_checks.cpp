@@ -17,6 +17,12 @@ constexpr const char kCustomAccessorType[] = "double";
 // A standard accessor reads this many bytes at the offset, whatever the type.
 constexpr std::int32_t kStandardValueAlignment = 4;
 
+// Lines every kind of member shares; the first argument names the kind.
+constexpr const char kCountOutOfRange[] = "Error: %s count out of range for %s: %d.";
+constexpr const char kNilDeclaration[] = "Error: The %s %s.%d has nil declaration.";
+constexpr const char kWrongAttributeCount[] =
+    "Error: The %s %s.%s has the wrong attributeCount value: %d";
+
 // The plug-in reads an offset's low 32 bits, sign-extended.
 bool IsUnalignedOffset(std::int64_t offset) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(offset)) % kStandardValueAlignment !=
@@ -47,7 +53,7 @@ void CheckAttributes(const char *owner, const char *label, const AttributeDefini
 void CheckMethods(const char *owner, const MethodDefinition *methods, Count count) {
   const char *const shownOwner = Shown(owner);
   if (count > kMemberCheckLimit) {
-    ReportMessage("Error: method count out of range for %s: %d.", shownOwner, Printed(count));
+    ReportMessage(kCountOutOfRange, "method", shownOwner, Printed(count));
     return;
   }
   // No element of an absent array has an address; index 0 stands for all.
@@ -58,13 +64,12 @@ void CheckMethods(const char *owner, const MethodDefinition *methods, Count coun
   for (Count i = 0; i < count; ++i) {
     const MethodDefinition &m = methods[i];
     const char *const declaration = Shown(m.declaration);
-    if (m.declaration == nullptr)
-      ReportMessage("Error: The method %s.%d has nil declaration.", shownOwner, Printed(i));
+    if (m.declaration == nullptr) ReportMessage(kNilDeclaration, "method", shownOwner, Printed(i));
     if (m.function == nullptr)
       ReportMessage("Error: The method %s.%s has nil function.", shownOwner, declaration);
     if (FailsPairRule(m.attributes, m.attributeCount, kListLimit))
-      ReportMessage("Error: The method %s.%s has the wrong attributeCount value: %d", shownOwner,
-                    declaration, Printed(m.attributeCount));
+      ReportMessage(kWrongAttributeCount, "method", shownOwner, declaration,
+                    Printed(m.attributeCount));
     CheckAttributes(owner, m.declaration, m.attributes, m.attributeCount);
   }
 }
@@ -72,7 +77,7 @@ void CheckMethods(const char *owner, const MethodDefinition *methods, Count coun
 void CheckConstants(const char *owner, const ConstantDefinition *constants, Count count) {
   const char *const shownOwner = Shown(owner);
   if (count > kMemberCheckLimit) {
-    ReportMessage("Error: constant count out of range for %s: %d.", shownOwner, Printed(count));
+    ReportMessage(kCountOutOfRange, "constant", shownOwner, Printed(count));
     return;
   }
   // No element of an absent array has an address; index 0 stands for all.
@@ -84,10 +89,10 @@ void CheckConstants(const char *owner, const ConstantDefinition *constants, Coun
     const ConstantDefinition &c = constants[i];
     const char *const declaration = Shown(c.declaration);
     if (c.declaration == nullptr)
-      ReportMessage("Error: The constant %s.%d has nil declaration.", shownOwner, Printed(i));
+      ReportMessage(kNilDeclaration, "constant", shownOwner, Printed(i));
     if (FailsPairRule(c.attributes, c.attributeCount, kListLimit))
-      ReportMessage("Error: The constant %s.%s has the wrong attributeCount value: %d", shownOwner,
-                    declaration, Printed(c.attributeCount));
+      ReportMessage(kWrongAttributeCount, "constant", shownOwner, declaration,
+                    Printed(c.attributeCount));
     CheckAttributes(owner, c.declaration, c.attributes, c.attributeCount);
   }
 }
@@ -95,7 +100,7 @@ void CheckConstants(const char *owner, const ConstantDefinition *constants, Coun
 void CheckEvents(const char *owner, const EventDefinition *events, Count count) {
   const char *const shownOwner = Shown(owner);
   if (count > kMemberCheckLimit) {
-    ReportMessage("Error: event count out of range for %s: %d.", shownOwner, Printed(count));
+    ReportMessage(kCountOutOfRange, "event", shownOwner, Printed(count));
     return;
   }
   // The record check has reported an absent array already.
@@ -103,11 +108,10 @@ void CheckEvents(const char *owner, const EventDefinition *events, Count count) 
   for (Count i = 0; i < count; ++i) {
     const EventDefinition &e = events[i];
     const char *const declaration = Shown(e.declaration);
-    if (e.declaration == nullptr)
-      ReportMessage("Error: The event %s.%d has nil declaration.", shownOwner, Printed(i));
+    if (e.declaration == nullptr) ReportMessage(kNilDeclaration, "event", shownOwner, Printed(i));
     if (FailsPairRule(e.attributes, e.attributeCount, kListLimit))
-      ReportMessage("Error: The event %s.%s has the wrong attributeCount value: %d", shownOwner,
-                    declaration, Printed(e.attributeCount));
+      ReportMessage(kWrongAttributeCount, "event", shownOwner, declaration,
+                    Printed(e.attributeCount));
     CheckAttributes(owner, e.declaration, e.attributes, e.attributeCount);
   }
 }
@@ -115,7 +119,7 @@ void CheckEvents(const char *owner, const EventDefinition *events, Count count) 
 void CheckDelegates(const char *owner, const DelegateDefinition *delegates, Count count) {
   const char *const shownOwner = Shown(owner);
   if (count > kMemberCheckLimit) {
-    ReportMessage("Error: delegate count out of range for %s: %d.", shownOwner, Printed(count));
+    ReportMessage(kCountOutOfRange, "delegate", shownOwner, Printed(count));
     return;
   }
   // The record check has reported an absent array already.
@@ -124,12 +128,12 @@ void CheckDelegates(const char *owner, const DelegateDefinition *delegates, Coun
     const DelegateDefinition &d = delegates[i];
     const char *const declaration = Shown(d.declaration);
     if (d.declaration == nullptr)
-      ReportMessage("Error: The delegate %s.%d has nil declaration.", shownOwner, Printed(i));
+      ReportMessage(kNilDeclaration, "delegate", shownOwner, Printed(i));
     if (d.flags == 0)
       ReportMessage("Warning: The delegate %s.%s has 0 for flags.", shownOwner, declaration);
     if (FailsPairRule(d.attributes, d.attributeCount, kListLimit))
-      ReportMessage("Error: The delegate %s.%s has the wrong attributeCount value: %d", shownOwner,
-                    declaration, Printed(d.attributeCount));
+      ReportMessage(kWrongAttributeCount, "delegate", shownOwner, declaration,
+                    Printed(d.attributeCount));
     CheckAttributes(owner, d.declaration, d.attributes, d.attributeCount);
   }
 }
@@ -137,7 +141,7 @@ void CheckDelegates(const char *owner, const DelegateDefinition *delegates, Coun
 void CheckProperties(const char *owner, const PropertyDefinition *properties, Count count) {
   const char *const shownOwner = Shown(owner);
   if (count > kMemberCheckLimit) {
-    ReportMessage("Error: property count out of range for %s: %d.", shownOwner, Printed(count));
+    ReportMessage(kCountOutOfRange, "property", shownOwner, Printed(count));
     return;
   }
   // The record check has reported an absent array already.

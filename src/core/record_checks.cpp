@@ -23,6 +23,11 @@ constexpr const char kSubclassMarker[] = "ZRK";
 
 bool IsLowerCaseLetter(char c) { return c >= 'a' && c <= 'z'; }
 
+// Lines every kind of record shares; the first argument names the kind.
+constexpr const char kWrongVersion[] =
+    "Error: The %s %s has the wrong kCurrentREALControlVersion: %d vs. %d";
+constexpr const char kWrongForSystemUse[] = "Error: The %s %s has the wrong forSystemUse value: %d";
+
 // One list of a record, judged by the pair rule: where its array and its
 // count lie in the record, the largest count it may have (0: it must be
 // empty), and what its line calls the fault.  A table of these in place
@@ -124,12 +129,10 @@ bool CheckClassDefinition(const ClassDefinition *d) {
   }
 
   if (d->version != kCurrentREALControlVersion)
-    ReportMessage("Error: The class %s has the wrong kCurrentREALControlVersion: %d vs. %d", name,
-                  d->version, kCurrentREALControlVersion);
+    ReportMessage(kWrongVersion, "class", name, d->version, kCurrentREALControlVersion);
   if (d->name == nullptr) ReportMessage("Error: A class without name.");
   if (d->forSystemUse != 0)
-    ReportMessage("Error: The class %s has the wrong forSystemUse value: %d", name,
-                  Printed(d->forSystemUse));
+    ReportMessage(kWrongForSystemUse, "class", name, Printed(d->forSystemUse));
 
   ReportListFaults(d, kClassLists, "Error: The class %s has the wrong %s value: %d", name);
 
@@ -164,9 +167,7 @@ bool CheckClassExtension(const ClassDefinition *d) {
   }
 
   if (d->version != kCurrentREALControlVersion)
-    ReportMessage(
-        "Error: The class extension %s has the wrong kCurrentREALControlVersion: %d vs. %d", name,
-        d->version, kCurrentREALControlVersion);
+    ReportMessage(kWrongVersion, "class extension", name, d->version, kCurrentREALControlVersion);
   if (d->name == nullptr) ReportMessage("Error: A class extension without name.");
   if (d->superName != nullptr)
     ReportMessage("Error: A class extension can't have super name: %s", d->superName);
@@ -174,8 +175,7 @@ bool CheckClassExtension(const ClassDefinition *d) {
     ReportMessage("Error: The class extension %s has the dataSize value: %d", name,
                   Printed(d->dataSize));
   if (d->forSystemUse != 0)
-    ReportMessage("Error: The class extension %s has the wrong forSystemUse value: %d", name,
-                  Printed(d->forSystemUse));
+    ReportMessage(kWrongForSystemUse, "class extension", name, Printed(d->forSystemUse));
 
   // An extension may declare nothing but methods and properties.
   ReportListFaults(d, kExtensionLists, "Error: The class extension %s has %s%d", name);
@@ -215,8 +215,7 @@ bool CheckModuleDefinition(const ModuleDefinition *d) {
 
   // A module handed over once already carries the SDK version.
   if (d->version != kCurrentREALControlVersion && d->version != SdkVersion)
-    ReportMessage("Error: The module %s has the wrong kCurrentREALControlVersion: %d vs. %d", name,
-                  d->version, kCurrentREALControlVersion);
+    ReportMessage(kWrongVersion, "module", name, d->version, kCurrentREALControlVersion);
   if (d->name == nullptr) ReportMessage("Error: A module without name.");
 
   ReportListFaults(d, kModuleLists, "Error: The module %s has the wrong %s value: %d", name);
