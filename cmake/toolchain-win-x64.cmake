@@ -10,3 +10,11 @@ set(ZRK_ZIG_TARGET x86_64-windows-gnu)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+# Told the target, CMake identifies the compiler from an object file and
+# checks it by compiling alone.  A test program's link would make Zig build
+# a C and a C++ runtime (unoptimised, as test programs link) into its
+# cache, minutes on a fresh machine, that a tree building only the shipped
+# part never uses.
+set(CMAKE_C_COMPILER_TARGET ${ZRK_ZIG_TARGET})
+set(CMAKE_CXX_COMPILER_TARGET ${ZRK_ZIG_TARGET})
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
