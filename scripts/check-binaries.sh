@@ -174,9 +174,11 @@ win-arm64 libZRKNSControl.Win64-arm.dll 0xAA64
 win-x64   libZRKNSControl.Win64.dll     0x8664
 EOF
 
-# The emulated ARM64 suite loads its own tree's DLL: it must be the shipped one.
+# The emulated ARM64 suite runs in the shipped DLL's tree and notes the
+# digest of the DLL it loaded: nothing may have rebuilt it since.
 desc="the DLL the ARM64 suite tested is the shipped one, byte for byte"
-check cmp -s build/win-arm64-tests/libZRKNSControl.Win64-arm.dll build/win-arm64/libZRKNSControl.Win64-arm.dll
+check test "$(cat build/win-arm64/arm64-suite-tested.sha256 2>/dev/null)" = \
+  "$(sha256sum <build/win-arm64/libZRKNSControl.Win64-arm.dll)"
 
 # The package: every part at the host's place for it, byte for byte, and
 # the help pages beside each other; entries in name order, one time

@@ -17,7 +17,10 @@ if [ -z "${ZRK_ARM64_OWN_MOUNTS:-}" ]; then
 fi
 
 JOBS="${JOBS:-$(nproc)}"
-export ZRK_ARM64_WINEPREFIX="$here/build/win-arm64-tests/wine-prefix"
+# The tests join the shipped DLL's tree (the win-arm64-tests preset shares
+# build/win-arm64), so they load the shipped DLL itself and it is built once.
+tree=build/win-arm64
+export ZRK_ARM64_WINEPREFIX="$here/$tree/wine-prefix"
 server() {
   chroot "$ROOT" /usr/bin/env -i HOME=/root WINEPREFIX="$ZRK_ARM64_WINEPREFIX" /usr/lib/wine/wineserver "$@"
 }
@@ -29,7 +32,7 @@ cleanup() {
   return 0
 }
 
-cmake --preset win-arm64-tests >/dev/null && cmake --build build/win-arm64-tests -j "$JOBS" || exit 1
+cmake --preset win-arm64-tests >/dev/null && cmake --build "$tree" -j "$JOBS" || exit 1
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 # The first start makes the prefix; the server that made it goes before
@@ -40,4 +43,7 @@ trap 'exit 130' INT TERM HUP
 server -w
 server -p || { echo "the arm64 wine server did not start"; exit 1; }
 ./scripts/wine-arm64-run cmd /c exit >/dev/null 2>&1 </dev/null || { echo "wine cannot start with its server"; exit 1; }
-ctest --test-dir build/win-arm64-tests --output-on-failure -j "$JOBS"
+rm -f "$tree/arm64-suite-tested.sha256"
+ctest --test-dir "$tree" --output-on-failure -j "$JOBS" || exit 1
+# What the suite loaded, for the binary checks to compare with what ships.
+sha256sum <"$tree/libZRKNSControl.Win64-arm.dll" >"$tree/arm64-suite-tested.sha256"
