@@ -24,6 +24,18 @@ run() {
   fi
 }
 
+# The reproducibility check builds in two fresh clones of its own and
+# needs nothing the steps below make: it starts first, at the lowest
+# priority, so that it takes the cores whenever the other steps leave them
+# idle (links, wine and emulator start-ups, a suite's last test), and its
+# verdict is read at the end.  Stopped, with its builds, if this is.
+repro_log="$(mktemp)"
+setsid nice -n 19 ./scripts/check-reproducible.sh >"$repro_log" 2>&1 &
+repro=$!
+trap 'kill -- -"$repro" 2>/dev/null; rm -f "$repro_log"' EXIT
+trap 'exit 130' INT TERM HUP
+reproducible() { wait "$repro"; local status=$?; cat "$repro_log"; return "$status"; }
+
 build() { cmake --preset "$1" >/dev/null && cmake --build "build/$1" -j "$JOBS"; }
 suite() { build "$1" && ctest --test-dir "build/$1" --output-on-failure -j "$JOBS"; }
 # A tree that ships a part: its build and test presets pick the part's tests.
@@ -45,7 +57,7 @@ run "package" ./scripts/build-package.sh
 run "plugin-host reads the built package" \
   ctest --test-dir build/linux -R '^plugin_host_built_package$' --output-on-failure --no-tests=error
 run "binary checks" ./scripts/check-binaries.sh
-run "reproducible build" ./scripts/check-reproducible.sh
+run "reproducible build" reproducible
 
 printf '\n'
 for f in "${failures[@]}"; do printf 'failed: %s\n' "$f"; done
