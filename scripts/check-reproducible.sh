@@ -14,6 +14,7 @@ cd "$(dirname "$0")/.."
 JOBS="${JOBS:-$(nproc)}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/zrk-repro.XXXXXX")"
 if [ -n "${KEEP_REPRO:-}" ]; then echo "clones kept in $work"; else trap 'rm -rf "$work"' EXIT; fi
+trap 'exit 130' INT TERM HUP
 
 clone_tree() {
   git clone -q --no-checkout "$PWD" "$1" &&
