@@ -28,9 +28,12 @@ run() {
 # needs nothing the steps below make: it starts first, at the lowest
 # priority, so that it takes the cores whenever the other steps leave them
 # idle (links, wine and emulator start-ups, a suite's last test), and its
-# verdict is read at the end.  Stopped, with its builds, if this is.
+# verdict is read at the end.  Stopped, with its builds, if this is.  A
+# session of its own makes it a process group to stop, and where the
+# kernel groups the scheduling by session it lowers that group's share too.
 repro_log="$(mktemp)"
-setsid nice -n 19 ./scripts/check-reproducible.sh >"$repro_log" 2>&1 &
+setsid sh -c 'echo 19 >/proc/self/autogroup 2>/dev/null
+  exec nice -n 19 ./scripts/check-reproducible.sh' >"$repro_log" 2>&1 &
 repro=$!
 trap 'kill -- -"$repro" 2>/dev/null; rm -f "$repro_log"' EXIT
 trap 'exit 130' INT TERM HUP
