@@ -35,9 +35,9 @@ repro_log="$(mktemp)"
 setsid sh -c 'echo 19 >/proc/self/autogroup 2>/dev/null
   exec nice -n 19 ./scripts/check-reproducible.sh' >"$repro_log" 2>&1 &
 repro=$!
-trap 'kill -- -"$repro" 2>/dev/null; rm -f "$repro_log"' EXIT
+trap '[ -z "$repro" ] || kill -- -"$repro" 2>/dev/null; rm -f "$repro_log"' EXIT
 trap 'exit 130' INT TERM HUP
-reproducible() { wait "$repro"; local status=$?; cat "$repro_log"; return "$status"; }
+reproducible() { wait "$repro"; local status=$?; repro=""; cat "$repro_log"; return "$status"; }
 
 build() { cmake --preset "$1" >/dev/null && cmake --build "build/$1" -j "$JOBS"; }
 suite() { build "$1" && ctest --test-dir "build/$1" --output-on-failure -j "$JOBS"; }
