@@ -35,13 +35,14 @@ def arguments(entry):
 
 def unit_key(entry):
     args = arguments(entry)
-    kept, skip = [], False
-    for arg in args[1:]:
-        if skip:
-            skip = False
-            continue
-        if arg == "-o":
-            skip = True
+    kept, rest = [], args[1:]
+    while rest:
+        arg, rest = rest[0], rest[1:]
+        if arg in ("-o", "-Xclang") and rest:
+            # A flag with its value: "-Xclang -Oz" is an optimisation level.
+            value, rest = rest[0], rest[1:]
+            if arg == "-Xclang" and not value.startswith(CODEGEN_ONLY):
+                kept += [arg, value]
             continue
         if arg == entry["file"] or arg.startswith(CODEGEN_ONLY):
             continue
