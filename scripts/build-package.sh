@@ -2,7 +2,9 @@
 # Builds every shipped part in its preset's folder (the library alone,
 # where that tree also holds tests) and the help pages (build/linux/help),
 # then packs them with scripts/package.sh, which gets this script's
-# arguments.
+# arguments.  ZRK_HELP_BUILD_TYPE sets the native tree's build type when
+# it is configured here (the pages are the same from any build type; a
+# Debug tree is built in two thirds of the time).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS="${JOBS:-$(nproc)}"
@@ -11,6 +13,6 @@ for preset in win-arm64 win-x64 linux-x64 linux-arm64; do
   cmake --build "build/$preset" -j "$JOBS" --target ZRKNSControl
 done
 # The help pages, made by the native emulator from the native library.
-cmake --preset linux >/dev/null
+cmake --preset linux ${ZRK_HELP_BUILD_TYPE:+"-DCMAKE_BUILD_TYPE=$ZRK_HELP_BUILD_TYPE"} >/dev/null
 cmake --build build/linux -j "$JOBS" --target help_pages
 exec ./scripts/package.sh --help-pages build/linux/help "$@"

@@ -32,7 +32,9 @@ build_in() {
   cd "$dir" || return 1
   export ZIG_GLOBAL_CACHE_DIR="$dir/.cache/zig" ZIG_LOCAL_CACHE_DIR="$dir/.cache/zig"
   ./scripts/setup.sh build || return 1
-  JOBS=$(((JOBS + 1) / 2)) ./scripts/build-package.sh
+  # The help pages come from the native emulator whatever its build type:
+  # a Debug tree makes them in less time than an optimised one.
+  JOBS=$(((JOBS + 1) / 2)) ZRK_HELP_BUILD_TYPE=Debug ./scripts/build-package.sh
 }
 
 first="$work/a"
