@@ -153,75 +153,47 @@ double Sum(std::int8_t a, float b, std::uint16_t c) { return a + static_cast<dou
 
 // ---- the records ----
 
-Method Member(Function function, const char *declaration) {
-  return {.function = function,
-          .setterFunction = nullptr,
-          .declaration = declaration,
-          .flags = 0,
-          .reserved = 0,
-          .attributeCount = 0,
-          .attributes = nullptr};
-}
-
-Property Accessors(const char *name, const char *type, Function getter, Function setter,
-                   std::int32_t param) {
-  return {.group = nullptr,
-          .name = name,
-          .type = type,
-          .flags = 0,
-          .reserved = 0,
-          .getter = getter,
-          .setter = setter,
-          .param = param,
-          .reserved2 = 0,
-          .editor = nullptr,
-          .enumCount = 0,
-          .enums = nullptr,
-          .attributeCount = 0,
-          .attributes = nullptr};
-}
-
 // clang-format off
 Method methods[] = {
-    Member(AsFunction(&Narrow),   "Narrow(a As Int8, b As UInt8, c As Int16, d As UInt16, e As Int32) As Int64"),
-    Member(AsFunction(&Wide),     "Wide(a As UInt32, b As Int64, c As UInt64) As UInt64"),
-    Member(AsFunction(&Low),      "Low8(n As Integer) As Int8"),
-    Member(AsFunction(&Low),      "LowU8(n As Integer) As UInt8"),
-    Member(AsFunction(&Low),      "Low16(n As Integer) As Int16"),
-    Member(AsFunction(&Low),      "LowU16(n As Integer) As UInt16"),
-    Member(AsFunction(&Low),      "Low32(n As Integer) As Int32"),
-    Member(AsFunction(&Low),      "LowU32(n As Integer) As UInt32"),
-    Member(AsFunction(&Low),      "LowBoolean(n As Integer) As Boolean"),
-    Member(AsFunction(&Reals),    "Reals(a As Single, b As Double, c As Single, n As Integer, d As Double) As Double"),
-    Member(AsFunction(&Third),    "Third(x As Single) As Single"),
-    Member(AsFunction(&Money),    "Money(c As Currency, times As Int32) As Currency"),
-    Member(AsFunction(&Shade),    "Shade(c As Color, by As UInt8) As Color"),
-    Member(AsFunction(&Either),   "Either(a As Boolean, b As Boolean, n As Int8) As Boolean"),
-    Member(AsFunction(&Joined),   "Joined(c As CString, w As WString) As CString"),
-    Member(AsFunction(&Pick),     "Pick(s As String, t As Text, v As Variant, a As Auto, which As Int32) As Ptr"),
-    Member(AsFunction(&Same),     "Same(p As Ptr) As Ptr"),
-    Member(AsFunction(&Swap),     "Swap(ByRef a As Int16, ByRef b As Int16)"),
-    Member(AsFunction(&Grow),     "Grow(ByRef x As Double, ByRef f As Single, ByRef on As Boolean, by As Int32)"),
-    Member(AsFunction(&Choose),   "Choose(ByRef s As String, t As String)"),
-    Member(AsFunction(&Rest),     "Rest(first As Int32, ParamArray others As Integer) As Integer()"),
-    Member(AsFunction(&Mine),     "Mine(ParamArray items As CallsZRK) As Int64"),
-    Member(AsFunction(&Pad),      "Pad(width As Int32, Optional fill As Int8, scale As Double = 2.5, mark As Color = &c00FF00, title As CString = \"x\") As Double"),
-    Member(AsFunction(&Many),     "Many(a As Integer, b As Integer, c As Integer, d As Integer, e As Integer, f As Integer) As Integer"),
-    Member(AsFunction(&Accessed), "Accessed() As CString"),
+    MethodRow(AsFunction(&Narrow),   "Narrow(a As Int8, b As UInt8, c As Int16, d As UInt16, e As Int32) As Int64"),
+    MethodRow(AsFunction(&Wide),     "Wide(a As UInt32, b As Int64, c As UInt64) As UInt64"),
+    MethodRow(AsFunction(&Low),      "Low8(n As Integer) As Int8"),
+    MethodRow(AsFunction(&Low),      "LowU8(n As Integer) As UInt8"),
+    MethodRow(AsFunction(&Low),      "Low16(n As Integer) As Int16"),
+    MethodRow(AsFunction(&Low),      "LowU16(n As Integer) As UInt16"),
+    MethodRow(AsFunction(&Low),      "Low32(n As Integer) As Int32"),
+    MethodRow(AsFunction(&Low),      "LowU32(n As Integer) As UInt32"),
+    MethodRow(AsFunction(&Low),      "LowBoolean(n As Integer) As Boolean"),
+    MethodRow(AsFunction(&Reals),    "Reals(a As Single, b As Double, c As Single, n As Integer, d As Double) As Double"),
+    MethodRow(AsFunction(&Third),    "Third(x As Single) As Single"),
+    MethodRow(AsFunction(&Money),    "Money(c As Currency, times As Int32) As Currency"),
+    MethodRow(AsFunction(&Shade),    "Shade(c As Color, by As UInt8) As Color"),
+    MethodRow(AsFunction(&Either),   "Either(a As Boolean, b As Boolean, n As Int8) As Boolean"),
+    MethodRow(AsFunction(&Joined),   "Joined(c As CString, w As WString) As CString"),
+    MethodRow(AsFunction(&Pick),     "Pick(s As String, t As Text, v As Variant, a As Auto, which As Int32) As Ptr"),
+    MethodRow(AsFunction(&Same),     "Same(p As Ptr) As Ptr"),
+    MethodRow(AsFunction(&Swap),     "Swap(ByRef a As Int16, ByRef b As Int16)"),
+    MethodRow(AsFunction(&Grow),     "Grow(ByRef x As Double, ByRef f As Single, ByRef on As Boolean, by As Int32)"),
+    MethodRow(AsFunction(&Choose),   "Choose(ByRef s As String, t As String)"),
+    MethodRow(AsFunction(&Rest),     "Rest(first As Int32, ParamArray others As Integer) As Integer()"),
+    MethodRow(AsFunction(&Mine),     "Mine(ParamArray items As CallsZRK) As Int64"),
+    MethodRow(AsFunction(&Pad),      "Pad(width As Int32, Optional fill As Int8, scale As Double = 2.5, mark As Color = &c00FF00, title As CString = \"x\") As Double"),
+    MethodRow(AsFunction(&Many),     "Many(a As Integer, b As Integer, c As Integer, d As Integer, e As Integer, f As Integer) As Integer"),
+    MethodRow(AsFunction(&Accessed), "Accessed() As CString"),
 };
 
 Property properties[] = {
-    Accessors("Left",  "Int32",  AsFunction(&GetPlace), AsFunction(&SetPlace), 7),
-    Accessors("Top",   "Int32",  AsFunction(&GetPlace), AsFunction(&SetPlace), 9),
-    Accessors("Scale", "Single", AsFunction(&GetScale), AsFunction(&SetScale), -3),
+    PropertyRow("Left",  "Int32",  AsFunction(&GetPlace), AsFunction(&SetPlace), 7),
+    PropertyRow("Top",   "Int32",  AsFunction(&GetPlace), AsFunction(&SetPlace), 9),
+    PropertyRow("Scale", "Single", AsFunction(&GetScale), AsFunction(&SetScale), -3),
 };
 
 Property sharedProperties[] = {
-    Accessors("Level", "Int16", AsFunction(&GetLevel), AsFunction(&SetLevel), 0),
+    PropertyRow("Level", "Int16", AsFunction(&GetLevel), AsFunction(&SetLevel), 0),
 };
 
 Method sharedMethods[] = {
-    Member(AsFunction(&Sum), "Sum(a As Int8, b As Single, c As UInt16) As Double"),
+    MethodRow(AsFunction(&Sum), "Sum(a As Int8, b As Single, c As UInt16) As Double"),
 };
 // clang-format on
 

@@ -176,34 +176,6 @@ std::int64_t Raise(Handle o, std::int64_t delta) {
   return answer;
 }
 
-Property PropertyRow(const char *name, const char *type, Function getter, Function setter,
-                     std::int32_t param) {
-  return {.group = nullptr,
-          .name = name,
-          .type = type,
-          .flags = 0,
-          .reserved = 0,
-          .getter = getter,
-          .setter = setter,
-          .param = param,
-          .reserved2 = 0,
-          .editor = nullptr,
-          .enumCount = 0,
-          .enums = nullptr,
-          .attributeCount = 0,
-          .attributes = nullptr};
-}
-
-Method MethodRow(Function function, const char *declaration) {
-  return {.function = function,
-          .setterFunction = nullptr,
-          .declaration = declaration,
-          .flags = 0,
-          .reserved = 0,
-          .attributeCount = 0,
-          .attributes = nullptr};
-}
-
 Property properties[] = {
     PropertyRow("Count", "Integer", StandardAccessor(), StandardAccessor(),
                 offsetof(ItemData, count)),

@@ -173,16 +173,6 @@ std::int64_t CallTwice(Handle o, std::int64_t n) {
   return twice != nullptr ? twice(o, n) : -1;
 }
 
-Method MethodRow(Function function, const char *declaration) {
-  return {.function = function,
-          .setterFunction = nullptr,
-          .declaration = declaration,
-          .flags = 0,
-          .reserved = 0,
-          .attributeCount = 0,
-          .attributes = nullptr};
-}
-
 Method methods[] = {
     MethodRow(AsFunction(Twice), "Twice(n As Integer) As Integer"),
 };

@@ -147,31 +147,13 @@ std::int64_t SquaresDestroyed() { return squaresDestroyed; }
 // ---- the records ----
 
 Property Stored(const char *name, const char *type, std::size_t param) {
-  return {.group = nullptr,
-          .name = name,
-          .type = type,
-          .flags = 0,
-          .reserved = 0,
-          .getter = StandardAccessor(),
-          .setter = StandardAccessor(),
-          .param = static_cast<std::int32_t>(param),
-          .reserved2 = 0,
-          .editor = nullptr,
-          .enumCount = 0,
-          .enums = nullptr,
-          .attributeCount = 0,
-          .attributes = nullptr};
+  return PropertyRow(name, type, StandardAccessor(), StandardAccessor(),
+                     static_cast<std::int32_t>(param));
 }
 
 template <typename F>
 Method Member(F *function, const char *declaration) {
-  return {.function = AsFunction(function),
-          .setterFunction = nullptr,
-          .declaration = declaration,
-          .flags = 0,
-          .reserved = 0,
-          .attributeCount = 0,
-          .attributes = nullptr};
+  return MethodRow(AsFunction(function), declaration);
 }
 
 // clang-format off

@@ -129,6 +129,37 @@ Function AsFunction(F *f) {
   return reinterpret_cast<Function>(f);
 }
 
+// The rows every part declares: a method with no setter, flags or
+// attributes, and a property with its accessors (StandardAccessor() for
+// the host's standard storage at param).
+inline Method MethodRow(Function function, const char *declaration) {
+  return {.function = function,
+          .setterFunction = nullptr,
+          .declaration = declaration,
+          .flags = 0,
+          .reserved = 0,
+          .attributeCount = 0,
+          .attributes = nullptr};
+}
+
+inline Property PropertyRow(const char *name, const char *type, Function getter, Function setter,
+                            std::int32_t param) {
+  return {.group = nullptr,
+          .name = name,
+          .type = type,
+          .flags = 0,
+          .reserved = 0,
+          .getter = getter,
+          .setter = setter,
+          .param = param,
+          .reserved2 = 0,
+          .editor = nullptr,
+          .enumCount = 0,
+          .enums = nullptr,
+          .attributeCount = 0,
+          .attributes = nullptr};
+}
+
 // The resolver the host handed to REALPluginMain, and entries by name.
 Resolver TheResolver();
 template <typename Shape>
