@@ -41,8 +41,9 @@ reproducible() { wait "$repro"; local status=$?; repro=""; cat "$repro_log"; ret
 
 build() { cmake --preset "$1" >/dev/null && cmake --build "build/$1" -j "$JOBS"; }
 suite() { build "$1" && ctest --test-dir "build/$1" --output-on-failure -j "$JOBS"; }
-# A tree that ships a part: its build and test presets pick the part's tests.
-part() { cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$JOBS" && ctest --preset "$1" -j "$JOBS"; }
+# A tree whose build and test presets pick what it builds and runs: a
+# shipped part's tests, or the tests that start threads.
+picked() { cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$JOBS" && ctest --preset "$1" -j "$JOBS"; }
 
 run "format" ./scripts/check-format.sh
 run "linux" suite linux
@@ -50,11 +51,11 @@ run "lint" ./scripts/check-lint.sh build/linux
 run "help pages in a browser" ./scripts/check-help.sh build/linux
 run "asan" suite asan
 run "fuzz execution counts" ./scripts/fuzz-counts.sh build/linux build/asan
-run "tsan" suite tsan
+run "tsan" picked tsan
 run "win-x64 under wine" ./scripts/test-win-x64.sh
 run "win-arm64" build win-arm64
 run "win-arm64 under emulated arm64 wine" ./scripts/test-arm64.sh
-run "linux-x64" part linux-x64
+run "linux-x64" picked linux-x64
 run "linux-arm64 under qemu-user" ./scripts/test-linux-arm64.sh
 run "package" ./scripts/build-package.sh
 run "plugin-host reads the built package" \
