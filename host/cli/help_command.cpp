@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -25,13 +24,6 @@
 namespace zrk::host {
 
 namespace {
-
-struct HelpOptions {
-  std::string library;
-  std::string descriptions;
-  std::string out;
-  std::vector<double> hostVersions = {2021.03, 3000.0};
-};
 
 std::string ReadFile(const std::string &path) {
   std::ifstream file(path, std::ios::binary);
@@ -54,46 +46,34 @@ void WriteFile(const std::filesystem::path &path, const std::string &text) {
   throw std::runtime_error(summary);
 }
 
-void RunHelp(const HelpOptions &options) {
-  const LoadedPlugin plugin = LoadPluginFile(options.library);
+}  // namespace
+
+void RunHelp(const HelpArguments &arguments) {
+  const LoadedPlugin plugin = LoadPluginFile(arguments.library);
   if (plugin.main == nullptr) throw std::runtime_error(plugin.error);
   std::vector<Inspection> inspections;
-  for (const double version : options.hostVersions) {
+  for (const double version : arguments.hostVersions) {
     Scenario scenario;
     scenario.hostVersion = version;
-    inspections.push_back(Inspect(plugin.main, scenario, options.library));
+    inspections.push_back(Inspect(plugin.main, scenario, arguments.library));
   }
   const HelpModel model = BuildHelpModel(inspections);
   if (!model.problems.empty()) Refuse(model.problems, "the received records cannot be shown");
 
-  const DescriptionsParse parsed = ParseDescriptions(ReadFile(options.descriptions));
-  if (!parsed.descriptions) throw std::runtime_error(options.descriptions + ": " + parsed.error);
+  const DescriptionsParse parsed = ParseDescriptions(ReadFile(arguments.descriptions));
+  if (!parsed.descriptions) throw std::runtime_error(arguments.descriptions + ": " + parsed.error);
   const std::vector<std::string> problems = CheckDescriptions(model, *parsed.descriptions);
   if (!problems.empty()) {
-    Refuse(problems, options.descriptions + " does not match what the host received");
+    Refuse(problems, arguments.descriptions + " does not match what the host received");
   }
 
   const std::vector<HelpPage> pages = RenderHelpPages(model, *parsed.descriptions);
   std::error_code error;
-  std::filesystem::create_directories(options.out, error);
-  if (error) throw std::runtime_error("cannot make the folder " + options.out);
+  std::filesystem::create_directories(arguments.out, error);
+  if (error) throw std::runtime_error("cannot make the folder " + arguments.out);
   for (const HelpPage &page : pages)
-    WriteFile(std::filesystem::path(options.out) / page.fileName, page.html);
-  (void)std::printf("%zu help pages in %s\n", pages.size(), options.out.c_str());
-}
-
-}  // namespace
-
-void AddHelpCommand(CLI::App &app) {
-  auto options = std::make_shared<HelpOptions>();
-  CLI::App *help = app.add_subcommand("help", "Write the plug-in's help pages");
-  help->add_option("LIBRARY", options->library, "the plug-in file")->required();
-  help->add_option("--descriptions", options->descriptions, "the descriptions (JSON)")->required();
-  help->add_option("--out", options->out, "the folder for the pages")->required();
-  help->add_option("--host-version", options->hostVersions,
-                   "the host versions to inspect, in turn (default 2021.03 3000.0)")
-      ->check(CLI::Range(0.0, 100000.0));
-  help->callback([options] { RunHelp(*options); });
+    WriteFile(std::filesystem::path(arguments.out) / page.fileName, page.html);
+  (void)std::printf("%zu help pages in %s\n", pages.size(), arguments.out.c_str());
 }
 
 }  // namespace zrk::host

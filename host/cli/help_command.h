@@ -2,10 +2,20 @@
 // receive from it and from the descriptions kept in the source tree.
 #pragma once
 
-#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
 
 namespace zrk::host {
 
-void AddHelpCommand(CLI::App &app);
+struct HelpArguments {
+  std::string library;
+  std::string descriptions;
+  std::string out;
+  std::vector<double> hostVersions = {2021.03, 3000.0};
+};
+
+// Writes the pages into `out`; throws std::runtime_error with one line
+// (after one stderr line per problem) when they cannot be made.
+void RunHelp(const HelpArguments &arguments);
 
 }  // namespace zrk::host

@@ -1,26 +1,82 @@
 // plugin-host: loads a plug-in as the Xojo host would and shows what it
-// received.  Each command lives in its own file.  Every failure ends as
-// one line on stderr and a non-zero exit: 2 for bad arguments, 1 else.
+// received.  Every command's options are declared here, the only file
+// that sees the argument parser (its header alone costs seconds per
+// file); each command runs from its own file.  Every failure ends as one
+// line on stderr and a non-zero exit: 2 for bad arguments, 1 else.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <exception>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "host/cli/help_command.h"
 #include "host/cli/report_command.h"
 #include "host/cli/run_command.h"
+#include "host/lib/emulator.h"
 
 namespace {
 
+using zrk::host::HelpArguments;
+using zrk::host::InspectArguments;
+using zrk::host::RunArguments;
+
 void Fail(const char *what) { (void)std::fprintf(stderr, "plugin-host: %s\n", what); }
+
+// The commands run from their callbacks, inside the parse, so that a
+// command's failure leaves the parser the way it always has.
+void AddInspectCommand(CLI::App &app, InspectArguments &arguments) {
+  CLI::App *inspect =
+      app.add_subcommand("inspect", "Load a plug-in and show what the host receives");
+  inspect->add_option("LIBRARY", arguments.library, "the plug-in file, or a package")->required();
+  inspect->add_option("--part", arguments.part,
+                      "the part of a package to load (default: this platform's)");
+  inspect
+      ->add_option("--host-version", arguments.hostVersion,
+                   "the version the host reports (default 2021.03)")
+      ->check(CLI::Range(0.0, 100000.0));
+  std::vector<std::string> names(std::begin(zrk::host::kHostEntryNames),
+                                 std::end(zrk::host::kHostEntryNames));
+  inspect->add_option("--missing", arguments.missing, "host entries the host lacks")
+      ->check(CLI::IsMember(names));
+  inspect->add_flag("--debug", arguments.debug, "set ZRKDEBUG=1 before the plug-in starts");
+  inspect->add_flag("--json", arguments.json, "print JSON for tools");
+  inspect->callback([&arguments] { zrk::host::RunInspect(arguments); });
+}
+
+void AddRunCommand(CLI::App &app, RunArguments &arguments) {
+  CLI::App *run = app.add_subcommand("run", "Play a scenario script against a plug-in");
+  run->add_option("library", arguments.library, "the plug-in file, or a package")->required();
+  run->add_option("script", arguments.script, "the scenario script")->required();
+  run->add_flag("--raw-pointers", arguments.rawPointers,
+                "show pointers in channel lines as the plug-in printed them");
+  run->add_option("--part", arguments.part,
+                  "the part of a package to load (default: this platform's)");
+  run->callback([&arguments] { zrk::host::RunScript(arguments); });
+}
+
+void AddHelpCommand(CLI::App &app, HelpArguments &arguments) {
+  CLI::App *help = app.add_subcommand("help", "Write the plug-in's help pages");
+  help->add_option("LIBRARY", arguments.library, "the plug-in file")->required();
+  help->add_option("--descriptions", arguments.descriptions, "the descriptions (JSON)")->required();
+  help->add_option("--out", arguments.out, "the folder for the pages")->required();
+  help->add_option("--host-version", arguments.hostVersions,
+                   "the host versions to inspect, in turn (default 2021.03 3000.0)")
+      ->check(CLI::Range(0.0, 100000.0));
+  help->callback([&arguments] { zrk::host::RunHelp(arguments); });
+}
 
 int Run(int argc, char **argv) {
   CLI::App app{"plugin-host: a stand-in for the Xojo host that loads a plug-in and records it"};
   app.require_subcommand(1);
   // Paths such as /tmp/x.dll are paths, not options, on Windows too.
   app.allow_windows_style_options(false);
-  zrk::host::AddInspectCommand(app);
-  zrk::host::AddRunCommand(app);
-  zrk::host::AddHelpCommand(app);
+  InspectArguments inspect;
+  RunArguments run;
+  HelpArguments help;
+  AddInspectCommand(app, inspect);
+  AddRunCommand(app, run);
+  AddHelpCommand(app, help);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp &e) {

@@ -1,10 +1,22 @@
 // `plugin-host inspect`: what a host receives when it loads a plug-in.
 #pragma once
 
-#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
 
 namespace zrk::host {
 
-void AddInspectCommand(CLI::App &app);
+struct InspectArguments {
+  std::string library;
+  double hostVersion = 2021.03;
+  std::vector<std::string> missing;  // host entry names
+  bool debug = false;
+  bool json = false;
+  std::string part;
+};
+
+// Prints the report on stdout; throws std::runtime_error with one line
+// when the plug-in cannot be loaded or the report cannot be written.
+void RunInspect(const InspectArguments &arguments);
 
 }  // namespace zrk::host

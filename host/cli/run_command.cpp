@@ -19,16 +19,7 @@
 
 namespace zrk::host {
 
-namespace {
-
-struct RunArguments {
-  std::string library;
-  std::string script;
-  bool rawPointers = false;
-  std::string part;
-};
-
-void Run(const RunArguments &arguments) {
+void RunScript(const RunArguments &arguments) {
   std::ifstream file(arguments.script, std::ios::binary);
   if (!file) throw std::runtime_error("cannot read the script " + arguments.script);
   std::ostringstream text;
@@ -44,20 +35,6 @@ void Run(const RunArguments &arguments) {
       ScriptOptions{
           .rawPointers = arguments.rawPointers, .scriptName = arguments.script, .stream = stdout});
   if (!run.error.empty()) throw std::runtime_error(arguments.script + ":" + run.error);
-}
-
-}  // namespace
-
-void AddRunCommand(CLI::App &app) {
-  auto arguments = std::make_shared<RunArguments>();
-  CLI::App *run = app.add_subcommand("run", "Play a scenario script against a plug-in");
-  run->add_option("library", arguments->library, "the plug-in file, or a package")->required();
-  run->add_option("script", arguments->script, "the scenario script")->required();
-  run->add_flag("--raw-pointers", arguments->rawPointers,
-                "show pointers in channel lines as the plug-in printed them");
-  run->add_option("--part", arguments->part,
-                  "the part of a package to load (default: this platform's)");
-  run->callback([arguments]() { Run(*arguments); });
 }
 
 }  // namespace zrk::host

@@ -1,10 +1,20 @@
 // `plugin-host run`: drives the members of a loaded plug-in.
 #pragma once
 
-#include <CLI/CLI.hpp>
+#include <string>
 
 namespace zrk::host {
 
-void AddRunCommand(CLI::App &app);
+struct RunArguments {
+  std::string library;
+  std::string script;
+  bool rawPointers = false;
+  std::string part;
+};
+
+// Prints the transcript on stdout as the run goes; throws
+// std::runtime_error with one line ("SCRIPT:line N: ...") when a line
+// cannot be carried out.
+void RunScript(const RunArguments &arguments);
 
 }  // namespace zrk::host
