@@ -55,7 +55,7 @@ run "tsan" picked tsan
 run "win-x64 under wine" ./scripts/test-win-x64.sh
 run "win-arm64" build win-arm64
 run "win-arm64 under emulated arm64 wine" ./scripts/test-arm64.sh
-run "linux-x64" picked linux-x64
+run "linux-x64" ./scripts/test-linux-x64.sh
 run "linux-arm64 under qemu-user" ./scripts/test-linux-arm64.sh
 run "package" ./scripts/build-package.sh
 run "plugin-host reads the built package" \
