@@ -41,8 +41,8 @@ reproducible() { wait "$repro"; local status=$?; repro=""; cat "$repro_log"; ret
 
 build() { cmake --preset "$1" >/dev/null && cmake --build "build/$1" -j "$JOBS"; }
 suite() { build "$1" && ctest --test-dir "build/$1" --output-on-failure -j "$JOBS"; }
-# A tree whose build and test presets pick what it builds and runs: a
-# shipped part's tests, or the tests that start threads.
+# A tree whose build and test presets pick what it builds and runs (tsan:
+# the tests that start threads).
 picked() { cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$JOBS" && ctest --preset "$1" -j "$JOBS"; }
 
 run "format" ./scripts/check-format.sh
