@@ -36,47 +36,11 @@ if [ ! -e "$BINFMT/qemu-aarch64" ]; then
     >"$BINFMT/register" || fail "binfmt_misc registration"
 fi
 
-# The first mirror that the machine's apt sources name for its own suite,
-# in either format: "deb [options] URI SUITE COMPONENTS" lines in *.list
-# files, and stanzas with Types, URIs and Suites fields in *.sources files
-# (apt reads no other names, and skips stanzas with "Enabled: no").
-machine_mirror() {
-  local suite="$1" file found
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$file" ] || continue
-    found="$(awk -v suite="$suite" '
-      $1 == "deb" {
-        i = 2
-        if ($i ~ /^\[/) { while (i <= NF && $i !~ /\]$/) i++; i++ }
-        if ($(i + 1) == suite) { print $i; exit }
-      }' "$file")"
-    [ -z "$found" ] || { printf '%s\n' "$found"; return 0; }
-  done
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] || continue
-    found="$(awk -v suite="$suite" '
-      function flush() {
-        if (types ~ /(^| )deb( |$)/ && (" " suites " ") ~ (" " suite " ") && enabled != "no" && uris != "") {
-          split(uris, u, " "); print u[1]; exit
-        }
-        types = uris = suites = enabled = ""
-      }
-      /^[ \t]*$/ { flush(); next }
-      /^#/ { next }
-      { field = tolower($1); $1 = ""; sub(/^ +/, "") }
-      field == "types:" { types = $0 }
-      field == "uris:" { uris = $0 }
-      field == "suites:" { suites = $0 }
-      field == "enabled:" { enabled = tolower($0) }
-      END { flush() }' "$file")"
-    [ -z "$found" ] || { printf '%s\n' "$found"; return 0; }
-  done
-}
-
 if [ ! -x "$ROOT/usr/lib/wine/wine64" ]; then
   suite="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
   [ -n "$suite" ] || fail "finding the Debian suite (no VERSION_CODENAME in /etc/os-release)"
-  mirror="$(machine_mirror "$suite")"
+  # debootstrap takes the first mirror the machine's own apt sources name.
+  mirror="$(./scripts/apt-mirror.sh "$suite" || true)"
   if [ -z "$mirror" ]; then
     fail "finding a mirror: the apt sources name none for $suite (debootstrap takes the machine's own mirror)"
   fi
