@@ -8,6 +8,7 @@
 #include "host/lib/platform/environment.h"
 #include "host/lib/platform/fault_report.h"
 #include "host/lib/platform/plugin_file.h"
+#include "host/lib/records/received_members.h"
 
 namespace zrk::host {
 
@@ -43,6 +44,15 @@ std::string Describe(State &state, const void *handle) {
   if (handle == nullptr) return "nil";
   const HandleInfo *info = Lookup(state, handle);
   return info != nullptr ? "#" + std::to_string(info->id) : "?";
+}
+
+const std::shared_ptr<const ReceivedMembers> &Members(State &state) {
+  if (state.members == nullptr || state.membersFrom != state.registrations.size()) {
+    state.members =
+        std::make_shared<const ReceivedMembers>(ReadReceivedMembers(state.registrations));
+    state.membersFrom = state.registrations.size();
+  }
+  return state.members;
 }
 
 namespace {
@@ -106,6 +116,7 @@ void Reset(const Scenario &scenario) {
     state.queries.clear();
     state.announced.clear();
     state.registrations.clear();
+    state.members.reset();
     state.calls.clear();
     state.faults.clear();
     ResetInstances(state);
@@ -155,6 +166,7 @@ void RunPluginMain(PluginMain main) {
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
   internal::EndRegistration(state);
+  internal::Members(state);
 }
 
 LoadedPlugin LoadPluginFile(const std::string &path) {
@@ -201,10 +213,17 @@ std::vector<ReceivedRecord> ReceivedRecords() {
   return records;
 }
 
+std::shared_ptr<const ReceivedMembers> CurrentReceivedMembers() {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  return internal::Members(state);
+}
+
 void ForgetReceivedRecords() {
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
   state.registrations.clear();
+  state.members.reset();
   state.keptRecords.clear();
   state.keptRecords.shrink_to_fit();
   ResetInstances(state);  // its classes point into the records

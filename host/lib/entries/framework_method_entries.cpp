@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "host/lib/declarations/declaration.h"
+#include "host/lib/emulator_state.h"
 #include "host/lib/entries/entry_functions.h"
 #include "host/lib/entries/entry_support.h"
 #include "host/lib/records/received_members.h"
@@ -118,7 +119,7 @@ void *FindFrameworkFunction(const Declaration &wanted) {
 // The instance method of the object's class (or of a super-class the
 // host received) that the prototype names.
 void *FindObjectMethod(State &state, const std::string &className, const Declaration &wanted) {
-  const ReceivedMembers members = ReadReceivedMembers(state.registrations);
+  const ReceivedMembers &members = *Members(state);
   const ReceivedClass *type = members.FindClass(className);
   if (type == nullptr) return nullptr;
   for (const ReceivedClass *c : members.Lineage(*type)) {

@@ -12,6 +12,7 @@
 
 #include "host/lib/calls/member_call.h"
 #include "host/lib/declarations/declaration.h"
+#include "host/lib/emulator_state.h"
 #include "host/lib/entries/entry_functions.h"
 #include "host/lib/entries/entry_support.h"
 #include "host/lib/instances/instance_state.h"
@@ -61,7 +62,7 @@ Found Look(const void *object, const char *name, const char *entry, NamedPropert
     state.faults.push_back(std::string(entry) + " with a null property name");
     return Found::Nothing;
   }
-  const ReceivedMembers members = ReadReceivedMembers(state.registrations);
+  const ReceivedMembers &members = *Members(state);
   const ReceivedClass *type = members.FindClass(info->className);
   if (type == nullptr) return Found::Kept;
   for (const ReceivedClass *c : members.Lineage(*type)) {

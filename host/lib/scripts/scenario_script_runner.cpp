@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -342,8 +343,8 @@ class Runner {
           r.kind == RecordKind::Module ? r.decodedModule.name : r.decodedClass.name;
       Note('+', std::string(RecordKindName(r.kind)) + " " + (name ? *name : "(no name)"));
     }
-    members_ = ReadReceivedMembers(registrations);
-    for (const std::string &problem : members_.problems) Note('?', problem);
+    members_ = CurrentReceivedMembers();
+    for (const std::string &problem : members_->problems) Note('?', problem);
     WriteFaults();
     return true;
   }
@@ -397,10 +398,10 @@ class Runner {
     if (variable == variables_.end() || variable->second.control) {
       return Fail("unknown instance \"" + action.target + "\"");
     }
-    const ReceivedClass *type = members_.FindClass(variable->second.className);
+    const ReceivedClass *type = members_->FindClass(variable->second.className);
     std::optional<ReceivedEvent> event;
     if (type != nullptr) {
-      for (const ReceivedClass *c : members_.Lineage(*type)) {
+      for (const ReceivedClass *c : members_->Lineage(*type)) {
         if (!event) event = FindReceivedEvent(c->record, action.member);
       }
     }
@@ -436,19 +437,19 @@ class Runner {
   }
 
   bool Bind(const std::string &name) {
-    if (members_.FindClass(name) != nullptr || members_.FindModule(name) != nullptr) {
+    if (members_->FindClass(name) != nullptr || members_->FindModule(name) != nullptr) {
       return Fail("\"" + name + "\" names a class or module, not a variable");
     }
     return true;
   }
 
   bool New(const Action &action) {
-    const ReceivedClass *type = members_.FindClass(action.target);
+    const ReceivedClass *type = members_->FindClass(action.target);
     if (type == nullptr) return Fail("unknown class \"" + action.target + "\"");
     if (!Bind(action.name)) return false;
 
     std::vector<Candidate> constructors;
-    for (const ReceivedClass *c : members_.Lineage(*type)) {
+    for (const ReceivedClass *c : members_->Lineage(*type)) {
       for (const ReceivedMethod &m : c->methods) {
         if (!m.declaration.IsConstructor()) continue;
         constructors.push_back({.method = &m,
@@ -505,9 +506,9 @@ class Runner {
       } else {
         CollectInstanceMembers(variable->second.className, action, use, candidates);
       }
-    } else if (const ReceivedClass *type = members_.FindClass(action.target)) {
+    } else if (const ReceivedClass *type = members_->FindClass(action.target)) {
       owner = type->name;
-      for (const ReceivedClass *c : members_.Lineage(*type)) {
+      for (const ReceivedClass *c : members_->Lineage(*type)) {
         for (const ReceivedMethod &m : c->sharedMethods) {
           if (SameName(m.declaration.name, action.member)) AddMethod(m, false, use, candidates);
         }
@@ -517,7 +518,7 @@ class Runner {
           }
         }
       }
-    } else if (const ReceivedModule *module = members_.FindModule(action.target)) {
+    } else if (const ReceivedModule *module = members_->FindModule(action.target)) {
       owner = module->name;
       for (const ReceivedMethod &m : module->methods) {
         if (SameName(m.declaration.name, action.member)) {
@@ -592,9 +593,9 @@ class Runner {
 
   void CollectInstanceMembers(const std::string &className, const Action &action, Use use,
                               std::vector<Candidate> &out) {
-    const ReceivedClass *type = members_.FindClass(className);
+    const ReceivedClass *type = members_->FindClass(className);
     if (type == nullptr) return;
-    for (const ReceivedClass *c : members_.Lineage(*type)) {
+    for (const ReceivedClass *c : members_->Lineage(*type)) {
       for (const ReceivedMethod &m : c->methods) {
         if (SameName(m.declaration.name, action.member)) AddMethod(m, true, use, out);
       }
@@ -609,7 +610,7 @@ class Runner {
   void CollectControlMembers(const std::string &className, const Action &action, Use use,
                              std::vector<Candidate> &out) {
     const std::vector<std::string> lineage = HostClassLineage(className);
-    for (const ReceivedClass &extension : members_.extensions) {
+    for (const ReceivedClass &extension : members_->extensions) {
       if (!InLineage(lineage, extension.name)) continue;
       for (const ReceivedMethod &m : extension.methods) {
         if (SameName(m.declaration.name, action.member)) AddMethod(m, true, use, out);
@@ -620,7 +621,7 @@ class Runner {
         }
       }
     }
-    for (const ReceivedModule &module : members_.modules) {
+    for (const ReceivedModule &module : members_->modules) {
       for (const ReceivedMethod &m : module.methods) {
         if (SameName(m.declaration.name, action.member)) AddModuleMethod(m, &lineage, use, out);
       }
@@ -645,9 +646,9 @@ class Runner {
     if (found == variables_.end()) return false;
     if (found->second.control)
       return InLineage(HostClassLineage(found->second.className), className);
-    const ReceivedClass *type = members_.FindClass(found->second.className);
+    const ReceivedClass *type = members_->FindClass(found->second.className);
     if (type == nullptr) return SameName(found->second.className, className);
-    const std::vector<const ReceivedClass *> lineage = members_.Lineage(*type);
+    const std::vector<const ReceivedClass *> lineage = members_->Lineage(*type);
     return std::any_of(lineage.begin(), lineage.end(), [&](const ReceivedClass *c) {
       return SameName(c->name, className) ||
              (c == lineage.back() && c->superName && SameName(*c->superName, className));
@@ -801,7 +802,7 @@ class Runner {
   LoadedPlugin plugin_;
   Scenario scenario_;
   bool loaded_ = false;
-  ReceivedMembers members_;
+  std::shared_ptr<const ReceivedMembers> members_ = std::make_shared<const ReceivedMembers>();
   std::map<std::string, Variable> variables_;
   ActionValues made_;  // what the host made to pass this action's values
   std::size_t faultsSeen_ = 0;
