@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "host/lib/calls/member_lookup.h"
 #include "host/lib/declarations/declaration.h"
 #include "host/lib/emulator_state.h"
 #include "host/lib/entries/entry_functions.h"
@@ -122,10 +123,8 @@ void *FindObjectMethod(State &state, const std::string &className, const Declara
   const ReceivedMembers &members = *Members(state);
   const ReceivedClass *type = members.FindClass(className);
   if (type == nullptr) return nullptr;
-  for (const ReceivedClass *c : members.Lineage(*type)) {
-    for (const ReceivedMethod &m : c->methods) {
-      if (SamePrototype(m.declaration, wanted)) return reinterpret_cast<void *>(m.function);
-    }
+  for (const ReceivedMethod *m : InstanceMethodsNamed(members, *type, wanted.name)) {
+    if (SamePrototype(m->declaration, wanted)) return reinterpret_cast<void *>(m->function);
   }
   return nullptr;
 }

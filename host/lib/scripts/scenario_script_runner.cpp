@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/lib/calls/member_call.h"
+#include "host/lib/calls/member_lookup.h"
 #include "host/lib/emulator.h"
 #include "host/lib/emulator_state.h"
 #include "host/lib/entries/event_handlers.h"
@@ -31,134 +32,9 @@ bool InLineage(const std::vector<std::string> &lineage, std::string_view name) {
                      [&](const std::string &n) { return SameName(n, name); });
 }
 
-enum class Use { Call, Read, Assign };
-
-// One way of carrying out a call, read or assignment.
-struct Candidate {
-  const ReceivedMethod *method = nullptr;  // none for a property
-  std::string description;                 // the declaration, or "property Name as Type"
-  MemberFunction function = nullptr;
-  CallShape shape;
-  bool targetFirst = false;             // the target's handle is the first argument
-  std::optional<std::int32_t> param;    // an instance property's, after the target
-  std::vector<Parameter> parameters;    // what the script's arguments must match
-  std::optional<TypeRef> assignedType;  // the value an assignment passes last
-  std::string unusable;                 // why it cannot be called, if it cannot
-
-  // A property the host reads or writes itself, and its declaring class.
-  const ReceivedProperty *stored = nullptr;
-  const ReceivedClass *storedOwner = nullptr;
-};
-
-std::vector<Parameter> ParametersOf(const std::vector<Parameter> &parameters, std::size_t from,
-                                    std::size_t to) {
-  return {parameters.begin() + static_cast<std::ptrdiff_t>(from),
-          parameters.begin() + static_cast<std::ptrdiff_t>(to)};
-}
-
-// A method of a class or class extension (`withInstance`), or a shared one.
-void AddMethod(const ReceivedMethod &m, bool withInstance, Use use, std::vector<Candidate> &out) {
-  const Declaration &d = m.declaration;
-  if (d.IsConstructor()) return;
-  const std::vector<Parameter> parameters = d.parameters;
-  if (use == Use::Assign) {
-    if (m.setter == nullptr) return;
-    std::optional<CallShape> shape = AccessorSetterShape(d, withInstance);
-    if (!shape) return;
-    out.push_back({.method = &m,
-                   .description = m.text,
-                   .function = m.setter,
-                   .shape = std::move(*shape),
-                   .targetFirst = withInstance,
-                   .parameters = parameters,
-                   .assignedType = d.result,
-                   .unusable = {}});
-    return;
-  }
-  if (use == Use::Read && !d.result) return;
-  out.push_back({.method = &m,
-                 .description = m.text,
-                 .function = m.function,
-                 .shape = MethodShape(d, withInstance),
-                 .targetFirst = withInstance,
-                 .parameters = parameters,
-                 .assignedType = {},
-                 .unusable = m.function == nullptr ? "it has no function" : ""});
-}
-
-// A module method: an extends method of the target control's class when
-// `extended` is set, a plain module method otherwise.
-void AddModuleMethod(const ReceivedMethod &m, const std::vector<std::string> *extended, Use use,
-                     std::vector<Candidate> &out) {
-  const Declaration &d = m.declaration;
-  if (extended != nullptr) {
-    if (!d.Extends() || !InLineage(*extended, d.parameters.front().type.name)) return;
-  } else if (d.Extends()) {
-    return;
-  }
-  if (m.setter != nullptr || d.Assigns() != (use == Use::Assign)) {
-    if (extended == nullptr) AddMethod(m, false, use, out);
-    return;
-  }
-  if (use == Use::Read && !d.result) return;
-  const std::size_t from = d.Extends() ? 1 : 0;
-  const std::size_t to = d.parameters.size() - (d.Assigns() ? 1 : 0);
-  out.push_back(
-      {.method = &m,
-       .description = m.text,
-       .function = m.function,
-       .shape = MethodShape(d, false),
-       .targetFirst = d.Extends(),
-       .parameters = ParametersOf(d.parameters, from, to),
-       .assignedType = d.Assigns() ? std::optional(d.parameters.back().type) : std::nullopt,
-       .unusable = m.function == nullptr ? "it has no function" : ""});
-}
-
-// `owner` is the class that declares an instance property; the host's
-// standard accessor serves only those.
-void AddProperty(const ReceivedProperty &p, const ReceivedClass *owner, Use use,
-                 std::vector<Candidate> &out) {
-  if (use == Use::Call) return;
-  const bool withInstance = owner != nullptr;
-  const bool reading = use == Use::Read;
-  const Accessor &accessor = reading ? p.getter : p.setter;
-  std::string unusable;
-  const bool stored = accessor.standard && owner != nullptr && owner->kind == RecordKind::Class;
-  if (accessor.standard && !stored) {
-    unusable = "it uses the host's standard accessor, which serves only a class's own data";
-  } else if (!stored && accessor.function == nullptr) {
-    unusable = reading ? "it has no getter" : "it is read-only";
-  }
-  const TypeRef type{.name = p.type, .isArray = false};
-  out.push_back({.method = nullptr,
-                 .description = "property " + p.name + " as " + p.type,
-                 .function = accessor.function,
-                 .shape = reading ? PropertyGetterShape(p.valueType, withInstance)
-                                  : PropertySetterShape(p.valueType, withInstance),
-                 .targetFirst = withInstance,
-                 .param = withInstance ? std::optional(p.param) : std::nullopt,
-                 .parameters = {},
-                 .assignedType = reading ? std::nullopt : std::optional(type),
-                 .unusable = unusable,
-                 .stored = stored ? &p : nullptr,
-                 .storedOwner = stored ? owner : nullptr});
-}
-
-const char *UseName(Use use) {
-  switch (use) {
-    case Use::Call:
-      return "call";
-    case Use::Read:
-      return "read";
-    case Use::Assign:
-      return "assign";
-  }
-  return "use";
-}
-
-Use UseOf(const Action &action) {
-  if (action.kind == ActionKind::Assign) return Use::Assign;
-  return action.kind == ActionKind::Read ? Use::Read : Use::Call;
+MemberUse UseOf(const Action &action) {
+  if (action.kind == ActionKind::Assign) return MemberUse::Assign;
+  return action.kind == ActionKind::Read ? MemberUse::Read : MemberUse::Call;
 }
 
 struct Variable {
@@ -448,21 +324,7 @@ class Runner {
     if (type == nullptr) return Fail("unknown class \"" + action.target + "\"");
     if (!Bind(action.name)) return false;
 
-    std::vector<Candidate> constructors;
-    for (const ReceivedClass *c : members_->Lineage(*type)) {
-      for (const ReceivedMethod &m : c->methods) {
-        if (!m.declaration.IsConstructor()) continue;
-        constructors.push_back({.method = &m,
-                                .description = m.text,
-                                .function = m.function,
-                                .shape = MethodShape(m.declaration, true),
-                                .targetFirst = true,
-                                .parameters = m.declaration.parameters,
-                                .assignedType = {},
-                                .unusable = {}});
-      }
-      if (!constructors.empty()) break;  // the nearest class that declares any
-    }
+    const std::vector<Candidate> constructors = ConstructorCandidates(*members_, *type);
     const ReceivedMethod *chosen = nullptr;
     std::vector<Value> arguments;
     if (constructors.empty() && !action.arguments.empty()) {
@@ -493,7 +355,8 @@ class Runner {
 
   // Call, read or assign.
   bool UseMember(const Action &action) {
-    const Use use = UseOf(action);
+    const MemberUse use = UseOf(action);
+    const MemberQuery query{.name = action.member, .hasArguments = action.hasArguments, .use = use};
     std::vector<Candidate> candidates;
     void *target = nullptr;
     std::string owner;
@@ -502,39 +365,21 @@ class Runner {
       target = variable->second.handle;
       owner = variable->second.className;
       if (variable->second.control) {
-        CollectControlMembers(variable->second.className, action, use, candidates);
-      } else {
-        CollectInstanceMembers(variable->second.className, action, use, candidates);
+        candidates = ControlCandidates(*members_, HostClassLineage(owner), query);
+      } else if (const ReceivedClass *type = members_->FindClass(owner)) {
+        candidates = InstanceCandidates(*members_, *type, query);
       }
     } else if (const ReceivedClass *type = members_->FindClass(action.target)) {
       owner = type->name;
-      for (const ReceivedClass *c : members_->Lineage(*type)) {
-        for (const ReceivedMethod &m : c->sharedMethods) {
-          if (SameName(m.declaration.name, action.member)) AddMethod(m, false, use, candidates);
-        }
-        for (const ReceivedProperty &p : c->sharedProperties) {
-          if (!action.hasArguments && SameName(p.name, action.member)) {
-            AddProperty(p, nullptr, use, candidates);
-          }
-        }
-      }
+      candidates = SharedCandidates(*members_, *type, query);
     } else if (const ReceivedModule *module = members_->FindModule(action.target)) {
       owner = module->name;
-      for (const ReceivedMethod &m : module->methods) {
-        if (SameName(m.declaration.name, action.member)) {
-          AddModuleMethod(m, nullptr, use, candidates);
-        }
-      }
-      for (const ReceivedProperty &p : module->properties) {
-        if (!action.hasArguments && SameName(p.name, action.member)) {
-          AddProperty(p, nullptr, use, candidates);
-        }
-      }
+      candidates = ModuleCandidates(*module, query);
     } else {
       return Fail("unknown variable, class or module \"" + action.target + "\"");
     }
     if (candidates.empty()) {
-      return Fail(owner + " has no member \"" + action.member + "\" to " + UseName(use));
+      return Fail(owner + " has no member \"" + action.member + "\" to " + MemberUseName(use));
     }
     const Candidate *chosen = Choose(candidates, action, "\"" + action.member + "\" of " + owner);
     if (chosen == nullptr) return false;
@@ -591,43 +436,6 @@ class Runner {
     return true;
   }
 
-  void CollectInstanceMembers(const std::string &className, const Action &action, Use use,
-                              std::vector<Candidate> &out) {
-    const ReceivedClass *type = members_->FindClass(className);
-    if (type == nullptr) return;
-    for (const ReceivedClass *c : members_->Lineage(*type)) {
-      for (const ReceivedMethod &m : c->methods) {
-        if (SameName(m.declaration.name, action.member)) AddMethod(m, true, use, out);
-      }
-      for (const ReceivedProperty &p : c->properties) {
-        if (!action.hasArguments && SameName(p.name, action.member)) {
-          AddProperty(p, c, use, out);
-        }
-      }
-    }
-  }
-
-  void CollectControlMembers(const std::string &className, const Action &action, Use use,
-                             std::vector<Candidate> &out) {
-    const std::vector<std::string> lineage = HostClassLineage(className);
-    for (const ReceivedClass &extension : members_->extensions) {
-      if (!InLineage(lineage, extension.name)) continue;
-      for (const ReceivedMethod &m : extension.methods) {
-        if (SameName(m.declaration.name, action.member)) AddMethod(m, true, use, out);
-      }
-      for (const ReceivedProperty &p : extension.properties) {
-        if (!action.hasArguments && SameName(p.name, action.member)) {
-          AddProperty(p, &extension, use, out);
-        }
-      }
-    }
-    for (const ReceivedModule &module : members_->modules) {
-      for (const ReceivedMethod &m : module.methods) {
-        if (SameName(m.declaration.name, action.member)) AddModuleMethod(m, &lineage, use, out);
-      }
-    }
-  }
-
   // How well a script value fits a declared type: 0 not at all, 1 by
   // conversion, 2 exactly.
   int Fit(const Literal &value, const TypeRef &type) {
@@ -655,69 +463,19 @@ class Runner {
     });
   }
 
-  // The values given for the parameters: one each, those left out at the
-  // end Optional or with a default, and a ParamArray taking the rest.
-  int FitAll(const std::vector<Literal> &values, const std::vector<Parameter> &parameters) {
-    const bool rest = !parameters.empty() && parameters.back().paramArray;
-    const std::size_t fixed = parameters.size() - (rest ? 1 : 0);
-    if (values.size() > fixed && !rest) return 0;
-    int total = 1;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      const int fit = Fit(values[i], parameters[std::min(i, fixed)].type);
-      if (fit == 0) return 0;
-      total += fit;
-    }
-    for (std::size_t i = values.size(); i < fixed; ++i) {
-      if (!parameters[i].MayBeLeftOut()) return 0;
-    }
-    return total;
-  }
-
-  // The candidate the arguments fit best; null (with the error set) when
-  // none fits, when the best is ambiguous, or when it cannot be called.
+  // The candidate the action's values fit best; null (with the error set)
+  // when none can be used.
   const Candidate *Choose(const std::vector<Candidate> &candidates, const Action &action,
                           const std::string &what) {
-    const Candidate *best = nullptr;
-    int bestFit = 0;
-    bool ambiguous = false;
-    for (const Candidate &c : candidates) {
-      int fit = FitAll(action.arguments, c.parameters);
-      if (fit > 0 && c.assignedType && action.assigned) {
-        const int assignedFit = Fit(*action.assigned, *c.assignedType);
-        fit = assignedFit == 0 ? 0 : fit + assignedFit;
-      }
-      if (fit > bestFit) {
-        best = &c;
-        bestFit = fit;
-        ambiguous = false;
-      } else if (fit > 0 && fit == bestFit) {
-        ambiguous = true;
-      }
-    }
-    if (best == nullptr) {
-      std::string declared;
-      for (const Candidate &c : candidates)
-        declared += (declared.empty() ? "" : "; ") + c.description;
-      Fail("the values fit no declaration of " + what + ": " + declared);
-      return nullptr;
-    }
-    if (ambiguous) {
-      Fail("the values fit more than one declaration of " + what);
-      return nullptr;
-    }
-    if (!best->unusable.empty()) {
-      Fail("cannot " + std::string(UseName(UseOf(action))) + " " + best->description + ": " +
-           best->unusable);
-      return nullptr;
-    }
-    if (!CanCall(best->shape)) {
-      Fail("cannot " + std::string(UseName(UseOf(action))) + " " + best->description +
-           ": its function takes " + std::to_string(best->shape.arguments.size()) +
-           " arguments, more than the " + std::to_string(kMaxRegisterArguments) +
-           " the emulator can pass");
-      return nullptr;
-    }
-    return best;
+    const GivenValues given{
+        .count = action.arguments.size(),
+        .assigned = action.assigned.has_value(),
+        .fit = [&](std::size_t i, const TypeRef &type) {
+          return Fit(i < action.arguments.size() ? action.arguments[i] : *action.assigned, type);
+        }};
+    const Choice choice = ChooseCandidate(candidates, given, UseOf(action), what);
+    if (choice.chosen == nullptr) Fail(choice.error);
+    return choice.chosen;
   }
 
   // The values the host passes for the parameters: each given value,
