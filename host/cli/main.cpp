@@ -14,6 +14,7 @@
 #include "host/cli/report_command.h"
 #include "host/cli/run_command.h"
 #include "host/lib/emulator.h"
+#include "host/lib/scripts/script_commands.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ void AddRunCommand(CLI::App &app, RunArguments &arguments) {
                 "show pointers in channel lines as the plug-in printed them");
   run->add_option("--part", arguments.part,
                   "the part of a package to load (default: this platform's)");
+  run->footer("The script holds one host action a line:\n" +
+              zrk::host::ScenarioScriptGrammar("  "));
   run->callback([&arguments] { zrk::host::RunScript(arguments); });
 }
 

@@ -1,12 +1,11 @@
 #include "host/lib/scripts/scenario_script_runner.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "host/lib/instances/instances.h"
 #include "host/lib/platform/debug_channel.h"
 #include "host/lib/platform/fault_report.h"
-#include "host/lib/scripts/lifetime_lines.h"
+#include "host/lib/scripts/script_commands.h"
 #include "host/lib/scripts/script_runner.h"
 
 namespace zrk::host {
@@ -39,68 +38,16 @@ bool ScriptRunner::Fail(const std::string &message) {
   return false;
 }
 
+// A line that reaches the program runs with the channel cleared, and
+// ends by giving back what the host made for its values and showing what
+// the plug-in kept and misused.
 bool ScriptRunner::Perform(const Action &action) {
-  switch (action.kind) {
-    case ActionKind::Comment:
-      return true;
-    case ActionKind::HostVersion:
-      scenario_.hostVersion = action.hostVersion;
-      return true;
-    case ActionKind::Environment: {
-      auto &settings = scenario_.environment;
-      settings.erase(
-          std::remove_if(settings.begin(), settings.end(),
-                         [&](const EnvironmentSetting &s) { return s.name == action.name; }),
-          settings.end());
-      settings.push_back({.name = action.name, .value = action.value});
-      return true;
-    }
-    case ActionKind::Missing:
-      scenario_.missing.insert(scenario_.missing.end(), action.names.begin(), action.names.end());
-      return true;
-    case ActionKind::Refuse:
-      scenario_.refusedClasses.insert(scenario_.refusedClasses.end(), action.names.begin(),
-                                      action.names.end());
-      return true;
-    case ActionKind::Runtime:
-      scenario_.inRuntimeAnswer = action.flag ? 1 : 0;
-      return true;
-    case ActionKind::Load:
-      return Load();
-    default:
-      break;
-  }
+  const ScriptCommand &command = CommandOf(action.kind);
+  if (!command.needsLoad) return command.perform(*this, action);
   if (!loaded_) return Fail("nothing is loaded yet: a \"load\" line comes first");
   ClearDebugMessages();
   const std::size_t before = AllHandles().size();
-  bool ok = false;
-  switch (action.kind) {
-    case ActionKind::New:
-      ok = New(action);
-      break;
-    case ActionKind::Control:
-      ok = MakeControl(action);
-      break;
-    case ActionKind::Release:
-      ok = Release(action);
-      break;
-    case ActionKind::Handles:
-      transcript_.Note('=', DescribeLiveHandles());
-      ok = true;
-      break;
-    case ActionKind::Handle:
-      ok = InstallHandler(action);
-      break;
-    case ActionKind::Call:
-      ok = UseMember(action, MemberUse::Call);
-      break;
-    case ActionKind::Read:
-      ok = UseMember(action, MemberUse::Read);
-      break;
-    default:
-      ok = UseMember(action, MemberUse::Assign);
-      break;
-  }
+  const bool ok = command.perform(*this, action);
   for (void *handle : made_.handles) ReleaseHandle(handle);
   made_ = {};
   if (ok) {
