@@ -171,6 +171,25 @@ TEST_F(Instances, TheEndOfAProgramDestroysEveryLiveInstanceNewestFirst) {
   EXPECT_TRUE(Faults().empty());
 }
 
+TEST_F(Instances, AnInstanceMadeWhileTheProgramEndsIsStillTheNewest) {
+  RegisterClass(baseRecord);
+  const ClassRef base = FindInstanceClass("BaseZRK");
+  for (int i = 0; i < 3; ++i) NewInstance(base);   // #1 to #3
+  void *string = NewString("s", encoding::kUTF8);  // #4, no instance
+  ASSERT_TRUE(DestroyNewestLiveInstance());
+  NewInstance(base);  // #5, after the end began
+  ReleaseHandle(string);
+  DestroyLiveInstances();
+  std::vector<unsigned> order;
+  for (const DestroyedInstance &d : Destructions()) order.push_back(d.handleId);
+  EXPECT_EQ(order, (std::vector<unsigned>{3, 5, 2, 1}));
+  EXPECT_FALSE(DestroyNewestLiveInstance());
+  EXPECT_EQ(DestructionsSince(2).size(), 2U);
+  EXPECT_EQ(DestructionsSince(2).front().handleId, 2U);
+  EXPECT_TRUE(DestructionsSince(4).empty());
+  EXPECT_TRUE(HandlesBalanced());
+}
+
 // The stored properties below live in BaseZRK's 20 bytes.
 struct StoredCase {
   const char *type;

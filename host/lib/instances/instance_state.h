@@ -58,6 +58,11 @@ struct InstanceState {
   std::unordered_map<unsigned, InstanceMemory> memory;  // by handle id
   std::vector<DestroyedInstance> destroyed;
   bool registrationOver = false;  // a super-class not received by now is the host's
+  // The handles from deadFrom to deadTo hold no instance left to destroy:
+  // a handle that is none, or whose references are gone, never becomes
+  // one again, so the end of a program need not look at them again.
+  std::size_t deadFrom = 0;
+  std::size_t deadTo = 0;
 };
 
 // With the state's lock held:

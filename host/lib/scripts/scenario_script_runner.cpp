@@ -46,15 +46,23 @@ bool ScriptRunner::Perform(const Action &action) {
   if (!command.needsLoad) return command.perform(*this, action);
   if (!loaded_) return Fail("nothing is loaded yet: a \"load\" line comes first");
   ClearDebugMessages();
-  const std::size_t before = AllHandles().size();
+  const std::size_t before = HandleCount();
   const bool ok = command.perform(*this, action);
   for (void *handle : made_.handles) ReleaseHandle(handle);
   made_ = {};
   if (ok) {
-    transcript_.Kept(before, variables_);
+    transcript_.Kept(before, HandleCount(), variables_);
     transcript_.Faults();
   }
   return ok;
+}
+
+// The emulator numbers handles from 1 as it makes them and keeps each
+// until Reset: the count only grows, and only the handles after the last
+// count need a look.
+std::size_t ScriptRunner::HandleCount() {
+  while (FindHandleById(static_cast<unsigned>(handlesCounted_ + 1))) ++handlesCounted_;
+  return handlesCounted_;
 }
 
 void ScriptRunner::EndProgram(const char *heading) {
@@ -76,6 +84,7 @@ bool ScriptRunner::Load() {
     if (plugin_.main == nullptr) return Fail("cannot load the plug-in: " + plugin_.error);
   }
   Reset(scenario_);
+  handlesCounted_ = 0;
   variables_.Clear();
   transcript_.StartProgram();
   const FaultMemberScope running("REALPluginMain");

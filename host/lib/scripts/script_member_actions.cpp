@@ -173,7 +173,7 @@ bool ScriptRunner::UseMember(const Action &action, MemberUse use) {
     return Fail(error);
   }
   if (chosen->stored != nullptr) return UseStored(*chosen, target, arguments);
-  const std::size_t before = AllHandles().size();
+  const std::size_t before = HandleCount();
   const FaultMemberScope running(owner + " \"" + chosen->description + "\"");
   const CallResult called = CallMember(chosen->function, chosen->shape, arguments);
   if (!called.called) return Fail(chosen->description + ": " + called.error);

@@ -40,6 +40,8 @@ class ScriptRunner {
 
  private:
   bool Perform(const Action &action);
+  // How many handles the emulator has made since the load.
+  std::size_t HandleCount();
   // The program ends: the instances still alive are destroyed, and what
   // that caused shown, under `heading` when it is not an action's line.
   void EndProgram(const char *heading);
@@ -57,7 +59,8 @@ class ScriptRunner {
   bool loaded_ = false;
   std::shared_ptr<const ReceivedMembers> members_ = std::make_shared<const ReceivedMembers>();
   ScriptVariables variables_;
-  ActionValues made_;  // what the host made to pass this action's values
+  ActionValues made_;               // what the host made to pass this action's values
+  std::size_t handlesCounted_ = 0;  // HandleCount's last answer
   ScriptTranscript transcript_;
   int line_ = 0;
   std::string error_;

@@ -51,11 +51,11 @@ void ScriptTranscript::Faults() {
 
 // An instance whose destructors ran shows which, innermost first.
 void ScriptTranscript::Destructions() {
-  const std::vector<DestroyedInstance> destroyed = zrk::host::Destructions();
-  for (std::size_t i = destructionsSeen_; i < destroyed.size(); ++i) {
-    if (!destroyed[i].destructors.empty()) Note('~', DescribeDestruction(destroyed[i]));
+  const std::vector<DestroyedInstance> destroyed = DestructionsSince(destructionsSeen_);
+  for (const DestroyedInstance &d : destroyed) {
+    if (!d.destructors.empty()) Note('~', DescribeDestruction(d));
   }
-  destructionsSeen_ = destroyed.size();
+  destructionsSeen_ += destroyed.size();
 }
 
 void ScriptTranscript::Outcome(const std::optional<Value> &result,
@@ -72,11 +72,12 @@ void ScriptTranscript::Outcome(const std::optional<Value> &result,
 }
 
 // The instances and controls the script made are its own.
-void ScriptTranscript::Kept(std::size_t before, const ScriptVariables &variables) {
-  for (const HandleInfo &info : AllHandles()) {
-    if (info.id <= before || info.references <= 0) continue;
-    if (!variables.Holds(info.id) && info.references > StoredReferences(info.id)) {
-      Note('?', "the plug-in kept #" + std::to_string(info.id));
+void ScriptTranscript::Kept(std::size_t before, std::size_t now, const ScriptVariables &variables) {
+  for (std::size_t id = before + 1; id <= now; ++id) {
+    const std::optional<HandleInfo> info = FindHandleById(static_cast<unsigned>(id));
+    if (!info || info->references <= 0 || variables.Holds(info->id)) continue;
+    if (info->references > StoredReferences(info->id)) {
+      Note('?', "the plug-in kept #" + std::to_string(info->id));
     }
   }
 }

@@ -48,9 +48,10 @@ class ScriptTranscript {
   void Outcome(const std::optional<Value> &result, const std::optional<RaisedException> &exception,
                std::optional<ValueType> type = std::nullopt,
                const std::vector<std::string> &byRef = {});
-  // `? the plug-in kept #N` for each live handle made since `before` (a
-  // handle count) that no variable holds and no stored property explains.
-  void Kept(std::size_t before, const ScriptVariables &variables);
+  // `? the plug-in kept #N` for each live handle made after the first
+  // `before` and up to `now` (handle counts) that no variable holds and
+  // no stored property explains: a look at each of those handles only.
+  void Kept(std::size_t before, std::size_t now, const ScriptVariables &variables);
 
  private:
   bool rawPointers_ = false;
