@@ -10,7 +10,6 @@
 
 namespace zrk {
 
-constinit double HostVersion = 0.0;
 constinit std::int32_t SdkVersion = 15;
 constinit const char *PartName = nullptr;
 // Kept, with the marker it points to, even where nothing reads it.
@@ -123,17 +122,13 @@ extern "C" void REALPluginMain(zrk::HostResolverFunction resolver) {
   SetHostResolver(resolver);
 
   if (resolver != nullptr) {
-    using VersionFunction = double (*)();
-    if (const auto getVersion = reinterpret_cast<VersionFunction>(resolver("REALGetRBVersion"))) {
+    if (const auto getVersion = startup_entry::REALGetRBVersion(resolver)) {
       HostVersion = getVersion();
     }
   }
   SdkVersion = ChooseSdkVersion(HostVersion);
   if (resolver == nullptr) return;
 
-  using AnnounceFunction = void (*)(std::int32_t);
-  if (const auto announce = reinterpret_cast<AnnounceFunction>(resolver("RegisterPluginVersion"))) {
-    announce(SdkVersion);
-  }
+  if (const auto announce = startup_entry::RegisterPluginVersion(resolver)) announce(SdkVersion);
   RegisterPluginClasses();
 }

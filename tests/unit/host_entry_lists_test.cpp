@@ -7,7 +7,7 @@
 // headers, so the two lists meet only here.)
 #include <type_traits>
 
-#include "core/host_entries.h"
+#include "entries/host_entries.h"
 #include "host/lib/entries/host_entry_list.h"
 
 namespace zrk::host_entry_lists {
@@ -21,18 +21,21 @@ ZRK_HOST_ENTRY_LIST(ZRK_ANSWERED_SHAPE)
 #undef ZRK_ANSWERED_SHAPE
 }  // namespace answered
 
-// The library's, from the same rows that make its wrappers.
+// The library's, from the same rows that make its wrappers, and from
+// those of the entries start-up asks for once.
 namespace asked {
-#define ZRK_ASKED_SHAPE(name, result, params, args) using name = result params;
+#define ZRK_ASKED_SHAPE(name, result, params, ...) using name = result params;
 ZRK_HOST_ENTRIES(ZRK_ASKED_SHAPE)
+ZRK_STARTUP_HOST_ENTRIES(ZRK_ASKED_SHAPE)
 #undef ZRK_ASKED_SHAPE
 }  // namespace asked
 
-#define ZRK_SAME_SHAPE(name, result, params, args)                 \
+#define ZRK_SAME_SHAPE(name, ...)                                  \
   static_assert(std::is_same_v<asked::name, answered::name>, #name \
                 ": the library asks for another shape than "       \
                 "the emulator answers with");
 ZRK_HOST_ENTRIES(ZRK_SAME_SHAPE)
+ZRK_STARTUP_HOST_ENTRIES(ZRK_SAME_SHAPE)
 #undef ZRK_SAME_SHAPE
 
 }  // namespace
