@@ -20,6 +20,7 @@
 #include "core/flag_adaptation.h"
 #include "core/plugin_state.h"
 #include "core/submission.h"
+#include "core/walkable_list.h"
 #include "entries/host_entries.h"
 #include "fuzz/record_builder.h"
 #include "host/lib/emulator.h"

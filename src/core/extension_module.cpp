@@ -3,11 +3,11 @@
 #include <string_view>
 
 #include "catalog/debugging_property.h"
-#include "core/flag_adaptation.h"
 #include "core/flags.h"
 #include "core/heap_text.h"
 #include "core/plugin_state.h"
 #include "core/submission.h"
+#include "core/walkable_list.h"
 #include "platform/platform.h"
 #include "runtime/trace.h"
 #include "runtime/zeroed_blocks.h"

@@ -10,6 +10,7 @@
 #include "core/flags.h"
 #include "core/member_audit.h"
 #include "core/plugin_state.h"
+#include "core/walkable_list.h"
 #include "entries/host_entries.h"
 #include "runtime/trace.h"
 
