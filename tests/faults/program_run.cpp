@@ -145,17 +145,17 @@ class Program {
   std::optional<Value> Invoke(const std::string &label, host::MemberFunction function,
                               const host::CallShape &shape, const std::vector<Value> &arguments,
                               bool neutral = true) {
-    const host::CallResult called = host::CallMember(function, shape, arguments);
+    const host::Result<host::CallOutcome> called = host::CallMember(function, shape, arguments);
     ++calls_;
-    if (!called.called) {
-      problems_.push_back(label + ": " + called.error);
+    if (!called) {
+      problems_.push_back(label + ": " + called.Error());
       return std::nullopt;
     }
-    if (neutral && called.value.has_value()) Check(label, *called.value);
+    if (neutral && called->value.has_value()) Check(label, *called->value);
     if (neutral && take_ && host::TakePendingException().has_value()) {
       problems_.push_back(label + ": raised an exception");
     }
-    return called.value;
+    return called->value;
   }
 
   void Check(const std::string &label, const Value &value) {

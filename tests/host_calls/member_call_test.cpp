@@ -52,12 +52,12 @@ class ProbeCalls : public testing::Test {
   std::optional<Value> Call(MemberFunction function, const CallShape &shape,
                             const std::vector<Value> &arguments, std::string &line) {
     ClearDebugMessages();
-    const CallResult result = CallMember(function, shape, arguments);
-    EXPECT_TRUE(result.called) << result.error;
+    const Result<CallOutcome> result = CallMember(function, shape, arguments);
+    EXPECT_TRUE(result) << result.Error();
     const std::vector<std::string> lines = DebugMessages();
     line = lines.size() == 1 ? ShowHandlesIn(lines.front())
                              : "(" + std::to_string(lines.size()) + " lines)";
-    return result.value;
+    return result ? result->value : std::nullopt;
   }
 
   ReceivedMembers members_;
@@ -217,9 +217,9 @@ TEST(CallShapes, RefusedCallsSayWhyAndCallNothing) {
        "7 arguments, more than the 6 the emulator can pass"},
   };
   for (const Case &c : cases) {
-    const CallResult result = CallMember(c.function, c.shape, c.arguments);
-    EXPECT_FALSE(result.called);
-    EXPECT_EQ(result.error, c.error);
+    const Result<CallOutcome> result = CallMember(c.function, c.shape, c.arguments);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.Error(), c.error);
   }
 }
 

@@ -101,23 +101,26 @@ TEST_F(MemberLookup, TheBestFitWinsAndATieOrNoFitIsTheLineThatSaysSo) {
   const auto fit = [](int exact, int other) {
     return [=](std::size_t, const TypeRef &type) { return type.name == "Integer" ? exact : other; };
   };
-  const Choice integer = ChooseCandidate(pick, {.count = 1, .assigned = false, .fit = fit(2, 1)},
-                                         MemberUse::Call, "\"Pick\" of ProbeZRK");
-  ASSERT_NE(integer.chosen, nullptr) << integer.error;
-  EXPECT_EQ(integer.chosen->description, "Pick(n as Integer) as Integer");
+  const Result<const Candidate *> integer =
+      ChooseCandidate(pick, {.count = 1, .assigned = false, .fit = fit(2, 1)}, MemberUse::Call,
+                      "\"Pick\" of ProbeZRK");
+  ASSERT_TRUE(integer) << integer.Error();
+  EXPECT_EQ((*integer)->description, "Pick(n as Integer) as Integer");
   EXPECT_EQ(ChooseCandidate(pick, {.count = 1, .assigned = false, .fit = fit(1, 1)},
                             MemberUse::Call, "\"Pick\" of ProbeZRK")
-                .error,
+                .Error(),
             "the values fit more than one declaration of \"Pick\" of ProbeZRK");
   EXPECT_EQ(ChooseCandidate(pick, {.count = 2, .assigned = false, .fit = fit(2, 2)},
                             MemberUse::Call, "\"Pick\" of ProbeZRK")
-                .error.rfind("the values fit no declaration of \"Pick\" of ProbeZRK: ", 0),
+                .Error()
+                .rfind("the values fit no declaration of \"Pick\" of ProbeZRK: ", 0),
             0U);
   const std::vector<Candidate> spread =
       InstanceCandidates(*members_, *probe_, {"Spread", true, MemberUse::Call});
   EXPECT_EQ(ChooseCandidate(spread, {.count = 6, .assigned = false, .fit = fit(2, 2)},
                             MemberUse::Call, "\"Spread\" of ProbeZRK")
-                .error.rfind("cannot call Spread(", 0),
+                .Error()
+                .rfind("cannot call Spread(", 0),
             0U);
 }
 

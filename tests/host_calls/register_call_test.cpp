@@ -46,11 +46,11 @@ TEST(RegisterCalls, ArgumentsAreExtendedFromTheirDeclaredWidth) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(TypeName(c.type));
-    const CallResult r =
+    const Result<CallOutcome> r =
         CallMember(Fn(WholeRegister), {.arguments = {Arg(c.type)}, .result = ValueType::UInt64},
                    {&c.value, 1});
-    ASSERT_TRUE(r.called) << r.error;
-    EXPECT_EQ(r.value, I(static_cast<std::int64_t>(c.register_)));
+    ASSERT_TRUE(r) << r.Error();
+    EXPECT_EQ(r->value, I(static_cast<std::int64_t>(c.register_)));
   }
 }
 
@@ -70,9 +70,10 @@ TEST(RegisterCalls, ResultsAreReadAtTheirDeclaredWidth) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(TypeName(c.type));
-    const CallResult r = CallMember(Fn(UpperGarbage), {.arguments = {}, .result = c.type}, {});
-    ASSERT_TRUE(r.called) << r.error;
-    EXPECT_EQ(r.value, c.value);
+    const Result<CallOutcome> r =
+        CallMember(Fn(UpperGarbage), {.arguments = {}, .result = c.type}, {});
+    ASSERT_TRUE(r) << r.Error();
+    EXPECT_EQ(r->value, c.value);
   }
 }
 
@@ -90,14 +91,15 @@ TEST(RegisterCalls, SinglesTravelInSinglePrecisionRegistersAmongTheOthers) {
       .arguments = {Arg(ValueType::Single), Arg(ValueType::Int64), Arg(ValueType::Double),
                     Arg(ValueType::Single), Arg(ValueType::UInt8), Arg(ValueType::Double)},
       .result = ValueType::Double};
-  const CallResult r = CallMember(Fn(Mixed), shape, arguments);
-  ASSERT_TRUE(r.called) << r.error;
-  EXPECT_EQ(r.value, D(1234.56));
+  const Result<CallOutcome> r = CallMember(Fn(Mixed), shape, arguments);
+  ASSERT_TRUE(r) << r.Error();
+  EXPECT_EQ(r->value, D(1234.56));
 
   const Value third = D(0.1);
-  const CallResult half = CallMember(
+  const Result<CallOutcome> half = CallMember(
       Fn(Half), {.arguments = {Arg(ValueType::Single)}, .result = ValueType::Single}, {&third, 1});
-  EXPECT_EQ(half.value, D(static_cast<double>(0.1F / 2)));
+  ASSERT_TRUE(half) << half.Error();
+  EXPECT_EQ(half->value, D(static_cast<double>(0.1F / 2)));
 }
 
 void Bump(std::int16_t *value) { *value = static_cast<std::int16_t>(*value + 1); }
@@ -108,21 +110,23 @@ void Scale(double *value, float *factor) {
 
 TEST(RegisterCalls, ByRefPassesAPointerAndGivesTheValueAfterTheCall) {
   const Value start = I(32767);
-  const CallResult bumped =
+  const Result<CallOutcome> bumped =
       CallMember(Fn(Bump), {.arguments = {{.type = ValueType::Int16, .byRef = true}}, .result = {}},
                  {&start, 1});
-  ASSERT_TRUE(bumped.called) << bumped.error;
-  ASSERT_EQ(bumped.byRef.size(), 1U);
-  EXPECT_EQ(bumped.byRef[0], I(-32768));
+  ASSERT_TRUE(bumped) << bumped.Error();
+  ASSERT_EQ(bumped->byRef.size(), 1U);
+  EXPECT_EQ(bumped->byRef[0], I(-32768));
 
   const std::vector<Value> both = {D(1.25), D(3)};
-  const CallResult scaled = CallMember(Fn(Scale),
-                                       {.arguments = {{.type = ValueType::Double, .byRef = true},
-                                                      {.type = ValueType::Single, .byRef = true}},
-                                        .result = {}},
-                                       both);
-  EXPECT_EQ(scaled.byRef[0], D(2.5));
-  EXPECT_EQ(scaled.byRef[1], D(0.5));
+  const Result<CallOutcome> scaled =
+      CallMember(Fn(Scale),
+                 {.arguments = {{.type = ValueType::Double, .byRef = true},
+                                {.type = ValueType::Single, .byRef = true}},
+                  .result = {}},
+                 both);
+  ASSERT_TRUE(scaled) << scaled.Error();
+  EXPECT_EQ(scaled->byRef[0], D(2.5));
+  EXPECT_EQ(scaled->byRef[1], D(0.5));
 }
 
 TEST(StoredValues, KeepTheirWidthInMemory) {

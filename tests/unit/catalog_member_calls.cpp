@@ -119,11 +119,11 @@ std::optional<Value> CallMember(AnyFunction function, void *instance,
     shape.arguments.push_back({.type = TypeOfChannel(channel), .byRef = false});
     arguments.push_back(ToHost(SampleArgument(channel)));
   }
-  const host::CallResult call =
+  const host::Result<host::CallOutcome> call =
       host::CallMember(reinterpret_cast<host::MemberFunction>(function), shape, arguments);
-  EXPECT_TRUE(call.called) << call.error;
-  if (!call.value) return std::nullopt;
-  return FromHost(*call.value);
+  EXPECT_TRUE(call) << call.Error();
+  if (!call || !call->value) return std::nullopt;
+  return FromHost(*call->value);
 }
 
 std::string PointerLine(const char *label, const void *pointer) {

@@ -177,31 +177,24 @@ CallShape PropertySetterShape(ValueType type, bool withInstance) {
   return shape;
 }
 
-CallResult CallMember(MemberFunction function, const CallShape &shape,
-                      std::span<const Value> arguments) {
-  CallResult out;
-  if (function == nullptr) {
-    out.error = "the record has no function";
-    return out;
-  }
+Result<CallOutcome> CallMember(MemberFunction function, const CallShape &shape,
+                               std::span<const Value> arguments) {
+  if (function == nullptr) return Failure("the record has no function");
   if (arguments.size() != shape.arguments.size()) {
-    out.error = "expected " + std::to_string(shape.arguments.size()) + " arguments, got " +
-                std::to_string(arguments.size());
-    return out;
+    return Failure("expected " + std::to_string(shape.arguments.size()) + " arguments, got " +
+                   std::to_string(arguments.size()));
   }
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const Channel wanted = ChannelOfType(shape.arguments[i].type);
     if (ChannelOfValue(arguments[i]) != wanted) {
-      out.error = "argument " + std::to_string(i + 1) + " is " +
-                  ChannelName(ChannelOfValue(arguments[i])) + ", the signature wants " +
-                  ChannelName(wanted);
-      return out;
+      return Failure("argument " + std::to_string(i + 1) + " is " +
+                     ChannelName(ChannelOfValue(arguments[i])) + ", the signature wants " +
+                     ChannelName(wanted));
     }
   }
   if (!CanCall(shape)) {
-    out.error = std::to_string(arguments.size()) + " arguments, more than the " +
-                std::to_string(kMaxRegisterArguments) + " the emulator can pass";
-    return out;
+    return Failure(std::to_string(arguments.size()) + " arguments, more than the " +
+                   std::to_string(kMaxRegisterArguments) + " the emulator can pass");
   }
 
   // A ByRef argument passes the address of its value, 8 bytes whatever
@@ -224,7 +217,7 @@ CallResult CallMember(MemberFunction function, const CallShape &shape,
   if (shape.result) resultClass = InfoOf(*shape.result).passedIn;
   RegisterWord result;
   CallThroughRegisters(function, classes, words, resultClass, result);
-  out.called = true;
+  CallOutcome out;
   if (shape.result) out.value = ValueOfWord(result, *shape.result);
   out.byRef.resize(arguments.size());
   for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -37,6 +37,7 @@
 #include "host/lib/calls/register_call.h"
 #include "host/lib/declarations/declaration.h"
 #include "host/lib/declarations/value_types.h"
+#include "host/lib/result.h"
 
 namespace zrk::host {
 
@@ -83,18 +84,17 @@ std::optional<CallShape> AccessorSetterShape(const Declaration &declaration, boo
 CallShape PropertyGetterShape(ValueType type, bool withInstance);
 CallShape PropertySetterShape(ValueType type, bool withInstance);
 
-struct CallResult {
-  bool called = false;
+// What a call gave back.
+struct CallOutcome {
   std::optional<Value> value;  // the result, for a shape with one
   // Per argument: for a ByRef one, its value after the call.
   std::vector<std::optional<Value>> byRef;
-  std::string error;  // why there was no call
 };
 
-// Calls `function` through the shape.  Refuses (without calling) a null
-// function, a shape beyond the register table, and arguments whose count
-// or channels differ from the shape's.
-CallResult CallMember(MemberFunction function, const CallShape &shape,
-                      std::span<const Value> arguments);
+// Calls `function` through the shape.  Refuses (without calling, with the
+// line that says why) a null function, a shape beyond the register
+// table, and arguments whose count or channels differ from the shape's.
+Result<CallOutcome> CallMember(MemberFunction function, const CallShape &shape,
+                               std::span<const Value> arguments);
 
 }  // namespace zrk::host

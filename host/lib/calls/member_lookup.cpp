@@ -31,6 +31,11 @@ std::vector<Parameter> ParametersOf(const std::vector<Parameter> &parameters, st
           parameters.begin() + static_cast<std::ptrdiff_t>(to)};
 }
 
+Result<void> HasFunction(MemberFunction function) {
+  if (function == nullptr) return Failure("it has no function");
+  return {};
+}
+
 // A method of a class or class extension (`withInstance`), or a shared one.
 void AddMethod(const ReceivedMethod &m, bool withInstance, MemberUse use,
                std::vector<Candidate> &out) {
@@ -48,7 +53,7 @@ void AddMethod(const ReceivedMethod &m, bool withInstance, MemberUse use,
                    .targetFirst = withInstance,
                    .parameters = parameters,
                    .assignedType = d.result,
-                   .unusable = {}});
+                   .usable = {}});
     return;
   }
   if (use == MemberUse::Read && !d.result) return;
@@ -59,7 +64,7 @@ void AddMethod(const ReceivedMethod &m, bool withInstance, MemberUse use,
                  .targetFirst = withInstance,
                  .parameters = parameters,
                  .assignedType = {},
-                 .unusable = m.function == nullptr ? "it has no function" : ""});
+                 .usable = HasFunction(m.function)});
 }
 
 // A module method: an extends method of the target control's class when
@@ -87,7 +92,7 @@ void AddModuleMethod(const ReceivedMethod &m, const std::vector<std::string> *ex
        .targetFirst = d.Extends(),
        .parameters = ParametersOf(d.parameters, from, to),
        .assignedType = d.Assigns() ? std::optional(d.parameters.back().type) : std::nullopt,
-       .unusable = m.function == nullptr ? "it has no function" : ""});
+       .usable = HasFunction(m.function)});
 }
 
 // `owner` is the class that declares an instance property; the host's
@@ -98,12 +103,12 @@ void AddProperty(const ReceivedProperty &p, const ReceivedClass *owner, MemberUs
   const bool withInstance = owner != nullptr;
   const bool reading = use == MemberUse::Read;
   const Accessor &accessor = reading ? p.getter : p.setter;
-  std::string unusable;
+  Result<void> usable;
   const bool stored = accessor.standard && owner != nullptr && owner->kind == RecordKind::Class;
   if (accessor.standard && !stored) {
-    unusable = "it uses the host's standard accessor, which serves only a class's own data";
+    usable = Failure("it uses the host's standard accessor, which serves only a class's own data");
   } else if (!stored && accessor.function == nullptr) {
-    unusable = reading ? "it has no getter" : "it is read-only";
+    usable = Failure(reading ? "it has no getter" : "it is read-only");
   }
   const TypeRef type{.name = p.type, .isArray = false};
   out.push_back({.method = nullptr,
@@ -115,7 +120,7 @@ void AddProperty(const ReceivedProperty &p, const ReceivedClass *owner, MemberUs
                  .param = withInstance ? std::optional(p.param) : std::nullopt,
                  .parameters = {},
                  .assignedType = reading ? std::nullopt : std::optional(type),
-                 .unusable = unusable,
+                 .usable = usable,
                  .stored = stored ? &p : nullptr,
                  .storedOwner = stored ? owner : nullptr});
 }
@@ -221,7 +226,7 @@ std::vector<Candidate> ConstructorCandidates(const ReceivedMembers &members,
                          .targetFirst = true,
                          .parameters = m.declaration.parameters,
                          .assignedType = {},
-                         .unusable = {}});
+                         .usable = {}});
         },
         [](const ReceivedProperty &) {});
     if (!out.empty()) break;  // the nearest class that declares any
@@ -258,8 +263,9 @@ std::vector<const ReceivedMethod *> InstanceMethodsNamed(const ReceivedMembers &
   return out;
 }
 
-Choice ChooseCandidate(const std::vector<Candidate> &candidates, const GivenValues &given,
-                       MemberUse use, const std::string &what) {
+Result<const Candidate *> ChooseCandidate(const std::vector<Candidate> &candidates,
+                                          const GivenValues &given, MemberUse use,
+                                          const std::string &what) {
   const Candidate *best = nullptr;
   int bestFit = 0;
   bool ambiguous = false;
@@ -282,21 +288,17 @@ Choice ChooseCandidate(const std::vector<Candidate> &candidates, const GivenValu
     for (const Candidate &c : candidates) {
       declared += (declared.empty() ? "" : "; ") + c.description;
     }
-    return {.chosen = nullptr,
-            .error = "the values fit no declaration of " + what + ": " + declared};
+    return Failure("the values fit no declaration of " + what + ": " + declared);
   }
-  if (ambiguous) {
-    return {.chosen = nullptr, .error = "the values fit more than one declaration of " + what};
-  }
+  if (ambiguous) return Failure("the values fit more than one declaration of " + what);
   const std::string cannot = "cannot " + std::string(MemberUseName(use)) + " " + best->description;
-  if (!best->unusable.empty()) return {.chosen = nullptr, .error = cannot + ": " + best->unusable};
+  if (!best->usable) return Failure(cannot + ": " + best->usable.Error());
   if (!CanCall(best->shape)) {
-    return {.chosen = nullptr,
-            .error = cannot + ": its function takes " +
-                     std::to_string(best->shape.arguments.size()) + " arguments, more than the " +
-                     std::to_string(kMaxRegisterArguments) + " the emulator can pass"};
+    return Failure(cannot + ": its function takes " + std::to_string(best->shape.arguments.size()) +
+                   " arguments, more than the " + std::to_string(kMaxRegisterArguments) +
+                   " the emulator can pass");
   }
-  return {.chosen = best, .error = {}};
+  return best;
 }
 
 }  // namespace zrk::host

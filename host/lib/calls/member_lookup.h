@@ -24,6 +24,7 @@
 #include "host/lib/calls/member_call.h"
 #include "host/lib/declarations/declaration.h"
 #include "host/lib/records/received_members.h"
+#include "host/lib/result.h"
 
 namespace zrk::host {
 
@@ -46,7 +47,7 @@ struct Candidate {
   std::optional<std::int32_t> param;    // an instance property's, after the target
   std::vector<Parameter> parameters;    // what the given values must match
   std::optional<TypeRef> assignedType;  // the value an assignment passes last
-  std::string unusable;                 // why it cannot be called, if it cannot
+  Result<void> usable;                  // or why it cannot be called
 
   // A property the host reads or writes itself, and its declaring class.
   const ReceivedProperty *stored = nullptr;
@@ -92,11 +93,8 @@ struct GivenValues {
 // The candidate the values fit best, or the line that says why none can
 // be used: none fits, the best is ambiguous, or it cannot be called.
 // `what` names the member in those lines ("\"Echo\" of ProbeZRK").
-struct Choice {
-  const Candidate *chosen = nullptr;
-  std::string error;
-};
-Choice ChooseCandidate(const std::vector<Candidate> &candidates, const GivenValues &given,
-                       MemberUse use, const std::string &what);
+Result<const Candidate *> ChooseCandidate(const std::vector<Candidate> &candidates,
+                                          const GivenValues &given, MemberUse use,
+                                          const std::string &what);
 
 }  // namespace zrk::host

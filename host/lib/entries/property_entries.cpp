@@ -131,14 +131,14 @@ std::optional<Value> Read(void *object, const NamedProperty &named, Kind kind, c
   if (p.getter.function == nullptr) return std::nullopt;
   const Value arguments[] = {Value(std::in_place_index<3>, object),
                              Value(std::in_place_index<1>, std::int64_t{p.param})};
-  const CallResult called =
+  const Result<CallOutcome> called =
       CallMember(p.getter.function, PropertyGetterShape(p.valueType, true), arguments);
-  if (!called.called || !called.value) {
-    Fault(std::string(entry) + " of \"" + p.name + "\": " + called.error);
+  if (!called || !called->value) {
+    Fault(std::string(entry) + " of \"" + p.name + "\": " + called.Error());
     return std::nullopt;
   }
-  LockForPlugin(*called.value, kind, entry);
-  return called.value;
+  LockForPlugin(*called->value, kind, entry);
+  return called->value;
 }
 
 template <typename T>
@@ -198,12 +198,12 @@ Boolean SetProperty(void *object, const char *name, const Value &value, Kind kin
     } else if (p.setter.function != nullptr) {
       const Value arguments[] = {Value(std::in_place_index<3>, object),
                                  Value(std::in_place_index<1>, std::int64_t{p.param}), value};
-      const CallResult called =
+      const Result<CallOutcome> called =
           CallMember(p.setter.function, PropertySetterShape(p.valueType, true), arguments);
-      if (called.called) {
+      if (called) {
         answer = 1;
       } else {
-        Fault(std::string(entry) + " of \"" + p.name + "\": " + called.error);
+        Fault(std::string(entry) + " of \"" + p.name + "\": " + called.Error());
       }
     }
   }

@@ -17,9 +17,9 @@ Creation CreateInstance(const ReceivedClass &type, const ReceivedMethod *constru
 
   std::vector<Value> all{Value(std::in_place_index<3>, out.instance)};
   all.insert(all.end(), arguments.begin(), arguments.end());
-  const CallResult called =
+  const Result<CallOutcome> called =
       CallMember(constructor->function, MethodShape(constructor->declaration, true), all);
-  if (!called.called) out.error = called.error;
+  if (!called) out.error = called.Error();
   out.exception = TakePendingException();
   return out;
 }

@@ -90,9 +90,12 @@ const Candidate *ScriptRunner::Choose(const std::vector<Candidate> &candidates,
         return arguments.Fit(i < action.arguments.size() ? action.arguments[i] : *action.assigned,
                              type);
       }};
-  const Choice choice = ChooseCandidate(candidates, given, use, what);
-  if (choice.chosen == nullptr) Fail(choice.error);
-  return choice.chosen;
+  const Result<const Candidate *> chosen = ChooseCandidate(candidates, given, use, what);
+  if (!chosen) {
+    Fail(chosen.Error());
+    return nullptr;
+  }
+  return *chosen;
 }
 
 bool ScriptRunner::New(const Action &action) {
@@ -175,20 +178,20 @@ bool ScriptRunner::UseMember(const Action &action, MemberUse use) {
   if (chosen->stored != nullptr) return UseStored(*chosen, target, arguments);
   const std::size_t before = HandleCount();
   const FaultMemberScope running(owner + " \"" + chosen->description + "\"");
-  const CallResult called = CallMember(chosen->function, chosen->shape, arguments);
-  if (!called.called) return Fail(chosen->description + ": " + called.error);
+  const Result<CallOutcome> called = CallMember(chosen->function, chosen->shape, arguments);
+  if (!called) return Fail(chosen->description + ": " + called.Error());
   // The declared parameters follow the target and the param.
   const std::size_t first = (chosen->targetFirst ? 1 : 0) + (chosen->param ? 1 : 0);
   std::vector<std::string> byRef;
   for (std::size_t i = 0; i < chosen->parameters.size(); ++i) {
-    const std::optional<Value> &after = called.byRef[first + i];
+    const std::optional<Value> &after = called->byRef[first + i];
     if (!after) continue;
     const Parameter &p = chosen->parameters[i];
     byRef.push_back(p.name + " = " + DescribeValueAs(*after, TypeOf(p.type)));
   }
-  transcript_.Outcome(called.value, TakePendingException(), chosen->shape.result, byRef);
-  GiveBack(called.value, before);
-  for (const std::optional<Value> &after : called.byRef) {
+  transcript_.Outcome(called->value, TakePendingException(), chosen->shape.result, byRef);
+  GiveBack(called->value, before);
+  for (const std::optional<Value> &after : called->byRef) {
     if (after) GiveBack(after, before);
   }
   return true;
