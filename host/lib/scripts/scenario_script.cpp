@@ -8,22 +8,20 @@ namespace zrk::host {
 namespace {
 
 // The command a line holds, with the rest of it read into the action.
-void ParseLine(LineReader &reader, Action &action) {
+Result<void> ParseLine(LineReader &reader, Action &action) {
   const ScriptCommand *command = &CommandOf(ActionKind::Comment);
   if (!action.text.empty() && action.text.front() != '#') {
     const std::string keyword = reader.Word("an action");
-    if (reader.Failed()) return;
+    if (reader.Failed()) return reader.Outcome();
     command = CommandNamed(keyword);
-    if (command == nullptr) {
-      reader.Fail("unknown action \"" + keyword + "\"");
-      return;
-    }
+    if (command == nullptr) return Failure("unknown action \"" + keyword + "\"");
   }
   action.kind = command->kind;
   command->parse(reader, action);
   if (!reader.Failed() && !reader.AtEnd()) {
     reader.Fail("unexpected \"" + std::string(reader.Rest()) + "\" at the end of the line");
   }
+  return reader.Outcome();
 }
 
 }  // namespace
@@ -38,10 +36,9 @@ ScriptParse ParseScenarioScript(std::string_view script) {
     action.text = std::string(TrimBlanks(script.substr(0, end)));
     script = end == std::string_view::npos ? std::string_view{} : script.substr(end + 1);
     LineReader reader(action.text);
-    ParseLine(reader, action);
-    if (reader.Failed()) {
+    if (const Result<void> parsed = ParseLine(reader, action); !parsed) {
       out.actions.clear();
-      out.error = "line " + std::to_string(number) + ": " + reader.Error();
+      out.error = "line " + std::to_string(number) + ": " + parsed.Error();
       return out;
     }
     out.actions.push_back(std::move(action));

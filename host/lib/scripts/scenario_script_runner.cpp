@@ -18,43 +18,39 @@ ScriptRunner::ScriptRunner(std::string libraryPath, const ScriptOptions &options
 ScriptRun ScriptRunner::Run(std::string_view script) {
   ScriptParse parsed = ParseScenarioScript(script);
   if (!parsed.error.empty()) return {.transcript = {}, .error = parsed.error};
-  bool ok = true;
+  std::string error;
   for (const Action &action : parsed.actions) {
     transcript_.Line(action.text);
     transcript_.Flush();
-    line_ = action.line;
     SetFaultStep(options_.scriptName + (options_.scriptName.empty() ? "" : ":") + "line " +
                  std::to_string(action.line) + " (" + action.text + ")");
-    ok = Perform(action);
-    if (!ok) break;
+    if (const Result<void> done = Perform(action); !done) {
+      error = "line " + std::to_string(action.line) + ": " + done.Error();
+      break;
+    }
   }
-  if (ok && loaded_) EndProgram("end of run");
+  if (error.empty() && loaded_) EndProgram("end of run");
   transcript_.Flush();
-  return {.transcript = transcript_.Take(), .error = std::move(error_)};
-}
-
-bool ScriptRunner::Fail(const std::string &message) {
-  error_ = "line " + std::to_string(line_) + ": " + message;
-  return false;
+  return {.transcript = transcript_.Take(), .error = std::move(error)};
 }
 
 // A line that reaches the program runs with the channel cleared, and
 // ends by giving back what the host made for its values and showing what
 // the plug-in kept and misused.
-bool ScriptRunner::Perform(const Action &action) {
+Result<void> ScriptRunner::Perform(const Action &action) {
   const ScriptCommand &command = CommandOf(action.kind);
   if (!command.needsLoad) return command.perform(*this, action);
-  if (!loaded_) return Fail("nothing is loaded yet: a \"load\" line comes first");
+  if (!loaded_) return Failure("nothing is loaded yet: a \"load\" line comes first");
   ClearDebugMessages();
   const std::size_t before = HandleCount();
-  const bool ok = command.perform(*this, action);
+  Result<void> done = command.perform(*this, action);
   for (void *handle : made_.handles) ReleaseHandle(handle);
   made_ = {};
-  if (ok) {
+  if (done) {
     transcript_.Kept(before, HandleCount(), variables_);
     transcript_.Faults();
   }
-  return ok;
+  return done;
 }
 
 // The emulator numbers handles from 1 as it makes them and keeps each
@@ -77,11 +73,11 @@ void ScriptRunner::EndProgram(const char *heading) {
   if (heading != nullptr) transcript_.PutHeading(mark, heading);
 }
 
-bool ScriptRunner::Load() {
+Result<void> ScriptRunner::Load() {
   if (loaded_) EndProgram(nullptr);
   if (plugin_.main == nullptr) {
     plugin_ = LoadPluginFile(libraryPath_);
-    if (plugin_.main == nullptr) return Fail("cannot load the plug-in: " + plugin_.error);
+    if (plugin_.main == nullptr) return Failure("cannot load the plug-in: " + plugin_.error);
   }
   Reset(scenario_);
   handlesCounted_ = 0;
@@ -104,7 +100,7 @@ bool ScriptRunner::Load() {
   members_ = CurrentReceivedMembers();
   for (const std::string &problem : members_->problems) transcript_.Note('?', problem);
   transcript_.Faults();
-  return true;
+  return {};
 }
 
 ScriptRun RunScenarioScript(const std::string &libraryPath, std::string_view script,

@@ -41,59 +41,55 @@ bool ScriptArguments::IsA(const std::string &variable, const std::string &classN
   });
 }
 
-bool ScriptArguments::Convert(const std::vector<Literal> &values,
-                              const std::vector<Parameter> &parameters, std::vector<Value> &out,
-                              std::string &error) {
+Result<void> ScriptArguments::Convert(const std::vector<Literal> &values,
+                                      const std::vector<Parameter> &parameters,
+                                      std::vector<Value> &out) {
   for (std::size_t i = 0; i < parameters.size(); ++i) {
     const Parameter &p = parameters[i];
+    Result<void> converted;
     if (p.paramArray) {
       std::vector<Value> elements;
-      for (std::size_t k = i; k < values.size(); ++k) {
-        if (!ConvertOne(values[k], p.type, elements, error)) return false;
+      for (std::size_t k = i; k < values.size() && converted; ++k) {
+        converted = ConvertOne(values[k], p.type, elements);
       }
-      out.emplace_back(std::in_place_index<3>, MakeArray(p.type, elements));
+      if (converted) out.emplace_back(std::in_place_index<3>, MakeArray(p.type, elements));
     } else if (i < values.size()) {
-      if (!ConvertOne(values[i], p.type, out, error)) return false;
+      converted = ConvertOne(values[i], p.type, out);
     } else if (p.defaultValue) {
-      if (!ConvertOne(LiteralOfDefault(*p.defaultValue), p.type, out, error)) return false;
+      converted = ConvertOne(LiteralOfDefault(*p.defaultValue), p.type, out);
     } else {
       out.push_back(ZeroValue(TypeOf(p.type)));
     }
+    if (!converted) return converted.Error();
   }
-  return true;
+  return {};
 }
 
-bool ScriptArguments::ConvertOne(const Literal &value, const TypeRef &type, std::vector<Value> &out,
-                                 std::string &error) {
+Result<void> ScriptArguments::ConvertOne(const Literal &value, const TypeRef &type,
+                                         std::vector<Value> &out) {
   switch (value.kind) {
     case Literal::Kind::Array: {
       std::vector<Value> elements;
       for (const std::string &name : value.elements) {
         const Variable *found = variables_.Find(name);
-        if (found == nullptr) {
-          error = "unknown variable \"" + name + "\"";
-          return false;
-        }
+        if (found == nullptr) return Failure("unknown variable \"" + name + "\"");
         elements.emplace_back(std::in_place_index<3>, found->handle);
       }
       out.emplace_back(std::in_place_index<3>,
                        MakeArray({.name = "Object", .isArray = false, .dimensions = 0}, elements));
-      return true;
+      return {};
     }
     case Literal::Kind::Name: {
       const Variable *found = variables_.Find(value.text);
-      if (found == nullptr) {
-        error = "unknown variable \"" + value.text + "\"";
-        return false;
-      }
+      if (found == nullptr) return Failure("unknown variable \"" + value.text + "\"");
       out.emplace_back(std::in_place_index<3>, found->handle);
-      return true;
+      return {};
     }
     default:
       break;
   }
   out.push_back(LiteralValueFor(value, type, made_));
-  return true;
+  return {};
 }
 
 // An array the host makes for the call: of objects (kind 4) or of

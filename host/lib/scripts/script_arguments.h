@@ -11,6 +11,7 @@
 #include "host/lib/calls/member_call.h"
 #include "host/lib/declarations/declaration.h"
 #include "host/lib/records/received_members.h"
+#include "host/lib/result.h"
 #include "host/lib/scripts/scenario_script.h"
 #include "host/lib/scripts/script_values.h"
 #include "host/lib/scripts/script_variables.h"
@@ -26,12 +27,10 @@ class ScriptArguments {
   // 0 not at all, 1 by conversion, 2 exactly.
   int Fit(const Literal &value, const TypeRef &type) const;
 
-  // Appends to `out`; false, with the line that says why in `error`, for
-  // a variable that holds nothing.
-  bool Convert(const std::vector<Literal> &values, const std::vector<Parameter> &parameters,
-               std::vector<Value> &out, std::string &error);
-  bool ConvertOne(const Literal &value, const TypeRef &type, std::vector<Value> &out,
-                  std::string &error);
+  // Appends to `out`; fails for a variable that holds nothing.
+  Result<void> Convert(const std::vector<Literal> &values, const std::vector<Parameter> &parameters,
+                       std::vector<Value> &out);
+  Result<void> ConvertOne(const Literal &value, const TypeRef &type, std::vector<Value> &out);
 
  private:
   bool IsA(const std::string &variable, const std::string &className) const;

@@ -93,62 +93,66 @@ void ParseHandle(LineReader &line, Action &action) {
 
 // ---- perform: what the line does ----
 
-bool PerformNothing(ScriptRunner & /*run*/, const Action & /*action*/) { return true; }
+Result<void> PerformNothing(ScriptRunner & /*run*/, const Action & /*action*/) { return {}; }
 
-bool PerformHostVersion(ScriptRunner &run, const Action &action) {
+Result<void> PerformHostVersion(ScriptRunner &run, const Action &action) {
   run.Settings().hostVersion = action.hostVersion;
-  return true;
+  return {};
 }
 
 // A variable set again replaces its earlier setting.
-bool PerformEnvironment(ScriptRunner &run, const Action &action) {
+Result<void> PerformEnvironment(ScriptRunner &run, const Action &action) {
   std::vector<EnvironmentSetting> &settings = run.Settings().environment;
   settings.erase(std::remove_if(settings.begin(), settings.end(),
                                 [&](const EnvironmentSetting &s) { return s.name == action.name; }),
                  settings.end());
   settings.push_back({.name = action.name, .value = action.value});
-  return true;
+  return {};
 }
 
-bool PerformMissing(ScriptRunner &run, const Action &action) {
+Result<void> PerformMissing(ScriptRunner &run, const Action &action) {
   std::vector<std::string> &missing = run.Settings().missing;
   missing.insert(missing.end(), action.names.begin(), action.names.end());
-  return true;
+  return {};
 }
 
-bool PerformRefuse(ScriptRunner &run, const Action &action) {
+Result<void> PerformRefuse(ScriptRunner &run, const Action &action) {
   std::vector<std::string> &refused = run.Settings().refusedClasses;
   refused.insert(refused.end(), action.names.begin(), action.names.end());
-  return true;
+  return {};
 }
 
-bool PerformRuntime(ScriptRunner &run, const Action &action) {
+Result<void> PerformRuntime(ScriptRunner &run, const Action &action) {
   run.Settings().inRuntimeAnswer = action.flag ? 1 : 0;
-  return true;
+  return {};
 }
 
-bool PerformLoad(ScriptRunner &run, const Action & /*action*/) { return run.Load(); }
-bool PerformNew(ScriptRunner &run, const Action &action) { return run.New(action); }
-bool PerformControl(ScriptRunner &run, const Action &action) { return run.MakeControl(action); }
+Result<void> PerformLoad(ScriptRunner &run, const Action & /*action*/) { return run.Load(); }
+Result<void> PerformNew(ScriptRunner &run, const Action &action) { return run.New(action); }
+Result<void> PerformControl(ScriptRunner &run, const Action &action) {
+  return run.MakeControl(action);
+}
 
-bool PerformCall(ScriptRunner &run, const Action &action) {
+Result<void> PerformCall(ScriptRunner &run, const Action &action) {
   return run.UseMember(action, MemberUse::Call);
 }
-bool PerformRead(ScriptRunner &run, const Action &action) {
+Result<void> PerformRead(ScriptRunner &run, const Action &action) {
   return run.UseMember(action, MemberUse::Read);
 }
-bool PerformAssign(ScriptRunner &run, const Action &action) {
+Result<void> PerformAssign(ScriptRunner &run, const Action &action) {
   return run.UseMember(action, MemberUse::Assign);
 }
 
-bool PerformRelease(ScriptRunner &run, const Action &action) { return run.Release(action); }
+Result<void> PerformRelease(ScriptRunner &run, const Action &action) { return run.Release(action); }
 
-bool PerformHandles(ScriptRunner &run, const Action & /*action*/) {
+Result<void> PerformHandles(ScriptRunner &run, const Action & /*action*/) {
   run.Transcript().Note('=', DescribeLiveHandles());
-  return true;
+  return {};
 }
 
-bool PerformHandle(ScriptRunner &run, const Action &action) { return run.InstallHandler(action); }
+Result<void> PerformHandle(ScriptRunner &run, const Action &action) {
+  return run.InstallHandler(action);
+}
 
 // ---- the commands, in the order of ActionKind ----
 

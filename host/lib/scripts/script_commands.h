@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/lib/result.h"
 #include "host/lib/scripts/scenario_script.h"
 
 namespace zrk::host {
@@ -27,7 +28,8 @@ struct ScriptCommand {
   // Reads the rest of the line after the keyword into the action; the
   // caller refuses whatever it leaves unread.
   void (*parse)(LineReader &line, Action &action) = nullptr;
-  bool (*perform)(ScriptRunner &run, const Action &action) = nullptr;
+  // Carries the line out, or gives the line that says why it cannot.
+  Result<void> (*perform)(ScriptRunner &run, const Action &action) = nullptr;
   // One form a line: "EXAMPLE\tWHAT IT DOES"; a line that opens with a
   // tab goes on explaining the form above it.
   const char *grammar = "";

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/lib/result.h"
 #include "host/lib/scripts/scenario_script.h"
 
 namespace zrk::host {
@@ -19,10 +20,11 @@ class LineReader {
  public:
   explicit LineReader(std::string_view text) : text_(text) {}
 
-  bool Failed() const { return !error_.empty(); }
-  const std::string &Error() const { return error_; }
+  // How the line has read so far: the first problem, if there was one.
+  const Result<void> &Outcome() const { return outcome_; }
+  bool Failed() const { return !outcome_; }
   void Fail(const std::string &message) {
-    if (error_.empty()) error_ = message;
+    if (outcome_) outcome_ = Failure(message);
   }
 
   bool AtEnd();
@@ -51,7 +53,7 @@ class LineReader {
 
   std::string_view text_;
   std::size_t position_ = 0;
-  std::string error_;
+  Result<void> outcome_;
 };
 
 }  // namespace zrk::host

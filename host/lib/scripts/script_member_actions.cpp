@@ -31,10 +31,10 @@ void ScriptRunner::GiveBack(const std::optional<Value> &result, std::size_t befo
 
 // A handler for an event of the variable's class (or of a received
 // super-class), returning the value the line gives.
-bool ScriptRunner::InstallHandler(const Action &action) {
+Result<void> ScriptRunner::InstallHandler(const Action &action) {
   const Variable *variable = variables_.Find(action.target);
   if (variable == nullptr || variable->control) {
-    return Fail("unknown instance \"" + action.target + "\"");
+    return Failure("unknown instance \"" + action.target + "\"");
   }
   const ReceivedClass *type = members_->FindClass(variable->className);
   std::optional<ReceivedEvent> event;
@@ -43,45 +43,45 @@ bool ScriptRunner::InstallHandler(const Action &action) {
       if (!event) event = FindReceivedEvent(c->record, action.member);
     }
   }
-  if (!event) return Fail(variable->className + " has no event \"" + action.member + "\"");
+  if (!event) return Failure(variable->className + " has no event \"" + action.member + "\"");
   const std::optional<TypeRef> &resultType = event->declaration.result;
   if (resultType.has_value() != action.assigned.has_value()) {
-    return Fail(resultType ? event->text + ": a handler returns a value (\"returns VALUE\")"
-                           : event->text + ": the event has no result to return");
+    return Failure(resultType ? event->text + ": a handler returns a value (\"returns VALUE\")"
+                              : event->text + ": the event has no result to return");
   }
   std::optional<Value> result;
   if (resultType) {
     if (LiteralFit(*action.assigned, *resultType) == 0) {
-      return Fail(event->text + ": the value does not fit " + resultType->name);
+      return Failure(event->text + ": the value does not fit " + resultType->name);
     }
     result = LiteralValueFor(*action.assigned, *resultType, made_);
   }
   const std::string error = InstallEventHandler(variable->handle, *event, result);
-  if (!error.empty()) return Fail(event->text + ": " + error);
-  return true;
+  if (!error.empty()) return Failure(event->text + ": " + error);
+  return {};
 }
 
-bool ScriptRunner::Release(const Action &action) {
+Result<void> ScriptRunner::Release(const Action &action) {
   const Variable *variable = variables_.Find(action.name);
-  if (variable == nullptr) return Fail("unknown variable \"" + action.name + "\"");
+  if (variable == nullptr) return Failure("unknown variable \"" + action.name + "\"");
   void *handle = variable->handle;
   variables_.Forget(action.name);
   const FaultMemberScope running("the destructors of " + action.name);
   UnlockObject(handle, "release");
   transcript_.Outcome(std::nullopt, TakePendingException());
-  return true;
+  return {};
 }
 
-bool ScriptRunner::Bind(const std::string &name) {
+Result<void> ScriptRunner::CheckVariableName(const std::string &name) const {
   if (members_->FindClass(name) != nullptr || members_->FindModule(name) != nullptr) {
-    return Fail("\"" + name + "\" names a class or module, not a variable");
+    return Failure("\"" + name + "\" names a class or module, not a variable");
   }
-  return true;
+  return {};
 }
 
-const Candidate *ScriptRunner::Choose(const std::vector<Candidate> &candidates,
-                                      const Action &action, MemberUse use,
-                                      const std::string &what) {
+Result<const Candidate *> ScriptRunner::Choose(const std::vector<Candidate> &candidates,
+                                               const Action &action, MemberUse use,
+                                               const std::string &what) {
   const ScriptArguments arguments = Arguments();
   const GivenValues given{
       .count = action.arguments.size(),
@@ -90,53 +90,47 @@ const Candidate *ScriptRunner::Choose(const std::vector<Candidate> &candidates,
         return arguments.Fit(i < action.arguments.size() ? action.arguments[i] : *action.assigned,
                              type);
       }};
-  const Result<const Candidate *> chosen = ChooseCandidate(candidates, given, use, what);
-  if (!chosen) {
-    Fail(chosen.Error());
-    return nullptr;
-  }
-  return *chosen;
+  return ChooseCandidate(candidates, given, use, what);
 }
 
-bool ScriptRunner::New(const Action &action) {
+Result<void> ScriptRunner::New(const Action &action) {
   const ReceivedClass *type = members_->FindClass(action.target);
-  if (type == nullptr) return Fail("unknown class \"" + action.target + "\"");
-  if (!Bind(action.name)) return false;
+  if (type == nullptr) return Failure("unknown class \"" + action.target + "\"");
+  if (const Result<void> named = CheckVariableName(action.name); !named) return named.Error();
 
   const std::vector<Candidate> constructors = ConstructorCandidates(*members_, *type);
   const ReceivedMethod *chosen = nullptr;
   std::vector<Value> arguments;
   if (constructors.empty() && !action.arguments.empty()) {
-    return Fail(type->name + " declares no Constructor to take the values");
+    return Failure(type->name + " declares no Constructor to take the values");
   }
   if (!constructors.empty()) {
-    const Candidate *candidate =
+    const Result<const Candidate *> candidate =
         Choose(constructors, action, MemberUse::Call, "Constructor of " + type->name);
-    if (candidate == nullptr) return false;
-    chosen = candidate->method;
-    std::string error;
-    if (!Arguments().Convert(action.arguments, candidate->parameters, arguments, error)) {
-      return Fail(error);
-    }
+    if (!candidate) return candidate.Error();
+    chosen = (*candidate)->method;
+    const Result<void> converted =
+        Arguments().Convert(action.arguments, (*candidate)->parameters, arguments);
+    if (!converted) return converted.Error();
   }
   const FaultMemberScope running("the constructors of " + type->name);
   const Creation made = CreateInstance(*type, chosen, arguments);
   variables_.Bind(action.name, made.instance, false, type->name);
-  if (!made.error.empty()) return Fail(made.error);
+  if (!made.error.empty()) return Failure(made.error);
   transcript_.Outcome(Value(std::in_place_index<3>, made.instance), made.exception);
-  return true;
+  return {};
 }
 
-bool ScriptRunner::MakeControl(const Action &action) {
-  if (!Bind(action.name)) return false;
+Result<void> ScriptRunner::MakeControl(const Action &action) {
+  if (const Result<void> named = CheckVariableName(action.name); !named) return named.Error();
   void *control = NewObject(action.target);
   variables_.Bind(action.name, control, true, action.target);
   transcript_.Outcome(Value(std::in_place_index<3>, control), std::nullopt);
-  return true;
+  return {};
 }
 
 // Call, read or assign.
-bool ScriptRunner::UseMember(const Action &action, MemberUse use) {
+Result<void> ScriptRunner::UseMember(const Action &action, MemberUse use) {
   const MemberQuery query{.name = action.member, .hasArguments = action.hasArguments, .use = use};
   std::vector<Candidate> candidates;
   void *target = nullptr;
@@ -156,30 +150,30 @@ bool ScriptRunner::UseMember(const Action &action, MemberUse use) {
     owner = module->name;
     candidates = ModuleCandidates(*module, query);
   } else {
-    return Fail("unknown variable, class or module \"" + action.target + "\"");
+    return Failure("unknown variable, class or module \"" + action.target + "\"");
   }
   if (candidates.empty()) {
-    return Fail(owner + " has no member \"" + action.member + "\" to " + MemberUseName(use));
+    return Failure(owner + " has no member \"" + action.member + "\" to " + MemberUseName(use));
   }
-  const Candidate *chosen =
+  const Result<const Candidate *> choice =
       Choose(candidates, action, use, "\"" + action.member + "\" of " + owner);
-  if (chosen == nullptr) return false;
+  if (!choice) return choice.Error();
+  const Candidate *chosen = *choice;
 
   std::vector<Value> arguments;
   if (chosen->targetFirst) arguments.emplace_back(std::in_place_index<3>, target);
   if (chosen->param) arguments.emplace_back(std::in_place_index<1>, *chosen->param);
-  std::string error;
   ScriptArguments values = Arguments();
-  if (!values.Convert(action.arguments, chosen->parameters, arguments, error)) return Fail(error);
-  if (chosen->assignedType &&
-      !values.ConvertOne(*action.assigned, *chosen->assignedType, arguments, error)) {
-    return Fail(error);
+  Result<void> converted = values.Convert(action.arguments, chosen->parameters, arguments);
+  if (converted && chosen->assignedType) {
+    converted = values.ConvertOne(*action.assigned, *chosen->assignedType, arguments);
   }
+  if (!converted) return converted.Error();
   if (chosen->stored != nullptr) return UseStored(*chosen, target, arguments);
   const std::size_t before = HandleCount();
   const FaultMemberScope running(owner + " \"" + chosen->description + "\"");
   const Result<CallOutcome> called = CallMember(chosen->function, chosen->shape, arguments);
-  if (!called) return Fail(chosen->description + ": " + called.Error());
+  if (!called) return Failure(chosen->description + ": " + called.Error());
   // The declared parameters follow the target and the param.
   const std::size_t first = (chosen->targetFirst ? 1 : 0) + (chosen->param ? 1 : 0);
   std::vector<std::string> byRef;
@@ -194,27 +188,27 @@ bool ScriptRunner::UseMember(const Action &action, MemberUse use) {
   for (const std::optional<Value> &after : called->byRef) {
     if (after) GiveBack(after, before);
   }
-  return true;
+  return {};
 }
 
 // A property the host reads or writes itself, in the instance's data;
 // `arguments` are the target and, to assign, the value.
-bool ScriptRunner::UseStored(const Candidate &chosen, void *target,
-                             const std::vector<Value> &arguments) {
+Result<void> ScriptRunner::UseStored(const Candidate &chosen, void *target,
+                                     const std::vector<Value> &arguments) {
   ClassRef owner = InstanceClassOfRecord(chosen.storedOwner->record);
   const StoredProperty property{
       .owner = owner, .param = chosen.stored->param, .type = chosen.stored->type};
   std::optional<Value> value;
   if (chosen.assignedType) {
     const std::string error = WriteStoredProperty(target, property, arguments.back());
-    if (!error.empty()) return Fail("cannot assign " + chosen.description + ": " + error);
+    if (!error.empty()) return Failure("cannot assign " + chosen.description + ": " + error);
   } else {
     std::string error;
     value = ReadStoredProperty(target, property, error);
-    if (!value) return Fail("cannot read " + chosen.description + ": " + error);
+    if (!value) return Failure("cannot read " + chosen.description + ": " + error);
   }
   transcript_.Outcome(value, TakePendingException(), TypeNamed(chosen.stored->type));
-  return true;
+  return {};
 }
 
 }  // namespace zrk::host

@@ -10,6 +10,7 @@
 #include "host/lib/calls/member_lookup.h"
 #include "host/lib/emulator.h"
 #include "host/lib/records/received_members.h"
+#include "host/lib/result.h"
 #include "host/lib/scripts/scenario_script.h"
 #include "host/lib/scripts/scenario_script_runner.h"
 #include "host/lib/scripts/script_arguments.h"
@@ -28,28 +29,30 @@ class ScriptRunner {
   // What the next load's host is like.
   Scenario &Settings() { return scenario_; }
   ScriptTranscript &Transcript() { return transcript_; }
-  // Records the line that stops the run; always false.
-  bool Fail(const std::string &message);
 
-  bool Load();
-  bool New(const Action &action);
-  bool MakeControl(const Action &action);
-  bool Release(const Action &action);
-  bool InstallHandler(const Action &action);
-  bool UseMember(const Action &action, MemberUse use);
+  // Each carries out its line, or gives the line that says why it cannot
+  // (which stops the run).
+  Result<void> Load();
+  Result<void> New(const Action &action);
+  Result<void> MakeControl(const Action &action);
+  Result<void> Release(const Action &action);
+  Result<void> InstallHandler(const Action &action);
+  Result<void> UseMember(const Action &action, MemberUse use);
 
  private:
-  bool Perform(const Action &action);
+  Result<void> Perform(const Action &action);
   // How many handles the emulator has made since the load.
   std::size_t HandleCount();
   // The program ends: the instances still alive are destroyed, and what
   // that caused shown, under `heading` when it is not an action's line.
   void EndProgram(const char *heading);
-  bool Bind(const std::string &name);
-  const Candidate *Choose(const std::vector<Candidate> &candidates, const Action &action,
-                          MemberUse use, const std::string &what);
+  // A name `new` or `control` may bind: none of a class or module.
+  Result<void> CheckVariableName(const std::string &name) const;
+  Result<const Candidate *> Choose(const std::vector<Candidate> &candidates, const Action &action,
+                                   MemberUse use, const std::string &what);
   ScriptArguments Arguments() { return {variables_, *members_, made_}; }
-  bool UseStored(const Candidate &chosen, void *target, const std::vector<Value> &arguments);
+  Result<void> UseStored(const Candidate &chosen, void *target,
+                         const std::vector<Value> &arguments);
   void GiveBack(const std::optional<Value> &result, std::size_t before);
 
   std::string libraryPath_;
@@ -62,8 +65,6 @@ class ScriptRunner {
   ActionValues made_;               // what the host made to pass this action's values
   std::size_t handlesCounted_ = 0;  // HandleCount's last answer
   ScriptTranscript transcript_;
-  int line_ = 0;
-  std::string error_;
 };
 
 }  // namespace zrk::host
