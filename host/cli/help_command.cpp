@@ -49,13 +49,13 @@ void WriteFile(const std::filesystem::path &path, const std::string &text) {
 }  // namespace
 
 void RunHelp(const HelpArguments &arguments) {
-  const LoadedPlugin plugin = LoadPluginFile(arguments.library);
-  if (plugin.main == nullptr) throw std::runtime_error(plugin.error);
+  const Result<PluginMain> plugin = LoadPluginFile(arguments.library);
+  if (!plugin) throw std::runtime_error(plugin.Error());
   std::vector<Inspection> inspections;
   for (const double version : arguments.hostVersions) {
     Scenario scenario;
     scenario.hostVersion = version;
-    inspections.push_back(Inspect(plugin.main, scenario, arguments.library));
+    inspections.push_back(Inspect(*plugin, scenario, arguments.library));
   }
   const HelpModel model = BuildHelpModel(inspections);
   if (!model.problems.empty()) Refuse(model.problems, "the received records cannot be shown");

@@ -12,10 +12,10 @@ PluginInput::PluginInput(const std::string &path, const std::string &part) : pat
   }
 }
 
-LoadedPlugin LoadPluginInput(const PluginInput &input) {
-  LoadedPlugin plugin = LoadPluginFile(input.Library());
-  if (plugin.main != nullptr) return plugin;
-  std::string error = plugin.error;
+PluginMain LoadPluginInput(const PluginInput &input) {
+  const Result<PluginMain> plugin = LoadPluginFile(input.Library());
+  if (plugin) return *plugin;
+  std::string error = plugin.Error();
   if (const auto &package = input.Package()) {
     const std::string copy = package->Library();
     const std::size_t at = error.find(copy);

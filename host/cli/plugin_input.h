@@ -25,9 +25,9 @@ class PluginInput {
   std::optional<OpenedPackage> package_;
 };
 
-// Loads the input's library; throws one line, naming the package's entry
-// for a package, when it cannot.
-LoadedPlugin LoadPluginInput(const PluginInput &input);
+// Loads the input's library and gives its REALPluginMain; throws one
+// line, naming the package's entry for a package, when it cannot.
+PluginMain LoadPluginInput(const PluginInput &input);
 
 // The package as the JSON report shows it.
 nlohmann::ordered_json PackageJson(const OpenedPackage &package);

@@ -21,7 +21,7 @@ namespace zrk::host {
 void RunInspect(const InspectArguments &arguments) {
   InstallFaultReport();
   const PluginInput input(arguments.library, arguments.part);
-  const LoadedPlugin plugin = LoadPluginInput(input);
+  const PluginMain main = LoadPluginInput(input);
 
   Scenario scenario;
   scenario.hostVersion = arguments.hostVersion;
@@ -29,7 +29,7 @@ void RunInspect(const InspectArguments &arguments) {
   if (arguments.debug) scenario.environment.push_back({"ZRKDEBUG", "1"});
   SetFaultStep("start-up");
   const FaultMemberScope running("REALPluginMain");
-  const Inspection inspection = Inspect(plugin.main, scenario, arguments.library);
+  const Inspection inspection = Inspect(main, scenario, arguments.library);
 
   std::string text;
   if (arguments.json) {

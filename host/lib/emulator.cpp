@@ -169,21 +169,19 @@ void RunPluginMain(PluginMain main) {
   internal::Members(state);
 }
 
-LoadedPlugin LoadPluginFile(const std::string &path) {
-  LoadedPlugin loaded;
+Result<PluginMain> LoadPluginFile(const std::string &path) {
   // The system loaders search elsewhere (or give the program itself) for
   // a name that is no file here; a host opens exactly the file named.
   std::error_code failure;
   if (!std::filesystem::is_regular_file(path, failure)) {
     const bool exists = std::filesystem::exists(path, failure);
-    loaded.error = "cannot load " + path + (exists ? ": not a file" : ": no such file");
-    return loaded;
+    return Failure("cannot load " + path + (exists ? ": not a file" : ": no such file"));
   }
   const std::string file = std::filesystem::absolute(path, failure).string();
   std::string reason;
-  loaded.main = reinterpret_cast<PluginMain>(OpenPluginMain(file, reason));
-  if (loaded.main == nullptr) loaded.error = "cannot load " + path + ": " + reason;
-  return loaded;
+  const auto main = reinterpret_cast<PluginMain>(OpenPluginMain(file, reason));
+  if (main == nullptr) return Failure("cannot load " + path + ": " + reason);
+  return main;
 }
 
 std::vector<ResolverQuery> ResolverQueries() {

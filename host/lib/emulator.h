@@ -28,6 +28,7 @@
 
 #include "host/lib/entries/host_entry_list.h"
 #include "host/lib/records/record_decoder.h"
+#include "host/lib/result.h"
 
 namespace zrk::host {
 
@@ -89,13 +90,9 @@ Resolver HostResolver();
 // Listens to the debug channel and calls `main` with HostResolver().
 void RunPluginMain(PluginMain main);
 
-// A plug-in file opened for good (never unloaded: the host keeps
-// pointers into it).  On failure `main` is null and `error` is one line.
-struct LoadedPlugin {
-  PluginMain main = nullptr;
-  std::string error;
-};
-LoadedPlugin LoadPluginFile(const std::string &path);
+// Opens a plug-in file for good (never unloaded: the host keeps pointers
+// into it) and gives its REALPluginMain.
+Result<PluginMain> LoadPluginFile(const std::string &path);
 
 // ---- what the host received, in order ----
 

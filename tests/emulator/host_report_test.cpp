@@ -18,9 +18,9 @@ class InspectionTest : public ::testing::Test {
   void TearDown() override { Reset(); }
 
   static PluginMain Load(const char *path) {
-    const LoadedPlugin plugin = LoadPluginFile(path);
-    EXPECT_NE(plugin.main, nullptr) << plugin.error;
-    return plugin.main;
+    const Result<PluginMain> plugin = LoadPluginFile(path);
+    EXPECT_TRUE(plugin) << plugin.Error();
+    return plugin ? *plugin : nullptr;
   }
 };
 
@@ -37,10 +37,10 @@ TEST_F(InspectionTest, FilesThatAreNoPluginGiveOneLineErrors) {
       {".", "not a file"},
   };
   for (const Case &c : cases) {
-    const LoadedPlugin plugin = LoadPluginFile(c.path);
-    EXPECT_EQ(plugin.main, nullptr) << c.path;
-    EXPECT_NE(plugin.error.find(c.errorStart), std::string::npos) << plugin.error;
-    EXPECT_EQ(plugin.error.find('\n'), std::string::npos) << plugin.error;
+    const Result<PluginMain> plugin = LoadPluginFile(c.path);
+    EXPECT_FALSE(plugin) << c.path;
+    EXPECT_NE(plugin.Error().find(c.errorStart), std::string::npos) << plugin.Error();
+    EXPECT_EQ(plugin.Error().find('\n'), std::string::npos) << plugin.Error();
   }
 }
 
@@ -49,10 +49,10 @@ TEST_F(InspectionTest, BareFileNameIsTheFileInTheWorkingDirectory) {
   const std::filesystem::path plugin = ZRK_PLUGIN_WRITES_CHANNEL;
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(plugin.parent_path());
-  const LoadedPlugin loaded = LoadPluginFile(plugin.filename().string());
+  const Result<PluginMain> loaded = LoadPluginFile(plugin.filename().string());
   std::filesystem::current_path(before);
-  ASSERT_NE(loaded.main, nullptr) << loaded.error;
-  EXPECT_EQ(Inspect(loaded.main, Scenario{}, "x").channel.front(), "first message");
+  ASSERT_TRUE(loaded) << loaded.Error();
+  EXPECT_EQ(Inspect(*loaded, Scenario{}, "x").channel.front(), "first message");
 }
 
 TEST_F(InspectionTest, ReportShowsEachRecordWithItsMembersAsXojoDoes) {

@@ -21,9 +21,9 @@ const Registration *Find(const Inspection &inspection, const std::string &name) 
 }
 
 TEST(RecordVersionsTest, OlderRecordsAreShownAsFarAsTheirVersionGoes) {
-  const LoadedPlugin plugin = LoadPluginFile(ZRK_PLUGIN_SDK_STYLE);
-  ASSERT_NE(plugin.main, nullptr) << plugin.error;
-  const Inspection inspection = Inspect(plugin.main, Scenario{}, "LIBRARY");
+  const Result<PluginMain> plugin = LoadPluginFile(ZRK_PLUGIN_SDK_STYLE);
+  ASSERT_TRUE(plugin) << plugin.Error();
+  const Inspection inspection = Inspect(*plugin, Scenario{}, "LIBRARY");
 
   const Registration *module = Find(inspection, "RecordsModule13");
   ASSERT_NE(module, nullptr);

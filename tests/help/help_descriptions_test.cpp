@@ -21,15 +21,15 @@ using Json = nlohmann::json;
 class DescriptionsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const LoadedPlugin plugin = LoadPluginFile(ZRK_LIBRARY);
-    ASSERT_NE(plugin.main, nullptr) << plugin.error;
+    const Result<PluginMain> plugin = LoadPluginFile(ZRK_LIBRARY);
+    ASSERT_TRUE(plugin) << plugin.Error();
     // One host that takes extensions as modules, one that takes them as
     // they are: the pages show both forms.
     std::vector<Inspection> inspections;
     for (const double version : {2021.03, 3000.0}) {
       Scenario scenario;
       scenario.hostVersion = version;
-      inspections.push_back(Inspect(plugin.main, scenario, ZRK_LIBRARY));
+      inspections.push_back(Inspect(*plugin, scenario, ZRK_LIBRARY));
     }
     Reset();
     model_ = new HelpModel(BuildHelpModel(inspections));

@@ -22,9 +22,9 @@ class ProbeCalls : public testing::Test {
  protected:
   void SetUp() override {
     Reset();
-    const LoadedPlugin plugin = LoadPluginFile(ZRK_PROBE_PLUGIN);
-    ASSERT_NE(plugin.main, nullptr) << plugin.error;
-    RunPluginMain(plugin.main);
+    const Result<PluginMain> plugin = LoadPluginFile(ZRK_PROBE_PLUGIN);
+    ASSERT_TRUE(plugin) << plugin.Error();
+    RunPluginMain(*plugin);
     members_ = ReadReceivedMembers(Registrations());
     ASSERT_TRUE(members_.problems.empty());
     instance_ = NewObject("ProbeZRK");  // handle #1

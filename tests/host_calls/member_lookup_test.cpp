@@ -19,9 +19,9 @@ class MemberLookup : public testing::Test {
  protected:
   void SetUp() override {
     Reset();
-    const LoadedPlugin plugin = LoadPluginFile(ZRK_PROBE_PLUGIN);
-    ASSERT_NE(plugin.main, nullptr) << plugin.error;
-    RunPluginMain(plugin.main);
+    const Result<PluginMain> plugin = LoadPluginFile(ZRK_PROBE_PLUGIN);
+    ASSERT_TRUE(plugin) << plugin.Error();
+    RunPluginMain(*plugin);
     members_ = CurrentReceivedMembers();
     probe_ = members_->FindClass("ProbeZRK");
     ASSERT_NE(probe_, nullptr);

@@ -14,9 +14,9 @@ class ReceivedMembersOnce : public testing::Test {
  protected:
   void SetUp() override {
     Reset();
-    const LoadedPlugin plugin = LoadPluginFile(ZRK_PROBE_PLUGIN);
-    ASSERT_NE(plugin.main, nullptr) << plugin.error;
-    RunPluginMain(plugin.main);
+    const Result<PluginMain> plugin = LoadPluginFile(ZRK_PROBE_PLUGIN);
+    ASSERT_TRUE(plugin) << plugin.Error();
+    RunPluginMain(*plugin);
   }
   void TearDown() override { Reset(); }
 };

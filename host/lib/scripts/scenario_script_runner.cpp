@@ -75,16 +75,17 @@ void ScriptRunner::EndProgram(const char *heading) {
 
 Result<void> ScriptRunner::Load() {
   if (loaded_) EndProgram(nullptr);
-  if (plugin_.main == nullptr) {
-    plugin_ = LoadPluginFile(libraryPath_);
-    if (plugin_.main == nullptr) return Failure("cannot load the plug-in: " + plugin_.error);
+  if (main_ == nullptr) {
+    const Result<PluginMain> loaded = LoadPluginFile(libraryPath_);
+    if (!loaded) return Failure("cannot load the plug-in: " + loaded.Error());
+    main_ = *loaded;
   }
   Reset(scenario_);
   handlesCounted_ = 0;
   variables_.Clear();
   transcript_.StartProgram();
   const FaultMemberScope running("REALPluginMain");
-  RunPluginMain(plugin_.main);
+  RunPluginMain(main_);
   loaded_ = true;
   transcript_.ChannelLines();
   transcript_.HostNotes();

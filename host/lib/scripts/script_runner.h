@@ -57,7 +57,7 @@ class ScriptRunner {
 
   std::string libraryPath_;
   ScriptOptions options_;
-  LoadedPlugin plugin_;
+  PluginMain main_ = nullptr;  // once the file is loaded
   Scenario scenario_;
   bool loaded_ = false;
   std::shared_ptr<const ReceivedMembers> members_ = std::make_shared<const ReceivedMembers>();
