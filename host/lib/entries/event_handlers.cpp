@@ -157,8 +157,8 @@ std::optional<ReceivedEvent> FindReceivedEvent(const void *classRecord, std::str
   return std::nullopt;
 }
 
-std::string InstallEventHandler(void *instance, const ReceivedEvent &event,
-                                std::optional<Value> result) {
+Result<void> InstallEventHandler(void *instance, const ReceivedEvent &event,
+                                 std::optional<Value> result) {
   internal::EventHandler handler{.instance = instance,
                                  .eventId = event.id,
                                  .name = event.declaration.name,
@@ -170,18 +170,20 @@ std::string InstallEventHandler(void *instance, const ReceivedEvent &event,
   std::vector<int> channels;
   for (const Parameter &p : event.declaration.parameters) {
     const ValueType type = TypeOf(p.type);
-    if (!Reachable(type) || p.byRef) return "the emulator's handlers cannot take " + p.type.name;
+    if (!Reachable(type) || p.byRef) {
+      return Failure("the emulator's handlers cannot take " + p.type.name);
+    }
     handler.parameters.push_back(type);
     channels.push_back(static_cast<int>(ChannelOfType(type)));
   }
   if (channels.size() > kMaxParameters) {
-    return "the emulator's handlers take at most 3 parameters";
+    return Failure("the emulator's handlers take at most 3 parameters");
   }
   int resultCode = 0;
   if (event.declaration.result) {
     const ValueType type = TypeOf(*event.declaration.result);
     if (!Reachable(type) || ChannelOfType(type) == Channel::Handle) {
-      return "the emulator's handlers cannot return " + event.declaration.result->name;
+      return Failure("the emulator's handlers cannot return " + event.declaration.result->name);
     }
     handler.resultType = type;
     resultCode = static_cast<int>(ChannelOfType(type)) + 1;
@@ -206,7 +208,7 @@ std::string InstallEventHandler(void *instance, const ReceivedEvent &event,
       return {};
     }
   }
-  return "the emulator handles at most 2 events of one shape for one instance";
+  return Failure("the emulator handles at most 2 events of one shape for one instance");
 }
 
 }  // namespace zrk::host

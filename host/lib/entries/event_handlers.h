@@ -17,6 +17,7 @@
 
 #include "host/lib/calls/member_call.h"
 #include "host/lib/declarations/declaration.h"
+#include "host/lib/result.h"
 
 namespace zrk::host {
 
@@ -31,10 +32,10 @@ struct ReceivedEvent {
 std::optional<ReceivedEvent> FindReceivedEvent(const void *classRecord, std::string_view name);
 
 // Installs (or replaces) the handler of the event for the instance; it
-// returns `result` (none for an event without a result type).  Empty on
-// success, else why the emulator cannot handle the event.
-std::string InstallEventHandler(void *instance, const ReceivedEvent &event,
-                                std::optional<Value> result);
+// returns `result` (none for an event without a result type).  Fails
+// when the emulator cannot handle the event.
+Result<void> InstallEventHandler(void *instance, const ReceivedEvent &event,
+                                 std::optional<Value> result);
 
 namespace internal {
 

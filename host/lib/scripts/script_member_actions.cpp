@@ -56,8 +56,8 @@ Result<void> ScriptRunner::InstallHandler(const Action &action) {
     }
     result = LiteralValueFor(*action.assigned, *resultType, made_);
   }
-  const std::string error = InstallEventHandler(variable->handle, *event, result);
-  if (!error.empty()) return Failure(event->text + ": " + error);
+  const Result<void> installed = InstallEventHandler(variable->handle, *event, result);
+  if (!installed) return Failure(event->text + ": " + installed.Error());
   return {};
 }
 
