@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "host/lib/text/utf8.h"
+#include "host/lib/text/wide.h"
 
 namespace zrk::host {
 
@@ -131,21 +131,6 @@ std::string FormatSingle(float value) {
   return out;
 }
 
-// The UTF-8 of a zero-terminated text in the platform's wide characters.
-std::string Narrow(const wchar_t *text) {
-  std::string out;
-  for (; *text != 0; ++text) {
-    char32_t c = static_cast<char32_t>(*text);
-    if constexpr (sizeof(wchar_t) == 2) {
-      if (c >= 0xD800 && c < 0xDC00 && text[1] >= 0xDC00 && text[1] < 0xE000) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(*++text) - 0xDC00);
-      }
-    }
-    AppendUtf8(out, c);
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string DescribeValueAs(const Value &value, ValueType type) {
@@ -170,7 +155,7 @@ std::string DescribeValueAs(const Value &value, ValueType type) {
       if (pointer == nullptr) return "Nil";
       const std::string bytes = type == ValueType::CString
                                     ? std::string(static_cast<const char *>(pointer))
-                                    : Narrow(static_cast<const wchar_t *>(pointer));
+                                    : Utf8FromWide(static_cast<const wchar_t *>(pointer));
       return std::string(TypeName(type)) + " " +
              DescribeString({.bytes = bytes, .encoding = std::nullopt});
     }
