@@ -1,10 +1,10 @@
 #include "host/lib/reports/host_report.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <sstream>
 
 #include "host/lib/platform/debug_channel.h"
+#include "host/lib/text/hex.h"
+#include "host/lib/text/number_format.h"
 
 namespace zrk::host {
 
@@ -26,18 +26,6 @@ Inspection Inspect(PluginMain main, const Scenario &scenario, const std::string 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string Hex(std::uint32_t value) {
-  char text[16];
-  (void)std::snprintf(text, sizeof text, "0x%" PRIX32, value);
-  return text;
-}
-
-std::string Version(double version) {
-  char text[32];
-  (void)std::snprintf(text, sizeof text, "%.2f", version);
-  return text;
-}
 
 std::string Shown(const DecodedText &text) { return text.has_value() ? *text : "(none)"; }
 
@@ -322,8 +310,8 @@ std::string InspectionText(const Inspection &inspection) {
   for (const Registration &r : inspection.registrations) ++counts[static_cast<int>(r.kind)];
 
   const auto &version = inspection.scenario.hostVersion;
-  std::string host =
-      version.has_value() ? "Xojo " + Version(*version) + " host" : "host without REALGetRBVersion";
+  std::string host = version.has_value() ? "Xojo " + FormatFixed(*version, 2) + " host"
+                                         : "host without REALGetRBVersion";
   std::string sdk = "no SDK version announced";
   if (!inspection.sdkVersions.empty()) {
     sdk = "plug-in SDK version " + std::to_string(inspection.sdkVersions.back());

@@ -1,8 +1,10 @@
 #include "host/lib/scripts/scenario_script_format.h"
 
-#include <charconv>
 #include <cstdio>
 
+#include "host/lib/text/hex.h"
+#include "host/lib/text/number_format.h"
+#include "host/lib/text/quoted_text.h"
 #include "host/lib/text/wide.h"
 
 namespace zrk::host {
@@ -29,21 +31,7 @@ std::optional<HandleInfo> HandlePrintedAs(const std::string &token) {
   return FindHandle(pointer);
 }
 
-std::string Hex8(std::uint32_t value) {
-  char text[16];
-  (void)std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
-  return text;
-}
-
 }  // namespace
-
-std::string FormatDouble(double value) {
-  char text[64];
-  const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
-  std::string out(text, r.ptr);
-  if (out.find_first_of(".en") == std::string::npos) out += ".0";
-  return out;
-}
 
 std::string FormatBoolean(unsigned char value) {
   if (value == 0) return "False";
@@ -52,22 +40,8 @@ std::string FormatBoolean(unsigned char value) {
 }
 
 std::string DescribeString(const StringValue &value) {
-  std::string out = "\"";
-  for (const char c : value.bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || byte >= 0x7F) {
-      char escaped[8];
-      (void)std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(byte));
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-  if (value.encoding) out += " encoding " + Hex8(*value.encoding);
+  std::string out = QuotedText(value.bytes);
+  if (value.encoding) out += " encoding " + Hex32(*value.encoding);
   return out;
 }
 
@@ -111,28 +85,6 @@ std::string DescribeValue(const Value &value) {
   return DescribeHandle(std::get<3>(value));
 }
 
-namespace {
-
-std::string FormatCurrency(std::int64_t units) {
-  const bool negative = units < 0;
-  const std::uint64_t magnitude =
-      negative ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
-  std::string fraction = std::to_string(magnitude % 10000);
-  fraction.insert(0, 4 - fraction.size(), '0');
-  while (fraction.size() > 1 && fraction.back() == '0') fraction.pop_back();
-  return (negative ? "-" : "") + std::to_string(magnitude / 10000) + "." + fraction;
-}
-
-std::string FormatSingle(float value) {
-  char text[64];
-  const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
-  std::string out(text, r.ptr);
-  if (out.find_first_of(".en") == std::string::npos) out += ".0";
-  return out;
-}
-
-}  // namespace
-
 std::string DescribeValueAs(const Value &value, ValueType type) {
   if (ChannelOfValue(value) != ChannelOfType(type)) return DescribeValue(value);
   switch (type) {
@@ -142,10 +94,7 @@ std::string DescribeValueAs(const Value &value, ValueType type) {
       return FormatCurrency(std::get<1>(value));
     case ValueType::Color: {
       const auto color = static_cast<std::uint32_t>(std::get<1>(value));
-      char text[16];
-      (void)std::snprintf(text, sizeof text, color < 0x1000000 ? "&c%06X" : "&h%08X",
-                          static_cast<unsigned>(color));
-      return text;
+      return color < 0x1000000 ? "&c" + HexDigits(color, 6) : "&h" + HexDigits(color, 8);
     }
     case ValueType::Single:
       return FormatSingle(static_cast<float>(std::get<2>(value)));

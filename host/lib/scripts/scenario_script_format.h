@@ -9,12 +9,9 @@
 #include "host/lib/calls/member_call.h"
 #include "host/lib/declarations/value_types.h"
 #include "host/lib/emulator.h"
+#include "host/lib/text/number_format.h"
 
 namespace zrk::host {
-
-// The shortest text that reads back as the same double, always with a
-// decimal point or an exponent ("2.0", "0.1", "1e+20").
-std::string FormatDouble(double value);
 
 // True, False, or True with the byte when it is neither 0 nor 1.
 std::string FormatBoolean(unsigned char value);
