@@ -4,6 +4,7 @@
 
 #include "host/lib/platform/debug_channel.h"
 #include "host/lib/text/hex.h"
+#include "host/lib/text/listed_once.h"
 #include "host/lib/text/number_format.h"
 
 namespace zrk::host {
@@ -321,15 +322,12 @@ std::string InspectionText(const Inspection &inspection) {
               Plural(counts[1], "class extension", "class extensions") + ", " +
               Plural(counts[2], "module", "modules"));
 
-  std::string unanswered;
+  ListedOnce unanswered;
   for (const ResolverQuery &q : inspection.queries) {
-    if (!q.answered && unanswered.find(q.name) == std::string::npos) {
-      // A name outside the host's list is told apart from one withheld.
-      unanswered += (unanswered.empty() ? "" : ", ") + q.name +
-                    (IsHostEntryName(q.name) ? "" : " (no such entry)");
-    }
+    // A name outside the host's list is told apart from one withheld.
+    if (!q.answered) unanswered.Add(q.name + (IsHostEntryName(q.name) ? "" : " (no such entry)"));
   }
-  if (!unanswered.empty()) report.Line("Asked for and not given: " + unanswered);
+  if (!unanswered.Empty()) report.Line("Asked for and not given: " + unanswered.Joined(", "));
 
   for (const Registration &r : inspection.registrations) {
     report.Line("");
