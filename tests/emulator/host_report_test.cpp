@@ -152,6 +152,24 @@ TEST_F(InspectionTest, LeftHandlesAndMisuseAreReported) {
       << text;
 }
 
+// A plug-in that asks for an entry whose name holds another's, then for
+// the other, twice.
+void AsksForBothBuildStrings(Resolver resolver) {
+  for (const char *name : {"REALBuildStringWithEncoding", "REALBuildString", "REALBuildString"}) {
+    (void)resolver(name);
+  }
+}
+
+TEST_F(InspectionTest, AnEntryWhoseNameIsInsideAnotherIsStillNamed) {
+  Scenario scenario;
+  scenario.missing = {"REALBuildString", "REALBuildStringWithEncoding"};
+  const std::string text = InspectionText(Inspect(AsksForBothBuildStrings, scenario, "LIBRARY"));
+  EXPECT_NE(
+      text.find("\nAsked for and not given: REALBuildStringWithEncoding, REALBuildString\n\n"),
+      std::string::npos)
+      << text;
+}
+
 // Each entry the plug-in asked for and did not get is named once, in the
 // order first asked, however its name sits inside another's.
 TEST_F(InspectionTest, EachEntryNotGivenIsNamedOnceWholeNamesCompared) {
