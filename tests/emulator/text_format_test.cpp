@@ -62,8 +62,7 @@ TEST(NumberFormatTest, TranscriptFormsReadBackAsTheSameValue) {
       {FormatDouble(0.1), "0.1"},
       {FormatDouble(1e20), "1e+20"},
       {FormatDouble(1.5e-7), "1.5e-07"},
-      {FormatDouble(std::numeric_limits<double>::infinity()), "inf"},
-      {FormatDouble(std::nan("")), "nan"},
+      {FormatDouble(std::numeric_limits<double>::infinity()), "inf"},  // nothing added
       {FormatSingle(0.1F), "0.1"},
       {FormatSingle(3.0F), "3.0"},
       {FormatSingle(16777217.0F), "16777216.0"},
@@ -75,6 +74,11 @@ TEST(NumberFormatTest, TranscriptFormsReadBackAsTheSameValue) {
       {FormatCurrency(INT64_MAX), "922337203685477.5807"},
   };
   for (const Case &c : cases) EXPECT_EQ(c.written, c.expected);
+  // Not a number as the C++ runtime writes it ("nan"; "-nan(ind)" in the
+  // Windows builds), with nothing added.
+  const std::string nan = FormatDouble(std::nan(""));
+  EXPECT_NE(nan.find("nan"), std::string::npos) << nan;
+  EXPECT_NE(nan.back(), '0') << nan;
 }
 
 TEST(NumberFormatTest, PrintfFormsForTheCallLogAndTheReport) {
