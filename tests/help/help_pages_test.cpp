@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,9 +83,10 @@ HelpModel SmallModel() {
 
 HelpDescriptions SmallDescriptions() {
   HelpDescriptions d;
+  d.title = "Small <kit>";
   d.overview = {"Overview text."};
-  d.targets = {"Targets note."};
-  d.tracing = {"Tracing note."};
+  d.notes = {{.id = "targets", .heading = "On these targets", .paragraphs = {"Targets note."}},
+             {.id = "tracing", .heading = "Tracing", .paragraphs = {"Tracing note."}}};
   d.classes["Alpha"].summary = "Alpha <b> & `Beta` but not `Gamma`.";
   d.classes["Alpha"].groups["properties"]["name"] = "The name.";
   d.classes["Beta"].summary = "Beta.";
@@ -162,6 +165,88 @@ TEST_F(PagesTest, AnExtensionShowsItsConversionOnceAndBothForms) {
   EXPECT_HAS(page, "As the module <code>ControlExt</code>");
   EXPECT_HAS(page, "<code>Beta(extends ref As Control) As <a href=\"Beta.html\">Beta</a></code>");
   EXPECT_HAS(Page("index.html"), "<a href=\"Control-extension.html\"><code>Control</code></a>");
+}
+
+TEST_F(PagesTest, TheTitleAndNotesComeFromTheDescriptions) {
+  const std::string &index = Page("index.html");
+  EXPECT_HAS(index, "<title>Small &lt;kit&gt; help</title>");
+  EXPECT_HAS(index, "<h1>Small &lt;kit&gt;</h1>\n<p>Overview text.</p>\n");
+  EXPECT_HAS(
+      index,
+      "<p>On this page: <a href=\"#classes\">Classes</a>, <a href=\"#extensions\">Extensions "
+      "of the host's controls</a>, <a href=\"#targets\">On these targets</a>, <a "
+      "href=\"#tracing\">Tracing</a>.</p>");
+  EXPECT_HAS(Page("Beta.html"), "<title>Beta class - Small &lt;kit&gt;</title>");
+  EXPECT_HAS(Page("Beta.html"), "<nav><a href=\"index.html\">Small &lt;kit&gt; help</a>");
+  EXPECT_HAS(Page("Control-extension.html"),
+             "<title>Control extension - Small &lt;kit&gt;</title>");
+  // The first note heads the aside, the rest sit under it.
+  for (const HelpPage &p : pages_) {
+    EXPECT_HAS(
+        p.html,
+        "</main>\n<aside id=\"targets\">\n<h2>On these targets</h2>\n<p>Targets note.</p>\n"
+        "<h3 id=\"tracing\">Tracing</h3>\n<p>Tracing note.</p>\n</aside>\n</body>\n</html>\n");
+  }
+}
+
+// Every id on a page is one of the pages' own sections or a note's, so
+// that no note can take a section's id (the descriptions refuse those).
+TEST_F(PagesTest, EachIdIsASectionsOrANotes) {
+  std::vector<std::string> known = PageSectionIds();
+  for (const HelpNote &n : SmallDescriptions().notes) known.push_back(n.id);
+  for (const HelpPage &p : pages_) {
+    for (std::size_t at = p.html.find(" id=\""); at != std::string::npos;
+         at = p.html.find(" id=\"", at + 1)) {
+      const std::size_t start = at + 5;
+      const std::string id = p.html.substr(start, p.html.find('"', start) - start);
+      EXPECT_NE(std::find(known.begin(), known.end(), id), known.end()) << p.fileName << ": " << id;
+    }
+  }
+}
+
+// Without a title the pages take the library's name.
+TEST(HelpTitleTest, TheDescriptionsTitleOrTheLibrarysName) {
+  struct Case {
+    std::optional<std::string> title;
+    const char *library;
+    const char *expected;
+  };
+  const Case cases[] = {
+      {"Given", "build/linux/libZRKNSControl.so", "Given"},
+      {std::nullopt, "build/linux/libZRKNSControl.so", "ZRKNSControl"},
+      {std::nullopt, "libZRKNSControl.Linux64.so", "ZRKNSControl"},
+      {std::nullopt, "C:\\plugins\\ZRKNSControl.Win64-arm.dll", "ZRKNSControl"},
+      {std::nullopt, "libTools.dll", "libTools"},  // "lib" is part of a DLL's name
+      {std::nullopt, "/opt/lib.so", "lib"},        // nothing would be left
+      {std::nullopt, "Widgets", "Widgets"},
+      {std::nullopt, "", "Plug-in"},
+      {std::nullopt, "dir/.so", "Plug-in"},
+  };
+  for (const Case &c : cases) {
+    HelpModel model;
+    model.library = c.library;
+    HelpDescriptions descriptions;
+    descriptions.title = c.title;
+    EXPECT_EQ(HelpTitle(model, descriptions), c.expected) << c.library;
+  }
+}
+
+TEST(HelpPagesTest, APlugInWithOnlyOneClassHasNoEmptySections) {
+  Registration only;
+  only.kind = RecordKind::Class;
+  only.decodedClass.name = "Solo";
+  Inspection inspection;
+  inspection.library = "libSolo.so";
+  inspection.registrations = {only};
+  HelpDescriptions descriptions;
+  descriptions.classes["Solo"].summary = "Alone.";
+  const std::vector<HelpPage> pages = RenderHelpPages(BuildHelpModel({inspection}), descriptions);
+  ASSERT_EQ(pages.size(), 2U);
+  const std::string &index = pages[0].html;
+  EXPECT_HAS(index, "<title>Solo help</title>");
+  EXPECT_HAS(index, "<h1>Solo</h1>\n<p>On this page: <a href=\"#classes\">Classes</a>.</p>\n");
+  EXPECT_LACKS(index, "id=\"extensions\"");
+  EXPECT_LACKS(pages[1].html, "<aside");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstddef>
 
+#include "host/lib/text/listed_once.h"
+
 namespace zrk::host {
 
 namespace {
@@ -52,15 +54,10 @@ struct LineWriter {
   }
 };
 
-bool Listed(std::string_view list, std::string_view name) {
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    std::size_t end = list.find(", ", start);
-    if (end == std::string_view::npos) end = list.size();
-    if (list.substr(start, end - start) == name) return true;
-    start = end + 2;
-  }
-  return false;
+// The names behind `notGiven`; only the handler reads the buffer.
+ListedOnce &NotGivenNames() {
+  static ListedOnce names;
+  return names;
 }
 
 }  // namespace
@@ -74,13 +71,15 @@ FaultMemberScope::FaultMemberScope(std::string_view called) : previous_(member.V
 FaultMemberScope::~FaultMemberScope() { member.Set(previous_); }
 
 void NoteEntryNotGiven(std::string_view name) {
-  const std::string_view list = notGiven.View();
-  if (name.empty() || Listed(list, name)) return;
-  if (!list.empty()) notGiven.Append(", ");
+  if (name.empty() || !NotGivenNames().Add(name)) return;
+  if (!notGiven.View().empty()) notGiven.Append(", ");
   notGiven.Append(name);
 }
 
-void ForgetEntriesNotGiven() { notGiven.Set(""); }
+void ForgetEntriesNotGiven() {
+  NotGivenNames().Clear();
+  notGiven.Set("");
+}
 
 void SetFaultCleanup(std::string_view file, std::string_view folder) {
   cleanupFile.Set(file);
