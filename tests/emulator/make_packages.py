@@ -11,6 +11,8 @@ corrupt.xojo_plugin     a ZIP whose library's bytes fail their check
 escape_N.xojo_plugin    a good part, and an entry whose name leaves the
                         folder: ../x, /x, C:/x, a\\..\\x, SdkStyle/../../x
 crash.xojo_plugin       CRASHING_LIBRARY in PART
+control.xojo_plugin     LIBRARY in PART, and a part and a library whose
+                        names hold control characters
 """
 import os
 import shutil
@@ -87,3 +89,6 @@ for number, leaving_name in enumerate(leaving, 1):
 
 write_zip(os.path.join(out, "crash.xojo_plugin"),
           [(entry(part, os.path.basename(crashing)), read(crashing))])
+
+write_zip(os.path.join(out, "control.xojo_plugin"),
+          good[:1] + [(entry("Mac\narm64", "lib\x1b[2JSdkStyle.dylib"), b"not for this platform")])

@@ -68,6 +68,12 @@ else()
       "the entry \"[^\"]+\" would leave the package\n$")
   endforeach()
   zrk_package_test(crash        3  ${p}/crash.xojo_plugin     ""              "^plugin-host: start-up: SIGSEGV")
+  # Control characters in a part's or a library's name show as \xNN: the
+  # summary and each error stay one line.
+  zrk_package_test(control_names 0 ${p}/control.xojo_plugin   ""              "^package LIBRARY \\(ZIP\\): parts ${ZRK_OWN_PART}, Mac\\\\x0Aarm64; loading ")
+  zrk_package_test(control_part 1  ${p}/control.xojo_plugin   "--part;Mac
+arm64" "cannot load SdkStyle/Build Resources/Mac\\\\x0Aarm64/lib\\\\x1B\\[2JSdkStyle.dylib: ")
+  zrk_package_test(control_list 1  ${p}/control.xojo_plugin   "--part;Linux sparc" "its parts: ${ZRK_OWN_PART}, Mac\\\\x0Aarm64\n$")
 endif()
 zrk_package_test(part_of_no_package 1 $<TARGET_FILE:emu_writes_channel> "--part;Linux x86-64"
   "--part chooses a part of a package")

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "host/lib/packages/plugin_package.h"
 #include "host/lib/packages/zip_archive.h"
 
 namespace zrk::host {
@@ -48,18 +49,19 @@ bool ReadZipEntries(const std::string &path, std::vector<ZipEntry> &entries, std
         system == ZIP_OPSYS_UNIX) {
       symlink = ((attributes >> 16) & S_IFMT) == S_IFLNK;
     }
-    entries.push_back({.name = name, .symlink = symlink});
+    entries.push_back({.name = name, .symlink = symlink, .index = index});
   }
   return true;
 }
 
-bool ExtractZipEntry(const std::string &path, const std::string &name, const std::string &to,
+bool ExtractZipEntry(const std::string &path, const ZipEntry &entry, const std::string &to,
                      std::string &error) {
   const Archive archive = Open(path, error);
   if (!archive) return false;
-  zip_file_t *entry = zip_fopen(archive.get(), name.c_str(), ZIP_FL_ENC_RAW);
-  if (entry == nullptr) {
-    error = "cannot read the entry \"" + name + "\": " + zip_strerror(archive.get());
+  zip_file_t *file = zip_fopen_index(archive.get(), entry.index, 0);
+  if (file == nullptr) {
+    error =
+        "cannot read the entry \"" + ShownName(entry.name) + "\": " + zip_strerror(archive.get());
     return false;
   }
   const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
@@ -67,17 +69,17 @@ bool ExtractZipEntry(const std::string &path, const std::string &name, const std
   if (!ok) error = "cannot write " + to;
   char buffer[1 << 16];
   while (ok) {
-    const zip_int64_t got = zip_fread(entry, buffer, sizeof buffer);
+    const zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
     if (got == 0) break;
     if (got < 0) {
-      error = "a damaged ZIP archive (" + std::string(zip_file_strerror(entry)) + ")";
+      error = "a damaged ZIP archive (" + std::string(zip_file_strerror(file)) + ")";
       ok = false;
       break;
     }
     ok = write(out, buffer, static_cast<std::size_t>(got)) == got;
     if (!ok) error = "cannot write " + to;
   }
-  zip_fclose(entry);
+  zip_fclose(file);
   if (out >= 0 && close(out) != 0 && ok) {
     error = "cannot write " + to;
     ok = false;
