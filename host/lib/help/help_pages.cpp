@@ -50,21 +50,22 @@ std::string Escape(const std::string &text) {
 class PageWriter {
  public:
   PageWriter(const HelpModel &model, const HelpDescriptions &descriptions)
-      : model_(model), descriptions_(descriptions) {}
+      : model_(model), descriptions_(descriptions), names_(model) {}
+
+  const HelpPageNames &Names() const { return names_; }
 
   // A class of ours links to its page; any other name is plain code.
   std::string ClassLink(const std::string &name) const {
     const HelpClass *c = model_.FindClass(name);
     if (c == nullptr) return "<code>" + Escape(name) + "</code>";
-    return "<a href=\"" + Escape(ClassPageName(c->name)) + "\"><code>" + Escape(name) +
-           "</code></a>";
+    return "<a href=\"" + Escape(names_.Of(*c)) + "\"><code>" + Escape(name) + "</code></a>";
   }
 
   std::string Type(const TypeRef &type) const {
     const std::string text = TypeText(TypeRef{.name = type.name, .isArray = false});
     const HelpClass *c = model_.FindClass(type.name);
     std::string out = Escape(text);
-    if (c != nullptr) out = "<a href=\"" + Escape(ClassPageName(c->name)) + "\">" + out + "</a>";
+    if (c != nullptr) out = "<a href=\"" + Escape(names_.Of(*c)) + "\">" + out + "</a>";
     return type.isArray ? out + "()" : out;
   }
 
@@ -358,8 +359,8 @@ class PageWriter {
           if (adds.find(shown) == std::string::npos) adds += (adds.empty() ? "" : "<br>") + shown;
         }
       }
-      Row({"<a href=\"" + Escape(ExtensionPageName(e.extendedClass)) + "\"><code>" +
-               Escape(e.extendedClass) + "</code></a>",
+      Row({"<a href=\"" + Escape(names_.Of(e)) + "\"><code>" + Escape(e.extendedClass) +
+               "</code></a>",
            adds, Prose(DescriptionOf(descriptions_.extensions, e.extendedClass).summary)});
     }
     TableEnd();
@@ -384,16 +385,11 @@ class PageWriter {
 
   const HelpModel &model_;
   const HelpDescriptions &descriptions_;
+  const HelpPageNames names_;
   std::ostringstream out_;
 };
 
 }  // namespace
-
-std::string ClassPageName(const std::string &className) { return className + ".html"; }
-
-std::string ExtensionPageName(const std::string &extendedClassName) {
-  return extendedClassName + "-extension.html";
-}
 
 std::vector<HelpPage> RenderHelpPages(const HelpModel &model,
                                       const HelpDescriptions &descriptions) {
@@ -401,11 +397,10 @@ std::vector<HelpPage> RenderHelpPages(const HelpModel &model,
   std::vector<HelpPage> pages;
   pages.push_back({.fileName = "index.html", .html = writer.IndexPage()});
   for (const HelpClass &c : model.classes) {
-    pages.push_back({.fileName = ClassPageName(c.name), .html = writer.ClassPage(c)});
+    pages.push_back({.fileName = writer.Names().Of(c), .html = writer.ClassPage(c)});
   }
   for (const HelpExtension &e : model.extensions) {
-    pages.push_back(
-        {.fileName = ExtensionPageName(e.extendedClass), .html = writer.ExtensionPage(e)});
+    pages.push_back({.fileName = writer.Names().Of(e), .html = writer.ExtensionPage(e)});
   }
   return pages;
 }
