@@ -63,8 +63,9 @@ struct InstanceState {
 // With the state's lock held:
 
 // Takes a class record the host just received, and lays out every class
-// whose lineage is known.
-void NoteClassRecord(State &state, void *record, const DecodedClass &decoded);
+// whose lineage is known.  False, with the fault recorded, for a record
+// the host refuses: one whose super-classes lead back to it.
+bool NoteClassRecord(State &state, void *record, const DecodedClass &decoded);
 // The start-up is over: lays out every class still waiting.
 void EndRegistration(State &state);
 // A received class by name, else a host class; null for neither.
