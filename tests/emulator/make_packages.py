@@ -13,6 +13,11 @@ escape_N.xojo_plugin    a good part, and an entry whose name leaves the
 crash.xojo_plugin       CRASHING_LIBRARY in PART
 control.xojo_plugin     LIBRARY in PART, and a part and a library whose
                         names hold control characters
+
+and two files that are no libraries for the loader, given as LIBRARY:
+
+cut.so                  LIBRARY's first 4096 bytes
+fifo.so                 a FIFO (where the system has them)
 """
 import os
 import shutil
@@ -92,3 +97,9 @@ write_zip(os.path.join(out, "crash.xojo_plugin"),
 
 write_zip(os.path.join(out, "control.xojo_plugin"),
           good[:1] + [(entry("Mac\narm64", "lib\x1b[2JSdkStyle.dylib"), b"not for this platform")])
+
+with open(os.path.join(out, "cut.so"), "wb") as f:
+    f.write(read(library)[:4096])
+fifo = os.path.join(out, "fifo.so")
+if hasattr(os, "mkfifo") and not os.path.exists(fifo):
+    os.mkfifo(fifo)

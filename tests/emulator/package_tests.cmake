@@ -75,6 +75,16 @@ else()
 arm64" "cannot load SdkStyle/Build Resources/Mac\\\\x0Aarm64/lib\\\\x1B\\[2JSdkStyle.dylib: ")
   zrk_package_test(control_list 1  ${p}/control.xojo_plugin   "--part;Linux sparc" "its parts: ${ZRK_OWN_PART}, Mac\\\\x0Aarm64\n$")
 endif()
+# A file is checked before the loader sees it: a FIFO is no file (and
+# does not block), a library cut short is refused with one line rather
+# than met as a bus error.
+#            name             library        arguments           error text
+zrk_cli_test(cut_library      1 ${p}/cut.so  "inspect;@LIBRARY@" "cannot load [^\n]*cut.so: cut short: a (segment|section) ends at byte [0-9]+ of 4096\n$")
+if(NOT WIN32)
+  zrk_cli_test(fifo_library   1 ${p}/fifo.so "inspect;@LIBRARY@" "cannot load [^\n]*fifo.so: not a file\n$")
+  set_tests_properties(plugin_host_fifo_library PROPERTIES TIMEOUT 10)
+endif()
+
 zrk_package_test(part_of_no_package 1 $<TARGET_FILE:emu_writes_channel> "--part;Linux x86-64"
   "--part chooses a part of a package")
 

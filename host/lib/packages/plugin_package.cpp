@@ -91,7 +91,10 @@ std::string ShownName(const std::string &name) {
 
 bool IsPackage(const std::string &path) {
   std::error_code failure;
-  if (fs::is_directory(path, failure)) return true;
+  const fs::file_status status = fs::status(path, failure);
+  if (fs::is_directory(status)) return true;
+  // Only a regular file is opened: a FIFO would wait for a writer.
+  if (!fs::is_regular_file(status)) return false;
   std::ifstream file(path, std::ios::binary);
   char magic[4] = {};
   return file.read(magic, sizeof magic) && magic[0] == 'P' && magic[1] == 'K' && magic[2] == 3 &&
