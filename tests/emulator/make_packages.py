@@ -13,6 +13,9 @@ escape_N.xojo_plugin    a good part, and an entry whose name leaves the
 crash.xojo_plugin       CRASHING_LIBRARY in PART
 control.xojo_plugin     LIBRARY in PART, and a part and a library whose
                         names hold control characters
+big.xojo_plugin         a library in PART of 257 MB of zeros (1 MB packed),
+                        past the longest plugin-host writes out
+text.xojo_plugin        a text file as the library in PART
 
 and two files that are no libraries for the loader, given as LIBRARY:
 
@@ -103,3 +106,16 @@ with open(os.path.join(out, "cut.so"), "wb") as f:
 fifo = os.path.join(out, "fifo.so")
 if hasattr(os, "mkfifo") and not os.path.exists(fifo):
     os.mkfifo(fifo)
+
+big = os.path.join(out, "big.xojo_plugin")
+with zipfile.ZipFile(big, "w", zipfile.ZIP_DEFLATED, compresslevel=1) as archive:
+    info = zipfile.ZipInfo(entry(part, "big" + os.path.splitext(lib_name)[1]),
+                           date_time=(1980, 1, 1, 0, 0, 0))
+    info.compress_type = zipfile.ZIP_DEFLATED
+    with archive.open(info, "w", force_zip64=True) as f:
+        megabyte = bytes(1 << 20)
+        for _ in range(257):
+            f.write(megabyte)
+
+write_zip(os.path.join(out, "text.xojo_plugin"),
+          [(entry(part, "text" + os.path.splitext(lib_name)[1]), b"this is text, not a library\n")])

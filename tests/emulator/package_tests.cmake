@@ -68,6 +68,10 @@ else()
       "the entry \"[^\"]+\" would leave the package\n$")
   endforeach()
   zrk_package_test(crash        3  ${p}/crash.xojo_plugin     ""              "^plugin-host: start-up: SIGSEGV")
+  # A library is judged before it is written out: by its stated size
+  # against the longest plugin-host takes, and by its headers.
+  zrk_package_test(too_long     1  ${p}/big.xojo_plugin       ""              "the entry \"SdkStyle/Build Resources/${ZRK_OWN_PART}/big.so\" is 269484032 bytes, more than the 268435456 plugin-host takes\n$")
+  zrk_package_test(text_library 1  ${p}/text.xojo_plugin      ""              "cannot load SdkStyle/Build Resources/${ZRK_OWN_PART}/text.so: invalid ELF header\n$")
   # Control characters in a part's or a library's name show as \xNN: the
   # summary and each error stay one line.
   zrk_package_test(control_names 0 ${p}/control.xojo_plugin   ""              "^package LIBRARY \\(ZIP\\): parts ${ZRK_OWN_PART}, Mac\\\\x0Aarm64; loading ")

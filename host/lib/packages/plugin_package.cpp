@@ -7,7 +7,9 @@
 
 #include "host/lib/packages/zip_archive.h"
 #include "host/lib/platform/fault_report.h"
+#include "host/lib/platform/library_image.h"
 #include "host/lib/platform/package_part.h"
+#include "host/lib/platform/plugin_file.h"
 #include "host/lib/platform/private_folder.h"
 
 namespace zrk::host {
@@ -158,7 +160,16 @@ OpenedPackage::OpenedPackage(const std::string &path, const std::string &part) :
   if (folder_.empty()) Refuse(path, error);
   library_ = (fs::path(folder_) / Split(entry_).back()).string();
   SetFaultCleanup(library_, folder_);
-  if (!ExtractZipEntry(path, chosen, library_, error)) {
+  // Refused before it is written out: too long, or no library this build
+  // loads, in the words a load would have used.
+  const EntryCheck check{
+      .maxBytes = kMaxPackageLibraryBytes,
+      .headBytes = kLibraryHeadBytes,
+      .head = [this](std::span<const unsigned char> head, std::uint64_t size) -> std::string {
+        const std::string reason = CheckPluginImage(head, size);
+        return reason.empty() ? "" : "cannot load " + ShownName(entry_) + ": " + reason;
+      }};
+  if (!ExtractZipEntry(path, chosen, library_, check, error)) {
     fs::remove(library_, failure);
     fs::remove(folder_, failure);
     SetFaultCleanup("", "");
