@@ -31,7 +31,13 @@ void *(*host)(const char *) = nullptr;
 
 void Abort() { std::abort(); }
 void Exit(std::int64_t status) { std::exit(static_cast<int>(status)); }
-void QuickExit(std::int64_t status) { std::quick_exit(static_cast<int>(status)); }
+void QuickExit(std::int64_t status) {
+#if defined(_WIN32)
+  std::exit(static_cast<int>(status));  // the Windows C runtime has no quick_exit
+#else
+  std::quick_exit(static_cast<int>(status));
+#endif
+}
 
 // Deep enough for any stack, and never turned into a loop: each frame
 // keeps a block that the next call's result goes into.
