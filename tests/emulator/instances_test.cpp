@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "host/lib/emulator.h"
+#include "host/lib/instances/instance.h"
 #include "host/lib/instances/standard_storage.h"
+#include "host/lib/records/received_members.h"
 
 // The registration entry's record type, by name only: the entry is called
 // through a pointer of its own type.
@@ -173,13 +175,14 @@ TEST_F(Instances, TheEndOfAProgramDestroysEveryLiveInstanceNewestFirst) {
 }
 
 // Super-classes that lead back to a class: the record that would close
-// the cycle is refused with one fault naming it, and every class the host
-// took makes, tests and destroys instances without looping.
+// the cycle is received but refused, with one fault naming the cycle, and
+// every class the host took makes, tests and destroys instances without
+// looping.
 struct CycleCase {
   const char *title;
   std::vector<std::pair<const char *, const char *>> classes;  // name, super, in order
   std::vector<std::string> faults;
-  std::vector<std::string> received;
+  std::vector<std::string> taken;  // the classes that make instances
 };
 
 class SuperClassCycles : public Instances, public testing::WithParamInterface<CycleCase> {};
@@ -197,14 +200,25 @@ TEST_P(SuperClassCycles, AreRefusedAndNothingLoops) {
   }
   RunPluginMain(nullptr);
   EXPECT_EQ(Faults(), c.faults);
+  EXPECT_EQ(Registrations().size(), c.classes.size()) << "every record is received";
   std::vector<std::string> received;
-  for (const Registration &r : Registrations()) received.push_back(*r.decodedClass.name);
-  EXPECT_EQ(received, c.received);
+  const ReceivedMembers members = ReadReceivedMembers(Registrations());
+  for (const ReceivedClass &r : members.classes) {
+    if (!IsRefusedClassRecord(r.record)) {
+      received.push_back(r.name);
+      continue;
+    }
+    const Creation made = CreateInstance(r, nullptr, {});
+    EXPECT_EQ(made.instance, nullptr);
+    EXPECT_EQ(made.error,
+              "the host refused the class " + r.name + ": its super-classes form a cycle");
+  }
+  EXPECT_EQ(received, c.taken);
 
-  const auto isa = reinterpret_cast<unsigned char (*)(void *, void *)>(
-      HostResolver()("RuntimeObjectIsa"));
-  const auto classRef = reinterpret_cast<void *(*)(const char *)>(
-      HostResolver()("pluginObjectType"));
+  const auto isa =
+      reinterpret_cast<unsigned char (*)(void *, void *)>(HostResolver()("RuntimeObjectIsa"));
+  const auto classRef =
+      reinterpret_cast<void *(*)(const char *)>(HostResolver()("pluginObjectType"));
   for (const std::string &name : received) {
     Seen().clear();
     const ClassRef type = FindInstanceClass(name);
@@ -216,9 +230,10 @@ TEST_P(SuperClassCycles, AreRefusedAndNothingLoops) {
     EXPECT_EQ(isa(instance, classRef("RuntimeException")), 0) << name;
     UnlockObject(instance, "REALUnlockObject");
     // Each received class of the lineage once; a refused one is a host class.
-    const auto ran = static_cast<std::size_t>(std::count(Seen().begin(), Seen().end(), "constructor"));
-    EXPECT_EQ(ran, static_cast<std::size_t>(
-                       std::count(Seen().begin(), Seen().end(), "destructor")));
+    const auto ran =
+        static_cast<std::size_t>(std::count(Seen().begin(), Seen().end(), "constructor"));
+    EXPECT_EQ(ran,
+              static_cast<std::size_t>(std::count(Seen().begin(), Seen().end(), "destructor")));
     EXPECT_LE(ran, depth) << name;
   }
 }

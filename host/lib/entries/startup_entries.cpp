@@ -28,11 +28,7 @@ void Register(RecordKind kind, void *record, const char *entry) {
   } else {
     registration.decodedClass = DecodeClass(record);
     name = registration.decodedClass.name;
-    // A class the host refuses is not received: its call alone is logged.
-    if (kind == RecordKind::Class && !NoteClassRecord(state, record, registration.decodedClass)) {
-      state.calls.push_back(std::string(entry) + "(" + name.value_or("null") + ")");
-      return;
-    }
+    if (kind == RecordKind::Class) NoteClassRecord(state, record, registration.decodedClass);
     if (kind == RecordKind::Class && registration.decodedClass.events.present) {
       IdentifyEvents(state, const_cast<void *>(record),
                      registration.decodedClass.events.items.size());

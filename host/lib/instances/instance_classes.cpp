@@ -1,5 +1,6 @@
 // The classes of instances: the received ones from their records, the
 // host's own as met, and the layout of each lineage.
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -157,18 +158,19 @@ std::optional<std::vector<std::string>> SuperClassCycle(State &state, const std:
 
 }  // namespace
 
-bool NoteClassRecord(State &state, void *record, const DecodedClass &decoded) {
-  if (record == nullptr || !decoded.name) return true;
+void NoteClassRecord(State &state, void *record, const DecodedClass &decoded) {
+  if (record == nullptr || !decoded.name) return;
   auto *bytes = static_cast<unsigned char *>(record);
   for (const auto &c : state.instances.classes) {
-    if (c->record == bytes) return true;  // received again: laid out once
+    if (c->record == bytes) return;  // received again: laid out once
   }
   if (const auto cycle = SuperClassCycle(state, *decoded.name, decoded.superName)) {
     std::string chain;
     for (const std::string &n : *cycle) chain += (chain.empty() ? "" : " Inherits ") + n;
     state.faults.push_back("PluginRegisterClass of " + *decoded.name +
                            " refused: its super-classes form a cycle, " + chain);
-    return false;
+    state.instances.refused.push_back(bytes);
+    return;
   }
   InstanceClass made;
   made.name = *decoded.name;
@@ -185,7 +187,6 @@ bool NoteClassRecord(State &state, void *record, const DecodedClass &decoded) {
   made.handleSlots = HandleSlotsOf(bytes, decoded);
   Add(state, std::move(made));
   LayOutWaiting(state);
-  return true;
 }
 
 void EndRegistration(State &state) {
@@ -229,6 +230,13 @@ ClassRef InstanceClassOfRecord(const void *record) {
     if (record != nullptr && c->record == record) return c.get();
   }
   return nullptr;
+}
+
+bool IsRefusedClassRecord(const void *record) {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  const auto &refused = state.instances.refused;
+  return record != nullptr && std::find(refused.begin(), refused.end(), record) != refused.end();
 }
 
 ClassRef ClassOfInstance(const void *object) {

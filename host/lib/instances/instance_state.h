@@ -57,15 +57,16 @@ struct InstanceState {
   std::vector<std::unique_ptr<InstanceClass>> classes;  // received and host, as met
   std::unordered_map<unsigned, InstanceMemory> memory;  // by handle id
   std::vector<DestroyedInstance> destroyed;
-  bool registrationOver = false;  // a super-class not received by now is the host's
+  bool registrationOver = false;      // a super-class not received by now is the host's
+  std::vector<const void *> refused;  // received class records that make no instances
 };
 
 // With the state's lock held:
 
 // Takes a class record the host just received, and lays out every class
-// whose lineage is known.  False, with the fault recorded, for a record
-// the host refuses: one whose super-classes lead back to it.
-bool NoteClassRecord(State &state, void *record, const DecodedClass &decoded);
+// whose lineage is known.  A record whose super-classes lead back to it
+// is refused: no class of instances, and a fault that names the cycle.
+void NoteClassRecord(State &state, void *record, const DecodedClass &decoded);
 // The start-up is over: lays out every class still waiting.
 void EndRegistration(State &state);
 // A received class by name, else a host class; null for neither.
