@@ -17,6 +17,7 @@ namespace internal {
 // plug-in's own blocks behind them, for the life of the process.
 State &TheState() {
   static State *const state = new State;
+  PrepareThreadForFaults();  // every entry passes here, from any thread
   return *state;
 }
 

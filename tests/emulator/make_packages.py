@@ -1,6 +1,6 @@
 """Makes the package fixtures of the plugin-host tests in OUT:
 
-  make_packages.py OUT PART LIBRARY CRASHING_LIBRARY
+  make_packages.py OUT PART LIBRARY CRASHING_LIBRARY HOSTILE_LIBRARY
 
 zip.xojo_plugin         LIBRARY in PART, a second part, a help page
 folder.xojo_plugin/     the same as a folder
@@ -11,6 +11,7 @@ corrupt.xojo_plugin     a ZIP whose library's bytes fail their check
 escape_N.xojo_plugin    a good part, and an entry whose name leaves the
                         folder: ../x, /x, C:/x, a\\..\\x, SdkStyle/../../x
 crash.xojo_plugin       CRASHING_LIBRARY in PART
+hostile.xojo_plugin     HOSTILE_LIBRARY in PART
 control.xojo_plugin     LIBRARY in PART, and a part and a library whose
                         names hold control characters
 big.xojo_plugin         a library in PART of 257 MB of zeros (1 MB packed),
@@ -27,7 +28,7 @@ import shutil
 import sys
 import zipfile
 
-out, part, library, crashing = sys.argv[1:5]
+out, part, library, crashing, hostile = sys.argv[1:6]
 name = "SdkStyle"
 
 
@@ -97,6 +98,8 @@ for number, leaving_name in enumerate(leaving, 1):
 
 write_zip(os.path.join(out, "crash.xojo_plugin"),
           [(entry(part, os.path.basename(crashing)), read(crashing))])
+write_zip(os.path.join(out, "hostile.xojo_plugin"),
+          [(entry(part, os.path.basename(hostile)), read(hostile))])
 
 write_zip(os.path.join(out, "control.xojo_plugin"),
           good[:1] + [(entry("Mac\narm64", "lib\x1b[2JSdkStyle.dylib"), b"not for this platform")])

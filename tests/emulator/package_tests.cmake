@@ -14,8 +14,10 @@ set(ZRK_PACKAGES ${CMAKE_CURRENT_BINARY_DIR}/packages)
 add_custom_command(OUTPUT ${ZRK_PACKAGES}/made
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/make_packages.py ${ZRK_PACKAGES}
     ${ZRK_OWN_PART} $<TARGET_FILE:emu_writes_channel> $<TARGET_FILE:emu_crashes_at_startup>
+    $<TARGET_FILE:emu_hostile>
   COMMAND ${CMAKE_COMMAND} -E touch ${ZRK_PACKAGES}/made
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/make_packages.py emu_writes_channel emu_crashes_at_startup
+    emu_hostile
   COMMENT "Making the package fixtures"
   VERBATIM)
 add_custom_target(emu_package_fixtures ALL DEPENDS ${ZRK_PACKAGES}/made)

@@ -90,6 +90,8 @@ void SetFaultCleanup(std::string_view file, std::string_view folder) {
 const char *FaultCleanupFile() { return cleanupFile.bytes; }
 const char *FaultCleanupFolder() { return cleanupFolder.bytes; }
 
+bool InFaultMember() { return !member.View().empty(); }
+
 std::size_t ComposeFaultLine(const char *fault, char *out, std::size_t capacity) {
   if (capacity == 0) return 0;
   LineWriter line{.out = out, .capacity = capacity};

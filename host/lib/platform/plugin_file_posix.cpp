@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "host/lib/platform/fault_report.h"
 #include "host/lib/platform/library_image.h"
 #include "host/lib/platform/plugin_file.h"
 
@@ -62,6 +63,8 @@ void *OpenPluginMain(const std::string &file, std::string &reason) {
     if (reason.rfind(file + ": ", 0) == 0) reason.erase(0, file.size() + 2);
     return nullptr;
   }
+  // Mapped: a package's private copy is no longer needed on disk.
+  LoadedFaultCleanupFile(file);
   void *main = dlsym(library, "REALPluginMain");
   if (main == nullptr) reason = "no REALPluginMain in it";
   return main;
