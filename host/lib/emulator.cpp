@@ -152,7 +152,12 @@ Resolver HostResolver() { return Resolve; }
 
 void RunPluginMain(PluginMain main) {
   ListenToDebugChannel();
-  if (main != nullptr) main(HostResolver());
+  try {
+    if (main != nullptr) main(HostResolver());
+  } catch (...) {
+    NoteEscapedException();
+    throw;
+  }
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
   internal::EndRegistration(state);

@@ -41,6 +41,8 @@ set(end "; asked for and not given: none\n$")
 zrk_hostile_test(abort             3 "call HostileZRK.Abort"                 "(SIGABRT \\(abort\\)|abort\\(\\) called) ${in} \"Abort\\(\\)\"${end}")
 zrk_hostile_test(exit              3 "call HostileZRK.Exit(0)"               ": exit\\(\\) called ${in} \"Exit\\(status As Integer\\)\"${end}")
 zrk_hostile_test(overflow          3 "call HostileZRK.Overflow"              "line 3 \\(call HostileZRK.Overflow\\): [^\n]+ ${in} \"Overflow\\(\\)\"${end}")
+zrk_hostile_test(throw             3 "call HostileZRK.Throw(\"boom\")"       ": a C\\+\\+ exception \\(std::runtime_error: boom\\) ${in} \"Throw\\(what As CString\\)\"${end}")
+zrk_hostile_test(throw_other       3 "call HostileZRK.ThrowInt"              ": a C\\+\\+ exception \\(int\\) ${in} \"ThrowInt\\(\\)\"${end}")
 if(NOT WIN32)
   zrk_hostile_test(quick_exit      3 "call HostileZRK.QuickExit(0)"          ": quick_exit\\(\\) called ${in}")
   # A plug-in's thread that entered the host has an alternate stack.
@@ -56,3 +58,15 @@ if(NOT WIN32)
   zrk_hostile_test(closed_pipe_after_load "signal:^(SIGPIPE|Broken pipe|141)$" "call HostileZRK.Chatter(20000)" "" head -c 1)
   zrk_hostile_test(closed_pipe_before_load "signal:^(SIGPIPE|Broken pipe|141)$" "${settings}load" "" head -c 1)
 endif()
+
+# REALPluginMain that throws: blamed on the plug-in, at start-up.
+file(WRITE ${ZRK_HOSTILE_SCRIPTS}/startup_throw.script "environment HOSTILE_ZRK_THROW=1\nload\n")
+add_test(NAME plugin_host_hostile_startup_throw COMMAND ${CMAKE_COMMAND}
+  -DPROGRAM=$<TARGET_FILE:plugin-host>
+  "-DRUNNER=${CMAKE_CROSSCOMPILING_EMULATOR}"
+  "-DARGS=run;@LIBRARY@;${ZRK_HOSTILE_SCRIPTS}/startup_throw.script"
+  "-DLIBRARY=${ZRK_HOSTILE}"
+  -DEXPECT=3
+  "-DERROR_TEXT=line 2 \\(load\\): a C\\+\\+ exception \\(std::runtime_error: thrown by REALPluginMain\\) in REALPluginMain${end}"
+  "-DOUTPUT_TEXT=\nload\n$"
+  -P ${CMAKE_CURRENT_SOURCE_DIR}/run_cli.cmake)

@@ -25,7 +25,8 @@ namespace zrk::host {
 // a fatal signal (on POSIX also abort, a stack overflow on the main
 // thread or on one that entered the host, and the signals whose default
 // is to end the process, such as SIGUSR1, SIGALRM and SIGXCPU), exit()
-// or quick_exit() during a call.  SIGINT, SIGTERM, SIGHUP and SIGPIPE end it quietly, as the
+// or quick_exit() during a call, and a C++ exception that escapes the
+// plug-in.  SIGINT, SIGTERM, SIGHUP and SIGPIPE end it quietly, as the
 // signal would have.
 void InstallFaultReport();
 
@@ -37,6 +38,12 @@ void InstallFaultReport();
 // has none: an overflow there ends the process before any handler can
 // run (no line), but the private copy is gone already (below).
 void PrepareThreadForFaults();
+
+// In a catch block around a call into the plug-in: with the report
+// installed, the exception that escaped the plug-in ends the process as
+// a crash does, its line naming the exception (its type, and what() for
+// a std::exception).  Without it, returns, for the caller to rethrow.
+void NoteEscapedException();
 
 // Where the run is: "start-up", or "crash.script:line 7 (call M.NullWrite)".
 void SetFaultStep(std::string_view step);
@@ -79,6 +86,9 @@ const char *FaultCleanupFile();
 const char *FaultCleanupFolder();
 // Whether a member is being called (a FaultMemberScope is alive).
 bool InFaultMember();
+// "a C++ exception (std::runtime_error: what)" for the exception being
+// handled, on one line.  Call only in a catch block.
+std::string EscapedExceptionText();
 
 // The exit status of a run that a fault ended.
 inline constexpr int kFaultExitStatus = 3;

@@ -175,6 +175,13 @@ void PrepareThreadForFaults() {
   }
 }
 
+void NoteEscapedException() {
+  if (!installed.load()) return;
+  const std::string text = EscapedExceptionText();
+  (void)std::fflush(stdout);
+  EndWithLine(text.c_str());
+}
+
 void LoadedFaultCleanupFile(std::string_view file) {
   // The same file, however each path was spelt (TMPDIR may be relative).
   struct stat loaded {};

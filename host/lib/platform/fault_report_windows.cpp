@@ -104,6 +104,13 @@ void InstallFaultReport() {
 // every thread; and the line is composed in static memory, not on it.
 void PrepareThreadForFaults() {}
 
+void NoteEscapedException() {
+  if (!installed) return;
+  const std::string text = EscapedExceptionText();
+  (void)std::fflush(stdout);
+  EndWithLine(text.c_str());
+}
+
 // The Windows builds load a package where it lies: there is no copy.
 void LoadedFaultCleanupFile(std::string_view /*file*/) {}
 
