@@ -73,13 +73,13 @@ void Raise(const char *name) {
   };
   static const Named kSignals[] = {
 #if !defined(_WIN32)
-      {.name = "SIGUSR1", .number = SIGUSR1},
-      {.name = "SIGALRM", .number = SIGALRM},
-      {.name = "SIGXCPU", .number = SIGXCPU},
-      {.name = "SIGPIPE", .number = SIGPIPE},
-      {.name = "SIGTERM", .number = SIGTERM},
+    {.name = "SIGUSR1", .number = SIGUSR1},
+    {.name = "SIGALRM", .number = SIGALRM},
+    {.name = "SIGXCPU", .number = SIGXCPU},
+    {.name = "SIGPIPE", .number = SIGPIPE},
+    {.name = "SIGTERM", .number = SIGTERM},
 #endif
-      {.name = "SIGABRT", .number = SIGABRT},
+    {.name = "SIGABRT", .number = SIGABRT},
   };
   for (const Named &s : kSignals) {
     if (name != nullptr && std::strcmp(name, s.name) == 0) (void)std::raise(s.number);
