@@ -46,7 +46,7 @@ volatile std::uint64_t deepest = ~std::uint64_t{0};
   volatile unsigned char block[512];
   block[depth % sizeof block] = static_cast<unsigned char>(depth);
   if (depth == deepest) return 0;
-  return Recurse(depth + 1) + block[(depth * 7) % sizeof block];
+  return Recurse(depth + 1) + block[depth % sizeof block];
 }
 void Overflow() { (void)Recurse(0); }
 
