@@ -48,7 +48,11 @@ if(NOT WIN32)
   # A plug-in's thread that entered the host has an alternate stack.
   zrk_hostile_test(thread_overflow 3 "call HostileZRK.OverflowInThread(True)" ": SIGSEGV \\(invalid memory access\\) ${in} \"OverflowInThread\\(enterHost As Boolean\\)\"${end}")
   # One that never did cannot be reported, but leaves nothing behind.
-  zrk_hostile_test(silent_thread_overflow "signal:^(Segmentation fault|139)$" "call HostileZRK.OverflowInThread(False)" "")
+  # (AddressSanitizer gives every thread an alternate stack of its own,
+  # and there the line comes.)
+  if(NOT ZRK_SANITIZE)
+    zrk_hostile_test(silent_thread_overflow "signal:^(Segmentation fault|139)$" "call HostileZRK.OverflowInThread(False)" "")
+  endif()
   foreach(signal SIGUSR1 SIGALRM SIGXCPU)
     zrk_hostile_test(${signal}     3 "call HostileZRK.Raise(\"${signal}\")"  ": ${signal} \\([a-zA-Z0-9 ]+\\) ${in} \"Raise\\(name As CString\\)\"${end}")
   endforeach()
