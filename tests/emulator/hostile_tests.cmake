@@ -40,10 +40,11 @@ set(end "; asked for and not given: none\n$")
 #                name              exit  after load                          error line
 zrk_hostile_test(abort             3 "call HostileZRK.Abort"                 "(SIGABRT \\(abort\\)|abort\\(\\) called) ${in} \"Abort\\(\\)\"${end}")
 zrk_hostile_test(exit              3 "call HostileZRK.Exit(0)"               ": exit\\(\\) called ${in} \"Exit\\(status As Integer\\)\"${end}")
-zrk_hostile_test(overflow          3 "call HostileZRK.Overflow"              "line 3 \\(call HostileZRK.Overflow\\): [^\n]+ ${in} \"Overflow\\(\\)\"${end}")
 zrk_hostile_test(throw             3 "call HostileZRK.Throw(\"boom\")"       ": a C\\+\\+ exception \\(std::runtime_error: boom\\) ${in} \"Throw\\(what As CString\\)\"${end}")
 zrk_hostile_test(throw_other       3 "call HostileZRK.ThrowInt"              ": a C\\+\\+ exception \\(int\\) ${in} \"ThrowInt\\(\\)\"${end}")
 if(NOT WIN32)
+  # (wine ends a process whose stack overflowed before any filter runs)
+  zrk_hostile_test(overflow        3 "call HostileZRK.Overflow"              "line 3 \\(call HostileZRK.Overflow\\): SIGSEGV \\(invalid memory access\\) ${in} \"Overflow\\(\\)\"${end}")
   zrk_hostile_test(quick_exit      3 "call HostileZRK.QuickExit(0)"          ": quick_exit\\(\\) called ${in}")
   # A plug-in's thread that entered the host has an alternate stack.
   zrk_hostile_test(thread_overflow 3 "call HostileZRK.OverflowInThread(True)" ": SIGSEGV \\(invalid memory access\\) ${in} \"OverflowInThread\\(enterHost As Boolean\\)\"${end}")

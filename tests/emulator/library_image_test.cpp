@@ -48,6 +48,8 @@ struct ElfCase {
 };
 
 TEST(LibraryImage, AnElfFileIsALibraryForThisMachineAndWhole) {
+  const Bytes built = BuiltLibrary();
+  if (built.empty() || built[0] != 0x7F) GTEST_SKIP() << "this build loads PE files";
   const std::uint16_t other =
       OwnElfMachine() == kElfMachineX86_64 ? kElfMachineAArch64 : kElfMachineX86_64;
   const ElfCase cases[] = {

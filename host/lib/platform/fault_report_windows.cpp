@@ -96,6 +96,9 @@ void InstallFaultReport() {
   // No dialog box and no debugger prompt: the line is the report.
   SetErrorMode(GetErrorMode() | SEM_NOGPFAULTERRORBOX | SEM_FAILCRITICALERRORS);
   SetUnhandledExceptionFilter(OnUnhandled);
+  // Room on this thread's stack for the filter after an overflow.
+  ULONG guarantee = 64 * 1024;
+  (void)SetThreadStackGuarantee(&guarantee);
   (void)std::signal(SIGABRT, OnAbort);
   (void)std::atexit(OnExit);
 }

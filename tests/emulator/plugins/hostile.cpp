@@ -21,6 +21,11 @@
 #include "core/records.h"
 #include "platform/export.h"
 
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 extern "C" void OutputDebugStringA(const char *text);
 
 namespace {
@@ -143,6 +148,19 @@ ClassDefinition CycleClass(const char *name, const char *super) {
   c.constructor = Constructed;
   return c;
 }
+// As the host set it: on Windows the C runtime's copy of the environment
+// does not see what the host sets after the start.
+std::string Environment(const char *name) {
+#if defined(_WIN32)
+  char value[64] = {};
+  const unsigned long got = GetEnvironmentVariableA(name, value, sizeof value);
+  return got > 0 && got < sizeof value ? std::string(value, got) : std::string();
+#else
+  const char *value = std::getenv(name);
+  return value != nullptr ? value : "";
+#endif
+}
+
 ClassDefinition cycleA = CycleClass("CycleAZRK", "CycleBZRK");
 ClassDefinition cycleB = CycleClass("CycleBZRK", "CycleAZRK");
 
@@ -150,8 +168,8 @@ ClassDefinition cycleB = CycleClass("CycleBZRK", "CycleAZRK");
 
 extern "C" ZRK_EXPORT void REALPluginMain(void *(*resolver)(const char *)) {
   host = resolver;
-  if (const char *how = std::getenv("HOSTILE_ZRK_THROW")) {
-    if (std::strcmp(how, "int") == 0) throw 7;
+  if (const std::string how = Environment("HOSTILE_ZRK_THROW"); !how.empty()) {
+    if (how == "int") throw 7;
     throw std::runtime_error("thrown by REALPluginMain");
   }
   using RegisterClass = void (*)(ClassDefinition *);
