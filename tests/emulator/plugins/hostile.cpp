@@ -26,7 +26,9 @@
 #include <windows.h>
 #endif
 
-extern "C" void OutputDebugStringA(const char *text);
+#if !defined(_WIN32)
+extern "C" void OutputDebugStringA(const char *text);  // the host executable's
+#endif
 
 namespace {
 
