@@ -249,5 +249,56 @@ TEST(HelpPagesTest, APlugInWithOnlyOneClassHasNoEmptySections) {
   EXPECT_LACKS(pages[1].html, "<aside");
 }
 
+// A class's page is named after it in a form every file system takes and
+// that stays in the pages' folder; ordinary names keep their pages.
+TEST(PageNames, ANameBecomesAFileNameInsideTheFolder) {
+  struct Case {
+    const char *className;
+    const char *page;
+  };
+  const Case cases[] = {
+      {.className = "NSControlZRK", .page = "NSControlZRK.html"},
+      {.className = "My_Class-2", .page = "My_Class-2.html"},
+      {.className = "../../x", .page = "~2E.~2F..~2Fx.html"},
+      {.className = "/x", .page = "~2Fx.html"},
+      {.className = "C:\\x", .page = "C~3A~5Cx.html"},
+      {.className = ".hidden", .page = "~2Ehidden.html"},
+      {.className = "a b?*<>|\"", .page = "a~20b~3F~2A~3C~3E~7C~22.html"},
+      {.className = "line\nbreak", .page = "line~0Abreak.html"},
+      {.className = "Caf\xC3\xA9", .page = "Caf~C3~A9.html"},
+      {.className = "~7E", .page = "~7E7E.html"},
+      {.className = "", .page = "~.html"},
+      {.className = "CON", .page = "~43ON.html"},
+      {.className = "nul.txt", .page = "~6Eul.txt.html"},
+      {.className = "Console", .page = "Console.html"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(ClassPageName(c.className), c.page) << c.className;
+  EXPECT_EQ(ExtensionPageName("CON"), "CON-extension.html");
+  EXPECT_EQ(ExtensionPageName("a/b"), "a~2Fb-extension.html");
+  EXPECT_LE(ClassPageName(std::string(1000, 'n')).size(), 255U);
+}
+
+// Pages whose names would meet, in any letter case, each get their own.
+TEST(PageNames, NamesThatMeetAreToldApartInTheModelsOrder) {
+  // Long names are cut to the same stem.
+  const std::string longA = std::string(300, 'n') + "A";
+  const std::string longB = std::string(300, 'n') + "B";
+  Inspection inspection;
+  for (const char *name : {"Index", longA.c_str(), "Control-extension", longB.c_str()}) {
+    inspection.registrations.push_back(Class(RecordKind::Class, name, std::nullopt));
+  }
+  inspection.registrations.push_back(Class(RecordKind::ClassExtension, "Control", std::nullopt));
+  inspection.registrations.back().decodedClass.methods = List({Method("Dup as Dup")});
+  const HelpModel model = BuildHelpModel({inspection});
+  ASSERT_TRUE(model.problems.empty()) << model.problems.front();
+  HelpDescriptions descriptions;
+  std::vector<std::string> names;
+  for (const HelpPage &p : RenderHelpPages(model, descriptions)) names.push_back(p.fileName);
+  const std::string cut(200, 'n');
+  EXPECT_EQ(names, (std::vector<std::string>{"index.html", "Index-2.html", cut + ".html",
+                                             "Control-extension.html", cut + "-2.html",
+                                             "Control-2-extension.html"}));
+}
+
 }  // namespace
 }  // namespace zrk::host

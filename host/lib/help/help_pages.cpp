@@ -36,21 +36,25 @@ std::string Escape(const std::string &text) {
 class PageWriter {
  public:
   PageWriter(const HelpModel &model, const HelpDescriptions &descriptions)
-      : model_(model), descriptions_(descriptions), title_(HelpTitle(model, descriptions)) {}
+      : model_(model),
+        descriptions_(descriptions),
+        title_(HelpTitle(model, descriptions)),
+        names_(model) {}
+
+  const HelpPageNames &Names() const { return names_; }
 
   // A class of ours links to its page; any other name is plain code.
   std::string ClassLink(const std::string &name) const {
     const HelpClass *c = model_.FindClass(name);
     if (c == nullptr) return "<code>" + Escape(name) + "</code>";
-    return "<a href=\"" + Escape(ClassPageName(c->name)) + "\"><code>" + Escape(name) +
-           "</code></a>";
+    return "<a href=\"" + Escape(names_.Of(*c)) + "\"><code>" + Escape(name) + "</code></a>";
   }
 
   std::string Type(const TypeRef &type) const {
     const std::string text = TypeText(TypeRef{.name = type.name, .isArray = false});
     const HelpClass *c = model_.FindClass(type.name);
     std::string out = Escape(text);
-    if (c != nullptr) out = "<a href=\"" + Escape(ClassPageName(c->name)) + "\">" + out + "</a>";
+    if (c != nullptr) out = "<a href=\"" + Escape(names_.Of(*c)) + "\">" + out + "</a>";
     return type.isArray ? out + "()" : out;
   }
 
@@ -364,8 +368,8 @@ class PageWriter {
       for (const std::vector<HelpMember> *list : {&e.methods, &e.moduleMethods}) {
         for (const HelpMember &m : *list) adds.Add(Signature(m.declaration, false));
       }
-      Row({"<a href=\"" + Escape(ExtensionPageName(e.extendedClass)) + "\"><code>" +
-               Escape(e.extendedClass) + "</code></a>",
+      Row({"<a href=\"" + Escape(names_.Of(e)) + "\"><code>" + Escape(e.extendedClass) +
+               "</code></a>",
            adds.Joined("<br>"),
            Prose(DescriptionOf(descriptions_.extensions, e.extendedClass).summary)});
     }
@@ -401,16 +405,11 @@ class PageWriter {
   const HelpModel &model_;
   const HelpDescriptions &descriptions_;
   const std::string title_;
+  const HelpPageNames names_;
   std::ostringstream out_;
 };
 
 }  // namespace
-
-std::string ClassPageName(const std::string &className) { return className + ".html"; }
-
-std::string ExtensionPageName(const std::string &extendedClassName) {
-  return extendedClassName + "-extension.html";
-}
 
 std::vector<HelpPage> RenderHelpPages(const HelpModel &model,
                                       const HelpDescriptions &descriptions) {
@@ -418,11 +417,10 @@ std::vector<HelpPage> RenderHelpPages(const HelpModel &model,
   std::vector<HelpPage> pages;
   pages.push_back({.fileName = "index.html", .html = writer.IndexPage()});
   for (const HelpClass &c : model.classes) {
-    pages.push_back({.fileName = ClassPageName(c.name), .html = writer.ClassPage(c)});
+    pages.push_back({.fileName = writer.Names().Of(c), .html = writer.ClassPage(c)});
   }
   for (const HelpExtension &e : model.extensions) {
-    pages.push_back(
-        {.fileName = ExtensionPageName(e.extendedClass), .html = writer.ExtensionPage(e)});
+    pages.push_back({.fileName = writer.Names().Of(e), .html = writer.ExtensionPage(e)});
   }
   return pages;
 }

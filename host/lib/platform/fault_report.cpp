@@ -3,8 +3,13 @@
 // the middle of an update reads the old text or none, never a torn one.
 #include "host/lib/platform/fault_report.h"
 
+#include <cxxabi.h>
+
 #include <atomic>
 #include <cstddef>
+#include <cstdlib>
+#include <exception>
+#include <typeinfo>
 
 #include "host/lib/text/listed_once.h"
 
@@ -88,6 +93,32 @@ void SetFaultCleanup(std::string_view file, std::string_view folder) {
 
 const char *FaultCleanupFile() { return cleanupFile.bytes; }
 const char *FaultCleanupFolder() { return cleanupFolder.bytes; }
+
+bool InFaultMember() { return !member.View().empty(); }
+
+std::string EscapedExceptionText() {
+  std::string type = "an unknown type";
+  if (const std::type_info *info = abi::__cxa_current_exception_type()) {
+    type = info->name();
+    int status = 0;
+    char *readable = abi::__cxa_demangle(info->name(), nullptr, nullptr, &status);
+    if (status == 0 && readable != nullptr) type = readable;
+    std::free(readable);
+  }
+  std::string text = "a C++ exception (" + type;
+  try {
+    throw;
+  } catch (const std::exception &e) {
+    text += std::string(": ") + e.what();
+  } catch (...) {
+  }
+  text += ")";
+  // One line, whatever what() holds.
+  for (char &c : text) {
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  }
+  return text;
+}
 
 std::size_t ComposeFaultLine(const char *fault, char *out, std::size_t capacity) {
   if (capacity == 0) return 0;

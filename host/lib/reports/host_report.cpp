@@ -310,9 +310,13 @@ std::string InspectionText(const Inspection &inspection) {
   std::size_t counts[3] = {};
   for (const Registration &r : inspection.registrations) ++counts[static_cast<int>(r.kind)];
 
+  // What the plug-in saw: a host that withholds the entry tells no version.
+  const auto &missing = inspection.scenario.missing;
+  const bool withheld =
+      std::find(missing.begin(), missing.end(), "REALGetRBVersion") != missing.end();
   const auto &version = inspection.scenario.hostVersion;
-  std::string host = version.has_value() ? "Xojo " + FormatFixed(*version, 2) + " host"
-                                         : "host without REALGetRBVersion";
+  std::string host = version.has_value() && !withheld ? "Xojo " + FormatFixed(*version, 2) + " host"
+                                                      : "host without REALGetRBVersion";
   std::string sdk = "no SDK version announced";
   if (!inspection.sdkVersions.empty()) {
     sdk = "plug-in SDK version " + std::to_string(inspection.sdkVersions.back());
