@@ -18,6 +18,7 @@ namespace internal {
 // plug-in's own blocks behind them, for the life of the process.
 State &TheState() {
   static State *const state = new State;
+  PrepareThreadForFaults();  // every entry passes here, from any thread
   return *state;
 }
 
@@ -162,7 +163,12 @@ Resolver HostResolver() { return Resolve; }
 
 void RunPluginMain(PluginMain main) {
   ListenToDebugChannel();
-  if (main != nullptr) main(HostResolver());
+  try {
+    if (main != nullptr) main(HostResolver());
+  } catch (...) {
+    NoteEscapedException();
+    throw;
+  }
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
   internal::EndRegistration(state);

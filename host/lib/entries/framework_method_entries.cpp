@@ -3,7 +3,6 @@
 // types and result type, in any letter case and with any blanks; the
 // parameters' names do not count.
 #include <chrono>
-#include <cstdio>
 #include <iterator>
 
 #include "host/lib/calls/member_lookup.h"
@@ -12,27 +11,11 @@
 #include "host/lib/entries/entry_functions.h"
 #include "host/lib/entries/entry_support.h"
 #include "host/lib/records/received_members.h"
+#include "host/lib/text/quoted_text.h"
 
 namespace zrk::host::internal {
 
 namespace {
-
-// The text of a string as a person reads it: quoted, with bytes outside
-// printable ASCII as \xNN.
-std::string Shown(const std::string &bytes) {
-  std::string out = "\"";
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\') {
-      char escaped[8];
-      (void)std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(byte));
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
 
 // ---- the framework functions ----
 
@@ -57,7 +40,7 @@ void MsgBox(Handle string) {
     if (const HandleInfo *info = LiveString(state, string, "MsgBox")) text = info->string.bytes;
   }
   state.calls.push_back("MsgBox(" + Describe(state, string) + ")");
-  state.notes.push_back({.mark = '>', .text = "MsgBox " + Shown(text)});
+  state.notes.push_back({.mark = '>', .text = "MsgBox " + QuotedText(text)});
 }
 
 // The framework's clock runs from the host's start (Reset).

@@ -5,6 +5,7 @@
 
 #include "host/lib/emulator_state.h"
 #include "host/lib/instances/instance_state.h"
+#include "host/lib/platform/fault_report.h"
 
 namespace zrk::host {
 
@@ -45,7 +46,13 @@ struct HeldHandle {
 
 void RunTeardown(const Teardown &teardown) {
   for (const InstanceClass *c : teardown.lineage) {
-    if (c->destructor != nullptr) c->destructor(teardown.object);
+    if (c->destructor == nullptr) continue;
+    try {
+      c->destructor(teardown.object);
+    } catch (...) {
+      NoteEscapedException();
+      throw;
+    }
   }
   std::vector<HeldHandle> held;
   State &state = TheState();
@@ -109,7 +116,12 @@ void *NewInstance(ClassRef type) {
     }
   }
   for (auto c = constructors.rbegin(); c != constructors.rend(); ++c) {
-    (*c)->constructor(instance);
+    try {
+      (*c)->constructor(instance);
+    } catch (...) {
+      NoteEscapedException();
+      throw;
+    }
     const std::lock_guard<std::mutex> hold(state.lock);
     if (state.pending) break;
   }

@@ -39,6 +39,9 @@ using ClassRef = const InstanceClass *;
 ClassRef FindInstanceClass(std::string_view name);
 // The class received with this record; null for a record never received.
 ClassRef InstanceClassOfRecord(const void *record);
+// Whether the host refused this received class record (its super-classes
+// lead back to it): it makes no instances.
+bool IsRefusedClassRecord(const void *record);
 // The class of an object handle the host made, live or released; null
 // for anything else.
 ClassRef ClassOfInstance(const void *object);
