@@ -47,7 +47,9 @@ using ResultType =
 constexpr int kSlots = 2;          // handlers of one shape alive at once
 constexpr int kMaxParameters = 3;  // declared parameters after the instance
 
-std::string Shown(const Value &value, ValueType type) {
+// A handler's argument or result, as the note of its call shows it: a
+// handle as the emulator describes it, any other value as its type.
+std::string ValueInEventNote(const Value &value, ValueType type) {
   if (ChannelOfValue(value) == Channel::Handle) return DescribeHandle(std::get<3>(value));
   return DescribeValueAs(value, type);
 }
@@ -74,10 +76,11 @@ Value Handle(int slot, const void *function, const void *instance, std::vector<V
   }
   std::string call = "event " + handler.name + "(" + DescribeHandle(instance);
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    call += ", " + Shown(AtWidth(arguments[i], handler.parameters[i]), handler.parameters[i]);
+    call += ", " +
+            ValueInEventNote(AtWidth(arguments[i], handler.parameters[i]), handler.parameters[i]);
   }
   call += ")";
-  if (handler.result) call += " -> " + Shown(*handler.result, *handler.resultType);
+  if (handler.result) call += " -> " + ValueInEventNote(*handler.result, *handler.resultType);
   {
     const std::lock_guard<std::mutex> hold(state.lock);
     state.notes.push_back({.mark = '>', .text = call});

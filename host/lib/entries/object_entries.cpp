@@ -12,7 +12,10 @@ namespace zrk::host::internal {
 
 namespace {
 
-std::string Shown(ClassRef type) { return type != nullptr ? "class " + ClassName(type) : "null"; }
+// A class reference as the call log shows it: "class Name", or "null".
+std::string ClassRefInCallLog(ClassRef type) {
+  return type != nullptr ? "class " + ClassName(type) : "null";
+}
 
 // A new instance of a class the host received, its constructors run (not
 // under the lock: they are the plug-in's code).
@@ -53,7 +56,8 @@ void *pluginObjectType(const char *className) {
   const ClassRef type = className != nullptr ? FindInstanceClass(className) : nullptr;
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
-  state.calls.push_back("pluginObjectType(" + Quoted(className) + ") -> " + Shown(type));
+  state.calls.push_back("pluginObjectType(" + Quoted(className) + ") -> " +
+                        ClassRefInCallLog(type));
   return const_cast<InstanceClass *>(type);
 }
 
@@ -71,7 +75,7 @@ Handle CreateInstance(void *classRef) {
       state.faults.push_back("CreateInstance of a value that is no class reference");
     }
   }
-  return NewReceivedInstance(type, "CreateInstance(" + Shown(type) + ")");
+  return NewReceivedInstance(type, "CreateInstance(" + ClassRefInCallLog(type) + ")");
 }
 
 Handle PluginNewInstanceOfClass(ClassRecord record) {
@@ -81,7 +85,7 @@ Handle PluginNewInstanceOfClass(ClassRecord record) {
     const std::lock_guard<std::mutex> hold(state.lock);
     state.faults.push_back("PluginNewInstanceOfClass of a record the host never received");
   }
-  return NewReceivedInstance(type, "PluginNewInstanceOfClass(" + Shown(type) + ")");
+  return NewReceivedInstance(type, "PluginNewInstanceOfClass(" + ClassRefInCallLog(type) + ")");
 }
 
 Boolean RuntimeObjectIsa(Handle object, void *classRef) {
@@ -102,8 +106,8 @@ Boolean RuntimeObjectIsa(Handle object, void *classRef) {
     // An object without instance memory (an exception): by its class name.
     answer = SameName(info->className, ClassName(ancestor)) ? 1 : 0;
   }
-  state.calls.push_back("RuntimeObjectIsa(" + Describe(state, object) + ", " + Shown(ancestor) +
-                        ") -> " + std::to_string(answer));
+  state.calls.push_back("RuntimeObjectIsa(" + Describe(state, object) + ", " +
+                        ClassRefInCallLog(ancestor) + ") -> " + std::to_string(answer));
   return answer;
 }
 

@@ -84,7 +84,9 @@ void Fault(const std::string &line) {
   state.faults.push_back(line);
 }
 
-std::string Shown(const Value &value) {
+// A value read or written, as the call log shows it: a Boolean's byte,
+// an integer, a double, a handle as #id.
+std::string ValueInCallLog(const Value &value) {
   switch (ChannelOfValue(value)) {
     case Channel::Boolean:
       return std::to_string(std::get<0>(value));
@@ -159,8 +161,9 @@ long GetProperty(void *object, const char *name, T *out, Kind kind, const char *
       }
     }
   }
-  const std::string call = std::string(entry) + "(" + Shown(Value(std::in_place_index<3>, object)) +
-                           ", " + Quoted(name) + ")";
+  const std::string call = std::string(entry) + "(" +
+                           ValueInCallLog(Value(std::in_place_index<3>, object)) + ", " +
+                           Quoted(name) + ")";
   if (!value) {
     Log(call + " -> 0");
     return 0;
@@ -170,7 +173,7 @@ long GetProperty(void *object, const char *name, T *out, Kind kind, const char *
   } else {
     *out = std::get<T>(*value);  // the entry's type is the channel's
   }
-  Log(call + " -> 1, " + Shown(*value));
+  Log(call + " -> 1, " + ValueInCallLog(*value));
   return 1;
 }
 
@@ -207,8 +210,8 @@ Boolean SetProperty(void *object, const char *name, const Value &value, Kind kin
       }
     }
   }
-  Log(std::string(entry) + "(" + Shown(Value(std::in_place_index<3>, object)) + ", " +
-      Quoted(name) + ", " + Shown(value) + ") -> " + std::to_string(answer));
+  Log(std::string(entry) + "(" + ValueInCallLog(Value(std::in_place_index<3>, object)) + ", " +
+      Quoted(name) + ", " + ValueInCallLog(value) + ") -> " + std::to_string(answer));
   return answer;
 }
 
