@@ -69,8 +69,8 @@ void CheckInstanceOffsets(const ClassDefinition *definition) {
     // Only the low 32 bits of the offset count, sign-extended.
     const auto offset = static_cast<std::int32_t>(static_cast<std::uint64_t>(property.offset));
     if (std::int64_t{offset} + kStandardValueWidth > definition->dataSize) {
-      ReportMessage("Error: Offset for variable too big: %s.%s %d %d", Shown(definition->name),
-                    Shown(property.name), static_cast<int>(offset),
+      ReportMessage("Error: Offset for variable too big: %s.%s %d %d", TextOrNull(definition->name),
+                    TextOrNull(property.name), static_cast<int>(offset),
                     static_cast<int>(static_cast<std::int32_t>(
                         static_cast<std::uint64_t>(definition->dataSize))));
     }

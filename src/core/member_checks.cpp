@@ -34,24 +34,24 @@ bool IsUnalignedOffset(std::int64_t offset) {
 void CheckAttributes(const char *owner, const char *label, const AttributeDefinition *attributes,
                      Count count) {
   if (count > kMemberCheckLimit) {
-    ReportMessage("Error: attribute count out of range for %s.%s: %d.", Shown(owner), Shown(label),
-                  Printed(count));
+    ReportMessage("Error: attribute count out of range for %s.%s: %d.", TextOrNull(owner),
+                  TextOrNull(label), Printed(count));
     count = 0;
   }
   if (attributes == nullptr || count == 0) return;
   for (Count i = 0; i < count; ++i) {
     const AttributeDefinition &a = attributes[i];
     if (a.name == nullptr)
-      ReportMessage("Error: %s.%s has an attribute without name! Index: %d", Shown(owner),
-                    Shown(label), Printed(i));
+      ReportMessage("Error: %s.%s has an attribute without name! Index: %d", TextOrNull(owner),
+                    TextOrNull(label), Printed(i));
     if (a.value == nullptr)
-      ReportMessage("Error: %s.%s has an attribute without value! Name: %s Index: %d", Shown(owner),
-                    Shown(label), Shown(a.name), Printed(i));
+      ReportMessage("Error: %s.%s has an attribute without value! Name: %s Index: %d",
+                    TextOrNull(owner), TextOrNull(label), TextOrNull(a.name), Printed(i));
   }
 }
 
 void CheckMethods(const char *owner, const MethodDefinition *methods, Count count) {
-  const char *const shownOwner = Shown(owner);
+  const char *const shownOwner = TextOrNull(owner);
   if (count > kMemberCheckLimit) {
     ReportMessage(kCountOutOfRange, "method", shownOwner, Printed(count));
     return;
@@ -63,7 +63,7 @@ void CheckMethods(const char *owner, const MethodDefinition *methods, Count coun
   }
   for (Count i = 0; i < count; ++i) {
     const MethodDefinition &m = methods[i];
-    const char *const declaration = Shown(m.declaration);
+    const char *const declaration = TextOrNull(m.declaration);
     if (m.declaration == nullptr) ReportMessage(kNilDeclaration, "method", shownOwner, Printed(i));
     if (m.function == nullptr)
       ReportMessage("Error: The method %s.%s has nil function.", shownOwner, declaration);
@@ -75,7 +75,7 @@ void CheckMethods(const char *owner, const MethodDefinition *methods, Count coun
 }
 
 void CheckConstants(const char *owner, const ConstantDefinition *constants, Count count) {
-  const char *const shownOwner = Shown(owner);
+  const char *const shownOwner = TextOrNull(owner);
   if (count > kMemberCheckLimit) {
     ReportMessage(kCountOutOfRange, "constant", shownOwner, Printed(count));
     return;
@@ -87,7 +87,7 @@ void CheckConstants(const char *owner, const ConstantDefinition *constants, Coun
   }
   for (Count i = 0; i < count; ++i) {
     const ConstantDefinition &c = constants[i];
-    const char *const declaration = Shown(c.declaration);
+    const char *const declaration = TextOrNull(c.declaration);
     if (c.declaration == nullptr)
       ReportMessage(kNilDeclaration, "constant", shownOwner, Printed(i));
     if (FailsPairRule(c.attributes, c.attributeCount, kListLimit))
@@ -98,7 +98,7 @@ void CheckConstants(const char *owner, const ConstantDefinition *constants, Coun
 }
 
 void CheckEvents(const char *owner, const EventDefinition *events, Count count) {
-  const char *const shownOwner = Shown(owner);
+  const char *const shownOwner = TextOrNull(owner);
   if (count > kMemberCheckLimit) {
     ReportMessage(kCountOutOfRange, "event", shownOwner, Printed(count));
     return;
@@ -107,7 +107,7 @@ void CheckEvents(const char *owner, const EventDefinition *events, Count count) 
   if (events == nullptr) return;
   for (Count i = 0; i < count; ++i) {
     const EventDefinition &e = events[i];
-    const char *const declaration = Shown(e.declaration);
+    const char *const declaration = TextOrNull(e.declaration);
     if (e.declaration == nullptr) ReportMessage(kNilDeclaration, "event", shownOwner, Printed(i));
     if (FailsPairRule(e.attributes, e.attributeCount, kListLimit))
       ReportMessage(kWrongAttributeCount, "event", shownOwner, declaration,
@@ -117,7 +117,7 @@ void CheckEvents(const char *owner, const EventDefinition *events, Count count) 
 }
 
 void CheckDelegates(const char *owner, const DelegateDefinition *delegates, Count count) {
-  const char *const shownOwner = Shown(owner);
+  const char *const shownOwner = TextOrNull(owner);
   if (count > kMemberCheckLimit) {
     ReportMessage(kCountOutOfRange, "delegate", shownOwner, Printed(count));
     return;
@@ -126,7 +126,7 @@ void CheckDelegates(const char *owner, const DelegateDefinition *delegates, Coun
   if (delegates == nullptr) return;
   for (Count i = 0; i < count; ++i) {
     const DelegateDefinition &d = delegates[i];
-    const char *const declaration = Shown(d.declaration);
+    const char *const declaration = TextOrNull(d.declaration);
     if (d.declaration == nullptr)
       ReportMessage(kNilDeclaration, "delegate", shownOwner, Printed(i));
     if (d.flags == 0)
@@ -139,7 +139,7 @@ void CheckDelegates(const char *owner, const DelegateDefinition *delegates, Coun
 }
 
 void CheckProperties(const char *owner, const PropertyDefinition *properties, Count count) {
-  const char *const shownOwner = Shown(owner);
+  const char *const shownOwner = TextOrNull(owner);
   if (count > kMemberCheckLimit) {
     ReportMessage(kCountOutOfRange, "property", shownOwner, Printed(count));
     return;
@@ -148,7 +148,7 @@ void CheckProperties(const char *owner, const PropertyDefinition *properties, Co
   if (properties == nullptr) return;
   for (Count i = 0; i < count; ++i) {
     const PropertyDefinition &p = properties[i];
-    const char *const name = Shown(p.name);
+    const char *const name = TextOrNull(p.name);
     if (p.name == nullptr)
       ReportMessage("Error: The property %s.%d has nil name.", shownOwner, Printed(i));
     if (p.getter == nullptr)

@@ -72,7 +72,7 @@ void SetupPluginPart(const char *partName) {
   }
 
   if (DebugOn() && REALinRuntime() == 0 && DebugOn()) {
-    ReportMessage("Loading %s in Xojo %.2f and plugin SDK version %d...", Shown(partName),
+    ReportMessage("Loading %s in Xojo %.2f and plugin SDK version %d...", TextOrNull(partName),
                   HostVersion, static_cast<int>(SdkVersion));
   }
 

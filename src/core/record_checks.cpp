@@ -122,7 +122,7 @@ bool CheckClassDefinition(const ClassDefinition *d) {
     ReportMessage("Error: A class registered is nil.");
     return false;
   }
-  const char *const name = Shown(d->name);
+  const char *const name = TextOrNull(d->name);
   if (PartName == nullptr) {
     ReportMessage("Error: gpartname is nil!? %s", name);
     return false;
@@ -160,7 +160,7 @@ bool CheckClassExtension(const ClassDefinition *d) {
     ReportMessage("Error: A class extension registered is nil.");
     return false;
   }
-  const char *const name = Shown(d->name);
+  const char *const name = TextOrNull(d->name);
   if (PartName == nullptr) {
     ReportMessage("Error: gpartname is nil!? %s", name);
     return false;
@@ -207,7 +207,7 @@ bool CheckModuleDefinition(const ModuleDefinition *d) {
     ReportMessage("Error: A module registered is nil.");
     return false;
   }
-  const char *const name = Shown(d->name);
+  const char *const name = TextOrNull(d->name);
   if (PartName == nullptr) {
     ReportMessage("Error: gpartname is nil!? %s", name);
     return false;

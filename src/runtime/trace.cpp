@@ -23,30 +23,31 @@ void ReportMessage(const char *format, ...) {
   platform::WriteDebugMessage(buffer);
 }
 
-void DebugTrace(const char *text) { ReportMessage("%s%s", DebugPrefix, Shown(text)); }
+void DebugTrace(const char *text) { ReportMessage("%s%s", DebugPrefix, TextOrNull(text)); }
 
 void DebugTraceString(const char *label, const char *text) {
-  ReportMessage("%s%s %s", DebugPrefix, Shown(label), Shown(text));
+  ReportMessage("%s%s %s", DebugPrefix, TextOrNull(label), TextOrNull(text));
 }
 
 void DebugTraceStrings(const char *label, const char *text1, const char *text2) {
-  ReportMessage("%s%s %s, %s", DebugPrefix, Shown(label), Shown(text1), Shown(text2));
+  ReportMessage("%s%s %s, %s", DebugPrefix, TextOrNull(label), TextOrNull(text1),
+                TextOrNull(text2));
 }
 
 void DebugTraceUnsigned(const char *label, std::uint32_t value) {
-  ReportMessage("%s%s %u", DebugPrefix, Shown(label), static_cast<unsigned>(value));
+  ReportMessage("%s%s %u", DebugPrefix, TextOrNull(label), static_cast<unsigned>(value));
 }
 
 void DebugTraceDouble(const char *label, double value) {
-  ReportMessage("%s%s %f", DebugPrefix, Shown(label), value);
+  ReportMessage("%s%s %f", DebugPrefix, TextOrNull(label), value);
 }
 
 void DebugTracePointer(const char *label, const void *value) {
-  ReportMessage("%s%s %p", DebugPrefix, Shown(label), value);
+  ReportMessage("%s%s %p", DebugPrefix, TextOrNull(label), value);
 }
 
 void DebugTraceInt64(const char *label, std::int64_t value) {
-  ReportMessage("%s%s %lld", DebugPrefix, Shown(label), static_cast<long long>(value));
+  ReportMessage("%s%s %lld", DebugPrefix, TextOrNull(label), static_cast<long long>(value));
 }
 
 HostBoolean GetDebugging() { return DebugSwitch.load(std::memory_order_relaxed); }

@@ -26,11 +26,11 @@ extern constinit const char *const DebugPrefix;
 
 // Formats into a zeroed 4096-byte stack buffer (longer text is cut to
 // 4095 characters) and writes it as one message, without a line end.
-// A %s argument must not be null; pass it through Shown().
+// A %s argument must not be null; pass it through TextOrNull().
 void ReportMessage(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // An absent text renders as "(null)" on every C runtime.
-inline const char *Shown(const char *text) { return text != nullptr ? text : "(null)"; }
+inline const char *TextOrNull(const char *text) { return text != nullptr ? text : "(null)"; }
 
 // None of these tests the switch; callers do.  Null texts show "(null)".
 void DebugTrace(const char *text);

@@ -180,7 +180,7 @@ TEST_F(ExtensionModuleTest, ExtendsFormOfAnAbsentDeclarationOrClassIsNone) {
   const std::uint64_t before = platform::BlocksOutstanding();
   for (const Case &c : cases) {
     EXPECT_EQ(MakeExtendsDeclaration(c.declaration, c.className), nullptr)
-        << Shown(c.declaration) << ", " << Shown(c.className);
+        << TextOrNull(c.declaration) << ", " << TextOrNull(c.className);
   }
   EXPECT_EQ(platform::BlocksOutstanding(), before);
   EXPECT_EQ(host::DebugMessages(), Lines{});
