@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "host/cli/help_command.h"
-#include "host/cli/report_command.h"
+#include "host/cli/inspect_command.h"
 #include "host/cli/run_command.h"
 #include "host/lib/emulator.h"
 #include "host/lib/scripts/script_commands.h"
