@@ -229,7 +229,7 @@ TEST_P(SuperClassCycles, AreRefusedAndNothingLoops) {
     }
     const Creation made = CreateInstance(r, nullptr, {});
     EXPECT_EQ(made.instance, nullptr);
-    EXPECT_EQ(made.error,
+    EXPECT_EQ(made.outcome.Error(),
               "the host refused the class " + r.name + ": its super-classes form a cycle");
   }
   EXPECT_EQ(received, c.taken);
@@ -306,9 +306,11 @@ TEST_P(StoredValues, AreWrittenAndReadInTheSizeOfTheirType) {
   const StoredCase &c = GetParam();
   const StoredProperty property{.owner = base, .param = c.param, .type = c.type};
 
-  EXPECT_EQ(WriteStoredProperty(instance, property, c.written), "");
-  std::string error;
-  EXPECT_EQ(ReadStoredProperty(instance, property, error), std::optional<Value>(c.read)) << error;
+  const Result<void> written = WriteStoredProperty(instance, property, c.written);
+  EXPECT_TRUE(written) << written.Error();
+  const Result<Value> read = ReadStoredProperty(instance, property);
+  ASSERT_TRUE(read) << read.Error();
+  EXPECT_EQ(*read, c.read);
   for (std::int64_t i = 0; i < 20; ++i) {
     const bool inside = i >= c.param && i < c.param + static_cast<std::int64_t>(c.bytes);
     if (!inside) EXPECT_EQ(block[i], 0xEE) << "byte " << i << " was touched";
@@ -359,26 +361,24 @@ TEST_F(Instances, StoredStringsAreLockedReplacedAndReleasedWithTheInstance) {
 
   void *first = NewString("first", encoding::kUTF8);
   void *second = NewString("second", encoding::kUTF8);
-  EXPECT_EQ(WriteStoredProperty(instance, stored, Value(std::in_place_index<3>, first)), "");
+  EXPECT_TRUE(WriteStoredProperty(instance, stored, Value(std::in_place_index<3>, first)));
   EXPECT_EQ(FindHandle(first)->references, 2);
   EXPECT_EQ(StoredReferences(FindHandle(first)->id), 1);
-  EXPECT_EQ(WriteStoredProperty(instance, stored, Value(std::in_place_index<3>, second)), "");
+  EXPECT_TRUE(WriteStoredProperty(instance, stored, Value(std::in_place_index<3>, second)));
   EXPECT_EQ(FindHandle(first)->references, 1) << "the replaced string is unlocked";
   ReleaseHandle(first);
   ReleaseHandle(second);
   EXPECT_EQ(FindHandle(second)->references, 1) << "held by the property";
 
-  EXPECT_EQ(WriteStoredProperty(instance, stored, Value(std::in_place_index<3>, instance)),
+  EXPECT_EQ(WriteStoredProperty(instance, stored, Value(std::in_place_index<3>, instance)).Error(),
             "the value is no live string");
   const StoredProperty outside{.owner = base, .param = 12, .type = "String"};
-  std::string error;
-  EXPECT_FALSE(ReadStoredProperty(instance, outside, error));
-  EXPECT_EQ(error, "its param 12 and size 8 lie outside the 16 bytes of BaseZRK's data");
+  EXPECT_EQ(ReadStoredProperty(instance, outside).Error(),
+            "its param 12 and size 8 lie outside the 16 bytes of BaseZRK's data");
 
   ReleaseHandle(instance);
   EXPECT_TRUE(HandlesBalanced()) << "the instance's last release unlocked its string";
-  EXPECT_FALSE(ReadStoredProperty(instance, stored, error));
-  EXPECT_EQ(error, "the target is no live instance");
+  EXPECT_EQ(ReadStoredProperty(instance, stored).Error(), "the target is no live instance");
 }
 
 }  // namespace

@@ -82,8 +82,8 @@ class Program {
     }
     host::Creation made = host::CreateInstance(type, &constructor, arguments);
     ++calls_;
-    if (!made.error.empty())
-      problems_.push_back(type.name + "." + constructor.text + ": " + made.error);
+    if (!made.outcome)
+      problems_.push_back(type.name + "." + constructor.text + ": " + made.outcome.Error());
     constructions_.push_back(Construction{
         .className = type.name,
         .declaration = constructor.text,

@@ -121,14 +121,13 @@ std::optional<Value> Read(void *object, const NamedProperty &named, Kind kind, c
   if (p.getter.standard) {
     const StoredProperty stored{
         .owner = InstanceClassOfRecord(named.ownerRecord), .param = p.param, .type = p.type};
-    std::string error;
-    std::optional<Value> value = ReadStoredProperty(object, stored, error);
+    const Result<Value> value = ReadStoredProperty(object, stored);
     if (!value) {
-      Fault(std::string(entry) + " of \"" + p.name + "\": " + error);
+      Fault(std::string(entry) + " of \"" + p.name + "\": " + value.Error());
       return std::nullopt;
     }
     LockForPlugin(*value, kind, entry);
-    return value;
+    return *value;
   }
   if (p.getter.function == nullptr) return std::nullopt;
   const Value arguments[] = {Value(std::in_place_index<3>, object),
@@ -192,11 +191,11 @@ Boolean SetProperty(void *object, const char *name, const Value &value, Kind kin
     if (p.setter.standard) {
       const StoredProperty stored{
           .owner = InstanceClassOfRecord(named.ownerRecord), .param = p.param, .type = p.type};
-      const std::string error = WriteStoredProperty(object, stored, value);
-      if (error.empty()) {
+      const Result<void> written = WriteStoredProperty(object, stored, value);
+      if (written) {
         answer = 1;
       } else {
-        Fault(std::string(entry) + " of \"" + p.name + "\": " + error);
+        Fault(std::string(entry) + " of \"" + p.name + "\": " + written.Error());
       }
     } else if (p.setter.function != nullptr) {
       const Value arguments[] = {Value(std::in_place_index<3>, object),

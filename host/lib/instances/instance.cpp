@@ -10,7 +10,8 @@ Creation CreateInstance(const ReceivedClass &type, const ReceivedMethod *constru
                         std::span<const Value> arguments) {
   Creation out;
   if (IsRefusedClassRecord(type.record)) {
-    out.error = "the host refused the class " + type.name + ": its super-classes form a cycle";
+    out.outcome =
+        Failure("the host refused the class " + type.name + ": its super-classes form a cycle");
     return out;
   }
   ClassRef received = InstanceClassOfRecord(type.record);
@@ -23,7 +24,7 @@ Creation CreateInstance(const ReceivedClass &type, const ReceivedMethod *constru
   all.insert(all.end(), arguments.begin(), arguments.end());
   const Result<CallOutcome> called =
       CallMember(constructor->function, MethodShape(constructor->declaration, true), all);
-  if (!called) out.error = called.Error();
+  if (!called) out.outcome = called.Error();
   out.exception = TakePendingException();
   return out;
 }

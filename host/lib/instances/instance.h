@@ -11,13 +11,16 @@
 
 #include "host/lib/emulator.h"
 #include "host/lib/records/received_members.h"
+#include "host/lib/result.h"
 
 namespace zrk::host {
 
 struct Creation {
-  void *instance = nullptr;
+  void *instance = nullptr;  // none when the host refused the class
   std::optional<RaisedException> exception;
-  std::string error;  // the class is refused, or the chosen constructor could not be called
+  // Fails when the host refused the class, or when the chosen Constructor
+  // could not be called (the instance stays made).
+  Result<void> outcome;
 };
 
 // `constructor` is one of the class's own "Constructor" methods, or null

@@ -13,28 +13,24 @@ namespace {
 using internal::State;
 using internal::TheState;
 
-// The address of the property's value in a live instance, or null with
-// `error` set.
-unsigned char *Locate(State &state, const void *instance, const StoredProperty &property,
-                      ValueType type, std::string &error) {
+// The address of the property's value in a live instance.
+Result<unsigned char *> Locate(State &state, const void *instance, const StoredProperty &property,
+                               ValueType type) {
   const HandleInfo *info = internal::Lookup(state, instance);
   const auto memory =
       info != nullptr ? state.instances.memory.find(info->id) : state.instances.memory.end();
   const std::string owner = property.owner != nullptr ? property.owner->name : "(no class)";
   if (memory == state.instances.memory.end() || info->references <= 0) {
-    error = "the target is no live instance";
-    return nullptr;
+    return Failure("the target is no live instance");
   }
   if (property.owner == nullptr || !IsKindOf(memory->second.type, property.owner)) {
-    error = "the target is no " + owner;
-    return nullptr;
+    return Failure("the target is no " + owner);
   }
   const auto size = static_cast<std::int64_t>(InfoOf(type).width);
   if (property.param < 0 || property.param + size > property.owner->dataSize) {
-    error = "its param " + std::to_string(property.param) + " and size " + std::to_string(size) +
-            " lie outside the " + std::to_string(property.owner->dataSize) + " bytes of " + owner +
-            "'s data";
-    return nullptr;
+    return Failure("its param " + std::to_string(property.param) + " and size " +
+                   std::to_string(size) + " lie outside the " +
+                   std::to_string(property.owner->dataSize) + " bytes of " + owner + "'s data");
   }
   return reinterpret_cast<unsigned char *>(memory->second.words.get()) + property.owner->offset +
          property.param;
@@ -42,30 +38,29 @@ unsigned char *Locate(State &state, const void *instance, const StoredProperty &
 
 }  // namespace
 
-std::optional<Value> ReadStoredProperty(const void *instance, const StoredProperty &property,
-                                        std::string &error) {
+Result<Value> ReadStoredProperty(const void *instance, const StoredProperty &property) {
   const ValueType type = TypeNamed(property.type);
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
-  const unsigned char *at = Locate(state, instance, property, type, error);
-  if (at == nullptr) return std::nullopt;
-  return LoadValue(at, type);
+  const Result<unsigned char *> at = Locate(state, instance, property, type);
+  if (!at) return at.Error();
+  return LoadValue(*at, type);
 }
 
-std::string WriteStoredProperty(void *instance, const StoredProperty &property,
-                                const Value &value) {
+Result<void> WriteStoredProperty(void *instance, const StoredProperty &property,
+                                 const Value &value) {
   const ValueType type = TypeNamed(property.type);
   if (ChannelOfValue(value) != ChannelOfType(type)) {
-    return std::string("the value is ") + ChannelName(ChannelOfValue(value)) + ", the type wants " +
-           ChannelName(ChannelOfType(type));
+    return Failure(std::string("the value is ") + ChannelName(ChannelOfValue(value)) +
+                   ", the type wants " + ChannelName(ChannelOfType(type)));
   }
   State &state = TheState();
   void *replaced = nullptr;
   {
     const std::lock_guard<std::mutex> hold(state.lock);
-    std::string error;
-    unsigned char *at = Locate(state, instance, property, type, error);
-    if (at == nullptr) return error;
+    const Result<unsigned char *> located = Locate(state, instance, property, type);
+    if (!located) return located.Error();
+    unsigned char *at = *located;
     if (!IsHandleType(type)) {
       StoreValue(at, value, type);
       return {};
@@ -76,7 +71,7 @@ std::string WriteStoredProperty(void *instance, const StoredProperty &property,
       HandleInfo *stored = internal::Lookup(state, handle);
       if (stored == nullptr || stored->references <= 0 ||
           (stored->kind == HandleKind::String) != isString) {
-        return std::string("the value is no live ") + (isString ? "string" : "object");
+        return Failure(std::string("the value is no live ") + (isString ? "string" : "object"));
       }
       ++stored->references;  // the host locks what it stores
     }

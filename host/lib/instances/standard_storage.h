@@ -11,6 +11,7 @@
 
 #include "host/lib/calls/member_call.h"
 #include "host/lib/instances/instances.h"
+#include "host/lib/result.h"
 
 namespace zrk::host {
 
@@ -22,13 +23,12 @@ struct StoredProperty {
   std::string_view type;
 };
 
-// The value as LoadValue gives it; none, with `error` set, when the
-// object is no live instance of the owner or the value would lie outside
-// the owner's block.
-std::optional<Value> ReadStoredProperty(const void *instance, const StoredProperty &property,
-                                        std::string &error);
-// Stores the value at its type's width (StoreValue).  Empty on success,
-// else why nothing was stored.
-std::string WriteStoredProperty(void *instance, const StoredProperty &property, const Value &value);
+// The value as LoadValue gives it.  Fails when the object is no live
+// instance of the owner or the value would lie outside the owner's block.
+Result<Value> ReadStoredProperty(const void *instance, const StoredProperty &property);
+// Stores the value at its type's width (StoreValue); fails, storing
+// nothing, as a read does or for a value the type cannot hold.
+Result<void> WriteStoredProperty(void *instance, const StoredProperty &property,
+                                 const Value &value);
 
 }  // namespace zrk::host

@@ -116,7 +116,7 @@ Result<void> ScriptRunner::New(const Action &action) {
   const FaultMemberScope running("the constructors of " + type->name);
   const Creation made = CreateInstance(*type, chosen, arguments);
   variables_.Bind(action.name, made.instance, false, type->name);
-  if (!made.error.empty()) return Failure(made.error);
+  if (!made.outcome) return made.outcome.Error();
   transcript_.Outcome(Value(std::in_place_index<3>, made.instance), made.exception);
   return {};
 }
@@ -200,12 +200,12 @@ Result<void> ScriptRunner::UseStored(const Candidate &chosen, void *target,
       .owner = owner, .param = chosen.stored->param, .type = chosen.stored->type};
   std::optional<Value> value;
   if (chosen.assignedType) {
-    const std::string error = WriteStoredProperty(target, property, arguments.back());
-    if (!error.empty()) return Failure("cannot assign " + chosen.description + ": " + error);
+    const Result<void> written = WriteStoredProperty(target, property, arguments.back());
+    if (!written) return Failure("cannot assign " + chosen.description + ": " + written.Error());
   } else {
-    std::string error;
-    value = ReadStoredProperty(target, property, error);
-    if (!value) return Failure("cannot read " + chosen.description + ": " + error);
+    const Result<Value> read = ReadStoredProperty(target, property);
+    if (!read) return Failure("cannot read " + chosen.description + ": " + read.Error());
+    value = *read;
   }
   transcript_.Outcome(value, TakePendingException(), TypeNamed(chosen.stored->type));
   return {};
