@@ -9,7 +9,7 @@
 
 #include "host/lib/emulator.h"
 #include "host/lib/entries/event_handlers.h"
-#include "host/lib/instances/instance_state.h"
+#include "host/lib/instances/instance_layer_state.h"
 
 namespace zrk::host {
 struct ReceivedMembers;  // records/received_members.h

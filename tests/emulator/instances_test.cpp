@@ -2,8 +2,6 @@
 // and the order of constructors and destructors, and standard storage.
 // The records are raw bytes at the host's offsets, handed to the
 // emulator's own registration entry.
-#include "host/lib/instances/instances.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +11,8 @@
 #include <vector>
 
 #include "host/lib/emulator.h"
-#include "host/lib/instances/instance.h"
+#include "host/lib/instances/instance_memory.h"
+#include "host/lib/instances/program_new.h"
 #include "host/lib/instances/standard_storage.h"
 #include "host/lib/records/received_members.h"
 

@@ -1,7 +1,7 @@
 #include "faults/program_run.h"
 
 #include "host/lib/calls/member_call.h"
-#include "host/lib/instances/instance.h"
+#include "host/lib/instances/program_new.h"
 #include "host/lib/records/received_members.h"
 
 namespace zrk::faults {

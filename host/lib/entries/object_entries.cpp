@@ -5,8 +5,8 @@
 #include "host/lib/declarations/declaration.h"
 #include "host/lib/entries/entry_functions.h"
 #include "host/lib/entries/entry_support.h"
-#include "host/lib/instances/instance_state.h"
-#include "host/lib/instances/instances.h"
+#include "host/lib/instances/instance_layer_state.h"
+#include "host/lib/instances/instance_memory.h"
 
 namespace zrk::host::internal {
 

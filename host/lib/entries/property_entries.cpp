@@ -16,8 +16,8 @@
 #include "host/lib/emulator_state.h"
 #include "host/lib/entries/entry_functions.h"
 #include "host/lib/entries/entry_support.h"
-#include "host/lib/instances/instance_state.h"
-#include "host/lib/instances/instances.h"
+#include "host/lib/instances/instance_layer_state.h"
+#include "host/lib/instances/instance_memory.h"
 #include "host/lib/instances/standard_storage.h"
 #include "host/lib/records/received_members.h"
 

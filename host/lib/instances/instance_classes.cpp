@@ -8,7 +8,7 @@
 #include "host/lib/declarations/value_types.h"
 #include "host/lib/emulator_state.h"
 #include "host/lib/instances/host_classes.h"
-#include "host/lib/instances/instance_state.h"
+#include "host/lib/instances/instance_layer_state.h"
 #include "host/lib/records/record_layout.h"
 
 namespace zrk::host {

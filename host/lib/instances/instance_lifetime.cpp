@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "host/lib/emulator_state.h"
-#include "host/lib/instances/instance_state.h"
+#include "host/lib/instances/instance_layer_state.h"
 #include "host/lib/platform/fault_report.h"
 
 namespace zrk::host {

@@ -4,7 +4,7 @@
 
 #include "host/lib/declarations/value_types.h"
 #include "host/lib/emulator_state.h"
-#include "host/lib/instances/instance_state.h"
+#include "host/lib/instances/instance_layer_state.h"
 
 namespace zrk::host {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "host/lib/calls/member_call.h"
-#include "host/lib/instances/instances.h"
+#include "host/lib/instances/instance_memory.h"
 #include "host/lib/result.h"
 
 namespace zrk::host {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/lib/instances/instances.h"
+#include "host/lib/instances/instance_memory.h"
 
 namespace zrk::host {
 

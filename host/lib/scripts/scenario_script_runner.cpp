@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "host/lib/instances/instances.h"
+#include "host/lib/instances/instance_memory.h"
 #include "host/lib/platform/debug_channel.h"
 #include "host/lib/platform/fault_report.h"
 #include "host/lib/scripts/script_commands.h"

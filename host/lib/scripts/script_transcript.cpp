@@ -1,6 +1,6 @@
 #include "host/lib/scripts/script_transcript.h"
 
-#include "host/lib/instances/instances.h"
+#include "host/lib/instances/instance_memory.h"
 #include "host/lib/platform/debug_channel.h"
 #include "host/lib/scripts/lifetime_lines.h"
 #include "host/lib/scripts/scenario_script_format.h"

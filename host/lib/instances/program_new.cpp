@@ -1,8 +1,8 @@
-#include "host/lib/instances/instance.h"
+#include "host/lib/instances/program_new.h"
 
 #include <vector>
 
-#include "host/lib/instances/instances.h"
+#include "host/lib/instances/instance_memory.h"
 
 namespace zrk::host {
 

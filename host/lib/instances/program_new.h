@@ -1,7 +1,7 @@
-// Creating an instance as a Xojo program does it: a new instance of the
-// class (instances.h: its memory, then the class-record constructors of
-// its lineage, outermost first); then the chosen "Constructor" with its
-// arguments.  A raise ends the sequence: the exception is the outcome of
+// Creating an instance as a Xojo program's New does it: a new instance
+// of the class (instance_memory.h: its memory, then the class-record
+// constructors of its lineage, outermost first); then the chosen
+// "Constructor" with its arguments.  A raise ends the sequence: the exception is the outcome of
 // the creation, and the instance stays made.
 #pragma once
 

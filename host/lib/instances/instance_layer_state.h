@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/lib/declarations/value_types.h"
-#include "host/lib/instances/instances.h"
+#include "host/lib/instances/instance_memory.h"
 #include "host/lib/records/record_decoder.h"
 
 namespace zrk::host {
