@@ -29,12 +29,12 @@ std::vector<std::string> Lines(const std::string &text) {
 
 int main(int argc, char **argv) {
   if (argc != 3 || !zrk::host::IsScenarioFile(argv[2])) {
-    std::fprintf(stderr, "usage: zrk_golden LIBRARY NAME.scenario\n");
+    (void)std::fprintf(stderr, "usage: zrk_golden LIBRARY NAME.scenario\n");
     return 2;
   }
   const zrk::host::ScriptFile file = zrk::host::ReadScriptFile(argv[2]);
   if (!file.error.empty()) {
-    std::fprintf(stderr, "%s\n", file.error.c_str());
+    (void)std::fprintf(stderr, "%s\n", file.error.c_str());
     return 2;
   }
   const zrk::host::ScriptRun run = zrk::host::RunScenarioScript(argv[1], file.script.script);
