@@ -164,11 +164,12 @@ TEST_F(ScenarioFileOnDisk, ReplacingLeavesTheNewTextAlone) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1)
       << "nothing left beside it";
 
-  // Through a link, the file it names.
+  // Through a link, the file it names (where links can be made: wine
+  // makes one that it then does not follow).
   const fs::path link = folder_ / "link.scenario";
   std::error_code failure;
   fs::create_symlink(file, link, failure);
-  if (!failure) {
+  if (!failure && fs::is_symlink(link, failure) && Contents(link) == Contents(file)) {
     EXPECT_EQ(ReplaceFile(link.string(), "load\n"), "");
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(Contents(file), "load\n");
