@@ -8,8 +8,8 @@
 
 #include "bench_host.h"
 #include "catalog/catalog.h"
-#include "core/host_entries.h"
 #include "core/plugin_state.h"
+#include "entries/host_entries.h"
 #include "runtime/trace.h"
 
 namespace zrk::bench {

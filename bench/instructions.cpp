@@ -9,9 +9,9 @@
 
 #include "bench_host.h"
 #include "catalog/catalog.h"
-#include "core/host_entries.h"
 #include "core/plugin_main.h"
 #include "core/plugin_state.h"
+#include "entries/host_entries.h"
 #include "platform/alloc_faults.h"
 #include "runtime/trace.h"
 

@@ -6,13 +6,15 @@
 # catches (built with the same shipping flags: -Os, a section per function
 # and datum, unused sections dropped; stripped the same way), and one
 # minute of submission_fuzzer from the committed seeds on one worker
-# (libFuzzer's final statistics).
+# (libFuzzer's final statistics).  Then the emulator's own costs: a
+# property read by name on plug-ins of different sizes, and scripts of
+# 1,000 to 100,000 `new` lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh bench >/dev/null
 JOBS="${JOBS:-$(nproc)}"
 cmake --preset linux >/dev/null
-cmake --build build/linux -j "$JOBS" --target zrk_bench zrk_instructions submission_fuzzer >/dev/null
+cmake --build build/linux -j "$JOBS" --target zrk_bench zrk_host_bench zrk_instructions submission_fuzzer >/dev/null
 cmake --preset win-arm64 >/dev/null
 cmake --build build/win-arm64 -j "$JOBS" --target ZRKNSControl zrk_size_floor >/dev/null
 
@@ -21,6 +23,8 @@ trap 'rm -rf "$out"' EXIT
 
 build/linux/bench/zrk_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
   --benchmark_format=json --benchmark_out="$out/time.json" --benchmark_out_format=json >/dev/null
+build/linux/bench/zrk_host_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
+  --benchmark_format=json --benchmark_out="$out/host.json" --benchmark_out_format=json >/dev/null
 
 (cd "$out" && valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out/cg.%p" \
   "$OLDPWD/build/linux/bench/zrk_instructions" >"$out/instructions.txt" 2>"$out/valgrind.log")
@@ -48,9 +52,11 @@ import glob, json, os, re, sys
 out = sys.argv[1]
 
 time = {}
-for b in json.load(open(os.path.join(out, "time.json")))["benchmarks"]:
-    if b.get("aggregate_name") == "median":
-        time[b["run_name"]] = b["real_time"]
+for f in ("time.json", "host.json"):
+    for b in json.load(open(os.path.join(out, f)))["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b.get("time_unit", "ns")]
+            time[b["run_name"]] = b["real_time"] * scale  # in ns
 
 facts = {}
 for line in open(os.path.join(out, "instructions.txt")):
@@ -115,6 +121,17 @@ if fuzz:
         "%.0f per CPU s" % (runs / cpu) if cpu else "-")
     row("fuzzer, 1 min: executions / peak RSS (MB)", "%d / %s" % (runs, fuzz["peak_rss_mb"]), "-",
         "RSS < 1024", "stopped by a finding" if re.search(r"ERROR: |broken promise", log) else "-")
+
+read = "BM_PropertyReadByName/classes:%d/members:%d/iterations:200000"
+one, many = t[read % (1, 1)], t[read % (100, 300)]
+row("property read by name, 100 classes x 300 members vs 1 of 1 (ns)", "%.0f" % many, "%.0f" % one,
+    "<= 1.25x", ratio(many, one))
+script = "BM_ScriptOfNewLines/lines:%d"
+for n in (1000, 10000, 100000):
+    row("script of %s new lines (ms)" % format(n, ","), "%.1f" % (t[script % n] / 1e6), "-", "-", "-")
+small, large = t[script % 1000] / 1000, t[script % 100000] / 100000
+row("script, time per line at 100,000 vs at 1,000 (us)", "%.1f" % (large / 1e3),
+    "%.1f" % (small / 1e3), "<= 1.5x", ratio(large, small))
 
 widths = [max(len(str(r[i])) for r in rows + [("figure", "value", "floor", "ratio", "goal")])
           for i in range(5)]

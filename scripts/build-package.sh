@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Builds every shipped part in its preset's folder (the library alone,
-# where that tree also holds tests) and the help pages (build/linux/help),
-# then packs them with scripts/package.sh, which gets this script's
+# Builds every shipped part in its preset's folder (each preset of the
+# targets table, cmake/targets.tsv; the library alone, where that tree
+# also holds tests) and the help pages (build/linux/help), then packs them with scripts/package.sh, which gets this script's
 # arguments.  ZRK_HELP_BUILD_TYPE sets the native tree's build type when
 # it is configured here (the pages are the same from any build type; a
 # Debug tree is built in two thirds of the time).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS="${JOBS:-$(nproc)}"
-for preset in win-arm64 win-x64 linux-x64 linux-arm64; do
+# Each preset of the targets table once, in the table's order.
+mapfile -t presets < <(awk -F'\t' '!/^#/ && NF && !seen[$4]++ {print $4}' cmake/targets.tsv)
+[ ${#presets[@]} -gt 0 ] || { echo "build-package: no targets in cmake/targets.tsv" >&2; exit 1; }
+for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null
   cmake --build "build/$preset" -j "$JOBS" --target ZRKNSControl
 done

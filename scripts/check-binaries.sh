@@ -99,6 +99,18 @@ no_constructor_tables_linked() {
   fi
 }
 
+# The shipped targets (cmake/targets.tsv): each library once, as "preset
+# <TAB> file <TAB> Zig target", of those whose Zig target is for the
+# system named (linux, windows).
+targets=cmake/targets.tsv
+libraries() {
+  awk -F'\t' -v os="-$1-" '!/^#/ && NF && index($3, os) && !seen[$4 "/" $2]++ {
+    print $4 "\t" $2 "\t" $3 }' "$targets"
+}
+# The machine a Zig target's architecture names, as ELF and PE headers do.
+elf_machine() { case "$1" in x86_64-*) echo EM_X86_64 ;; aarch64-*) echo EM_AARCH64 ;; *) echo unknown ;; esac; }
+pe_machine() { case "$1" in x86_64-*) echo 0x8664 ;; aarch64-*) echo 0xAA64 ;; *) echo unknown ;; esac; }
+
 # The developer's native library, which the native suites load.
 so=build/linux/libZRKNSControl.so
 desc="$so defines REALPluginMain as its only dynamic symbol"
@@ -108,8 +120,8 @@ check grep -qF "$MARKER" "$so"
 desc="the objects of $so have no static constructors"
 check no_constructor_sections build/linux/CMakeFiles/ZRKNSControl.dir
 
-# preset, file, machine
-while read -r preset file machine; do
+while IFS=$'\t' read -r preset file zig_target; do
+  machine="$(elf_machine "$zig_target")"
   so="build/$preset/$file"
   if [ ! -f "$so" ]; then
     printf 'FAILED: %s is missing (build the %s preset first)\n' "$so" "$preset"
@@ -137,13 +149,10 @@ while read -r preset file machine; do
   check no_constructor_tables_linked "$so"
   desc="the objects of $so have no static constructors"
   check no_constructor_sections "build/$preset/CMakeFiles/ZRKNSControl.dir"
-done <<'EOF'
-linux-x64   libZRKNSControl.Linux64.so    EM_X86_64
-linux-arm64 libZRKNSControl.LinuxARM64.so EM_AARCH64
-EOF
+done < <(libraries linux)
 
-# preset, file, machine
-while read -r preset file machine; do
+while IFS=$'\t' read -r preset file zig_target; do
+  machine="$(pe_machine "$zig_target")"
   dll="build/$preset/$file"
   if [ ! -f "$dll" ]; then
     printf 'FAILED: %s is missing (build the %s preset first)\n' "$dll" "$preset"
@@ -169,33 +178,30 @@ while read -r preset file machine; do
   check test -z "$(names --sections "$dll" | grep '^\.debug' || true)"
   desc="the objects of $dll have no static constructors"
   check no_constructor_sections "build/$preset/CMakeFiles/ZRKNSControl.dir"
-done <<'EOF'
-win-arm64 libZRKNSControl.Win64-arm.dll 0xAA64
-win-x64   libZRKNSControl.Win64.dll     0x8664
-EOF
+done < <(libraries windows)
 
 # The emulated ARM64 suite runs in the shipped DLL's tree and notes the
 # digest of the DLL it loaded: nothing may have rebuilt it since.
+arm64_dll="$(awk -F'\t' '$1 == "Windows arm64" { print "build/" $4 "/" $2 }' "$targets")"
 desc="the DLL the ARM64 suite tested is the shipped one, byte for byte"
-check test "$(cat build/win-arm64/arm64-suite-tested.sha256 2>/dev/null)" = \
-  "$(sha256sum <build/win-arm64/libZRKNSControl.Win64-arm.dll)"
+check test "$(cat "$(dirname "$arm64_dll")/arm64-suite-tested.sha256" 2>/dev/null)" = \
+  "$(sha256sum <"$arm64_dll")"
 
 # The package: every part at the host's place for it, byte for byte, and
 # the help pages beside each other; entries in name order, one time
 # stamp, regular files rw-r--r--.  Lists what it holds.
 package_holds_the_parts() {
-  python3 - "$1" <<'PY'
+  python3 - "$1" "$targets" <<'PY'
 import re, sys, zipfile
 
-parts = {
-    "Linux arm64/libZRKNSControl.LinuxARM64.so": "build/linux-arm64/libZRKNSControl.LinuxARM64.so",
-    "Linux x86-64/libZRKNSControl.Linux64.so": "build/linux-x64/libZRKNSControl.Linux64.so",
-    "Windows arm64/libZRKNSControl.Win64-arm.dll": "build/win-arm64/libZRKNSControl.Win64-arm.dll",
-    "Windows x86-64/libZRKNSControl.Win64.dll": "build/win-x64/libZRKNSControl.Win64.dll",
-    "WinUI arm64/libZRKNSControl.Win64-arm.dll": "build/win-arm64/libZRKNSControl.Win64-arm.dll",
-    "WinUI x86-64/libZRKNSControl.Win64.dll": "build/win-x64/libZRKNSControl.Win64.dll",
-}
-parts = {"ZRKNSControl/Build Resources/" + name: path for name, path in parts.items()}
+# Each row of the targets table: its entry, and the file it must be.
+parts = {}
+with open(sys.argv[2]) as table:
+    for line in table:
+        if line.startswith("#") or not line.strip():
+            continue
+        part, library, _, preset, _ = line.rstrip("\n").split("\t")
+        parts["ZRKNSControl/Build Resources/%s/%s" % (part, library)] = "build/%s/%s" % (preset, library)
 help_page = re.compile(r"ZRKNSControl/IDE Resources/Help/[^/]+\.html")
 
 ok = True

@@ -3,11 +3,12 @@
 #
 #   scripts/package.sh [--help-pages DIR] [OUT]
 #
-# OUT defaults to build/ZRKNSControl.xojo_plugin.  Each part comes from
-# the build folder of its preset (table below); the WinUI folders hold the
-# Windows DLLs again under the same names, as the host asks.  DIR, when
-# given, holds the help pages (*.html, index.html among them, no
-# sub-folders), packed under IDE Resources/Help.
+# OUT defaults to build/ZRKNSControl.xojo_plugin.  Each row of the
+# targets table (cmake/targets.tsv) is one entry, its file taken from the
+# build folder of its preset; the WinUI folders hold the Windows DLLs
+# again under the same names, as the host asks.  DIR, when given, holds
+# the help pages (*.html, index.html among them, no sub-folders), packed
+# under IDE Resources/Help.
 #
 # The package is a ZIP archive whose bytes depend on the parts' bytes
 # only: entries sorted by name, one time stamp, fixed permissions, no
@@ -27,24 +28,15 @@ while (($#)); do
 done
 out="${out:-$root/build/ZRKNSControl.xojo_plugin}"
 
-# folder in Build Resources   preset       library
-PARTS='
-Windows arm64                 win-arm64    libZRKNSControl.Win64-arm.dll
-WinUI arm64                   win-arm64    libZRKNSControl.Win64-arm.dll
-Windows x86-64                win-x64      libZRKNSControl.Win64.dll
-WinUI x86-64                  win-x64      libZRKNSControl.Win64.dll
-Linux x86-64                  linux-x64    libZRKNSControl.Linux64.so
-Linux arm64                   linux-arm64  libZRKNSControl.LinuxARM64.so
-'
-
-# One "entry<TAB>file" line per entry.
+# One "entry<TAB>file" line per row of the targets table.
+targets="$root/cmake/targets.tsv"
+[ -f "$targets" ] || { printf 'package: %s is missing\n' "$targets" >&2; exit 1; }
 entries=()
-while read -r w1 w2 preset file; do
-  [ -n "$w1" ] || continue
+while IFS=$'\t' read -r part file _ preset _; do
   path="$root/build/$preset/$file"
   [ -f "$path" ] || { printf 'package: %s is missing (build the %s preset first)\n' "$path" "$preset" >&2; exit 1; }
-  entries+=("ZRKNSControl/Build Resources/$w1 $w2/$file"$'\t'"$path")
-done <<<"$PARTS"
+  entries+=("ZRKNSControl/Build Resources/$part/$file"$'\t'"$path")
+done < <(awk -F'\t' '!/^#/ && NF' "$targets")
 
 if [ -n "$help" ]; then
   [ -f "$help/index.html" ] || { printf 'package: %s has no index.html\n' "$help" >&2; exit 1; }

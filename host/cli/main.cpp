@@ -5,6 +5,7 @@
 // line on stderr and a non-zero exit: 2 for bad arguments, 1 else.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iterator>
 #include <string>
@@ -15,6 +16,7 @@
 #include "host/cli/run_command.h"
 #include "host/lib/emulator.h"
 #include "host/lib/scripts/scenario_file.h"
+#include "host/lib/scripts/script_commands.h"
 
 namespace {
 
@@ -23,6 +25,31 @@ using zrk::host::InspectArguments;
 using zrk::host::RunArguments;
 
 void Fail(const char *what) { (void)std::fprintf(stderr, "plugin-host: %s\n", what); }
+
+// A host version is a plain decimal number: digits, and a fraction after
+// one point.  Nothing else, so that "nan", "inf" and "1e3", which the
+// converter would take, are refused as well as words.
+constexpr double kHighestHostVersion = 100000.0;
+
+const CLI::Validator &HostVersionCheck() {
+  static const CLI::Validator check(
+      [](const std::string &text) -> std::string {
+        const std::size_t point = text.find('.');
+        const std::string whole = text.substr(0, point);
+        const std::string fraction = point == std::string::npos ? "0" : text.substr(point + 1);
+        const auto digits = [](const std::string &part) {
+          return !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (digits(whole) && digits(fraction) &&
+            std::strtod(text.c_str(), nullptr) <= kHighestHostVersion)
+          return "";
+        return "\"" + text +
+               "\" is no host version: give a number from 0 to 100000, such as 2021.03";
+      },
+      // As the help has always shown it.
+      "FLOAT in [0 - 100000]", "HostVersion");
+  return check;
+}
 
 // The commands run from their callbacks, inside the parse, so that a
 // command's failure leaves the parser the way it always has.
@@ -35,7 +62,7 @@ void AddInspectCommand(CLI::App &app, InspectArguments &arguments) {
   inspect
       ->add_option("--host-version", arguments.hostVersion,
                    "the version the host reports (default 2021.03)")
-      ->check(CLI::Range(0.0, 100000.0));
+      ->check(HostVersionCheck());
   std::vector<std::string> names(std::begin(zrk::host::kHostEntryNames),
                                  std::end(zrk::host::kHostEntryNames));
   inspect->add_option("--missing", arguments.missing, "host entries the host lacks")
@@ -56,6 +83,8 @@ void AddRunCommand(CLI::App &app, RunArguments &arguments) {
                   "the part of a package to load (default: this platform's)");
   run->add_flag("--update", arguments.update,
                 "rewrite the scenario file (.scenario) with what the run prints");
+  run->footer("The script holds one host action a line:\n" +
+              zrk::host::ScenarioScriptGrammar("  "));
   run->callback([&arguments] {
     if (arguments.update && !zrk::host::IsScenarioFile(arguments.script)) {
       throw CLI::ValidationError("--update", arguments.script +
@@ -73,7 +102,7 @@ void AddHelpCommand(CLI::App &app, HelpArguments &arguments) {
   help->add_option("--out", arguments.out, "the folder for the pages")->required();
   help->add_option("--host-version", arguments.hostVersions,
                    "the host versions to inspect, in turn (default 2021.03 3000.0)")
-      ->check(CLI::Range(0.0, 100000.0));
+      ->check(HostVersionCheck());
   help->callback([&arguments] { zrk::host::RunHelp(arguments); });
 }
 

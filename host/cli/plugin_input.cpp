@@ -19,7 +19,7 @@ LoadedPlugin LoadPluginInput(const PluginInput &input) {
   if (const auto &package = input.Package()) {
     const std::string copy = package->Library();
     const std::size_t at = error.find(copy);
-    if (at != std::string::npos) error.replace(at, copy.size(), package->Entry());
+    if (at != std::string::npos) error.replace(at, copy.size(), ShownName(package->Entry()));
     error = package->Path() + ": " + error;
   }
   throw std::runtime_error(error);

@@ -8,6 +8,7 @@
 #include "host/lib/platform/environment.h"
 #include "host/lib/platform/fault_report.h"
 #include "host/lib/platform/plugin_file.h"
+#include "host/lib/records/received_members.h"
 
 namespace zrk::host {
 
@@ -17,6 +18,7 @@ namespace internal {
 // plug-in's own blocks behind them, for the life of the process.
 State &TheState() {
   static State *const state = new State;
+  PrepareThreadForFaults();  // every entry passes here, from any thread
   return *state;
 }
 
@@ -43,6 +45,15 @@ std::string Describe(State &state, const void *handle) {
   if (handle == nullptr) return "nil";
   const HandleInfo *info = Lookup(state, handle);
   return info != nullptr ? "#" + std::to_string(info->id) : "?";
+}
+
+const std::shared_ptr<const ReceivedMembers> &Members(State &state) {
+  if (state.members == nullptr || state.membersFrom != state.registrations.size()) {
+    state.members =
+        std::make_shared<const ReceivedMembers>(ReadReceivedMembers(state.registrations));
+    state.membersFrom = state.registrations.size();
+  }
+  return state.members;
 }
 
 namespace {
@@ -106,6 +117,7 @@ void Reset(const Scenario &scenario) {
     state.queries.clear();
     state.announced.clear();
     state.registrations.clear();
+    state.members.reset();
     state.calls.clear();
     state.faults.clear();
     ResetInstances(state);
@@ -151,10 +163,16 @@ Resolver HostResolver() { return Resolve; }
 
 void RunPluginMain(PluginMain main) {
   ListenToDebugChannel();
-  if (main != nullptr) main(HostResolver());
+  try {
+    if (main != nullptr) main(HostResolver());
+  } catch (...) {
+    NoteEscapedException();
+    throw;
+  }
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
   internal::EndRegistration(state);
+  internal::Members(state);
 }
 
 LoadedPlugin LoadPluginFile(const std::string &path) {
@@ -201,10 +219,17 @@ std::vector<ReceivedRecord> ReceivedRecords() {
   return records;
 }
 
+std::shared_ptr<const ReceivedMembers> CurrentReceivedMembers() {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  return internal::Members(state);
+}
+
 void ForgetReceivedRecords() {
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
   state.registrations.clear();
+  state.members.reset();
   state.keptRecords.clear();
   state.keptRecords.shrink_to_fit();
   ResetInstances(state);  // its classes point into the records

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -123,6 +124,12 @@ struct ReceivedRecord {
   const void *record = nullptr;
 };
 std::vector<ReceivedRecord> ReceivedRecords();
+
+// What a program can call of the records received (records/
+// received_members.h), built once when the start-up ends and shared: the
+// same object until more records arrive, Reset or ForgetReceivedRecords.
+struct ReceivedMembers;
+std::shared_ptr<const ReceivedMembers> CurrentReceivedMembers();
 
 // A fuzzer's host, which judges one input's records and then lets their
 // owner free them: forgets every record received so far, kept ones too,

@@ -11,6 +11,10 @@
 #include "host/lib/entries/event_handlers.h"
 #include "host/lib/instances/instance_state.h"
 
+namespace zrk::host {
+struct ReceivedMembers;  // records/received_members.h
+}  // namespace zrk::host
+
 namespace zrk::host::internal {
 
 struct State {
@@ -20,6 +24,11 @@ struct State {
   std::vector<ResolverQuery> queries;
   std::vector<std::int32_t> announced;
   std::vector<Registration> registrations;
+  // What a program can call of them, built once when the start-up ends
+  // (or at the first ask, for a test that calls REALPluginMain itself) and
+  // again only when more records arrive; null after Reset.
+  std::shared_ptr<const ReceivedMembers> members;
+  std::size_t membersFrom = 0;  // how many registrations it was built from
   // Every record pointer the host was given, kept past Reset and past exit
   // as a real host keeps them: the plug-in never frees a record it handed
   // over, so forgetting one would make it a leak.  Only
@@ -45,6 +54,8 @@ State &TheState();
 // the address of its memory: of `type`, or of the class its name gives.
 void *AddHandle(State &state, HandleInfo info, const InstanceClass *type = nullptr);
 HandleInfo *Lookup(State &state, const void *handle);
+// The received members of the registrations so far; never null.
+const std::shared_ptr<const ReceivedMembers> &Members(State &state);
 // "#3", or "nil"; a value never handed out prints as "?".
 std::string Describe(State &state, const void *handle);
 // Gives back one reference of `handle`, which must be of `kind`.

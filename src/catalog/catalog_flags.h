@@ -11,13 +11,13 @@ namespace zrk {
 inline constexpr Flags kCatalogPropertyFlag2 = 0x2;
 inline constexpr Flags kCatalogDebuggingFlag20 = 0x20;
 
-// Classes and class extensions: the catalogue's target, so the class is
-// not console-safe.
-inline constexpr Flags kCatalogClassFlags = kTargetFlag200;
+// Classes and class extensions: the catalogue's controls are for the
+// desktop, so no class of it is console-safe.
+inline constexpr Flags kCatalogClassFlags = kTargetFlagDesktop;
 // Methods, constructors and accessor pairs.
-inline constexpr Flags kCatalogMethodFlags = kTargetFlag200;
+inline constexpr Flags kCatalogMethodFlags = kTargetFlagDesktop;
 // Instance properties.
-inline constexpr Flags kCatalogPropertyFlags = kTargetFlag200 | kCatalogPropertyFlag2;
+inline constexpr Flags kCatalogPropertyFlags = kTargetFlagDesktop | kCatalogPropertyFlag2;
 // Events: the host reads them; the plug-in never does.
 inline constexpr Flags kCatalogEventFlags = 0;
 // The hidden shared "Debugging": console-safe, and passed over by name in

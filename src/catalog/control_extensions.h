@@ -2,7 +2,7 @@
 // own controls; both yield Nil on this platform.
 #pragma once
 
-#include "core/records.h"
+#include "entries/host_types.h"
 
 namespace zrk {
 

@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "core/records.h"
+#include "entries/host_types.h"
 #include "runtime/trace.h"
 
 // A member function as the record stores it.  A macro, not a function, so

@@ -14,7 +14,7 @@
 #include "catalog/catalog.h"
 #include "catalog/catalog_flags.h"
 #include "catalog/member_behaviours.h"
-#include "core/host_entries.h"
+#include "entries/host_entries.h"
 
 namespace zrk {
 

@@ -2,12 +2,12 @@
 
 #include <string_view>
 
-#include "catalog/debugging_property.h"
-#include "core/flag_adaptation.h"
 #include "core/flags.h"
+#include "core/hand_over_table.h"
 #include "core/heap_text.h"
 #include "core/plugin_state.h"
 #include "core/submission.h"
+#include "core/walkable_list.h"
 #include "platform/platform.h"
 #include "runtime/trace.h"
 #include "runtime/zeroed_blocks.h"
@@ -131,7 +131,7 @@ void ConvertExtensionToModule(const ClassDefinition *extension) {
   module->name = blocks.name;
   module->methods = blocks.methods;
   module->methodCount = n;
-  module->properties = &DebuggingProperty;
+  module->properties = CatalogueHandOver.extensionModuleProperty;
   module->propertyCount = 1;
   module->flags = kModuleFlags;
   blocks.HandOver();

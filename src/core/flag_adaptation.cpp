@@ -1,6 +1,8 @@
 #include "core/flag_adaptation.h"
 
+#include "core/flags.h"
 #include "core/plugin_state.h"
+#include "core/walkable_list.h"
 
 namespace zrk {
 

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "core/checks.h"
-#include "core/flags.h"
 #include "core/records.h"
 
 namespace zrk {
@@ -16,15 +14,6 @@ inline constexpr double kOldHostBelow = 2020.02;
 // From this host version on, a removed 0x40000 is replaced by 0x4.
 // 2010.029 itself takes the replacement; the threshold is not 2010.03.
 inline constexpr double kReplacementFrom = 2010.029;
-
-// A list that the audits, the defaults and the rule walk: its array is
-// present and its count is 1 to kMemberCheckLimit (so positive as signed).
-// A longer list is taken as corrupt and left alone, as the member checks
-// leave it: its count is all there is to say how long the array is.
-template <typename Element>
-bool WalkableList(const Element *array, Count count) {
-  return array != nullptr && count != 0 && count <= kMemberCheckLimit;
-}
 
 // The rule for one word, under HostVersion; a second pass changes nothing.
 std::uint32_t AdaptFlagWord(std::uint32_t flags);

@@ -13,13 +13,15 @@ using Flags = std::uint32_t;
 // module may hold and still count as console-safe.
 inline constexpr Flags kConsoleSafeFlag = 0x4;
 
-// The four target bits below are tested as one group (kTargetMask).
-inline constexpr Flags kTargetFlag8 = 0x8;      // with 0x100 and 0x200: the old all-targets word
-inline constexpr Flags kTargetFlag100 = 0x100;  // with 0x8 and 0x200: the old all-targets word
-inline constexpr Flags kTargetFlag200 = 0x200;  // the catalogue's target, in each class and method
-inline constexpr Flags kTargetFlagIos = 0x400;  // alone in a class's flags: an iOS-only class
-inline constexpr Flags kTargetMask = 0x708;     // all four target bits
-// All three without kTargetFlagIos: rewritten to kConsoleSafeFlag on old hosts.
+// The targets a class or member is for, one bit each, tested as one
+// group (kTargetMask).  Console, web and desktop together, without iOS,
+// is the old all-targets word.
+inline constexpr Flags kTargetFlagConsole = 0x8;
+inline constexpr Flags kTargetFlagWeb = 0x100;
+inline constexpr Flags kTargetFlagDesktop = 0x200;  // the catalogue's, in each class and method
+inline constexpr Flags kTargetFlagIos = 0x400;      // alone in a class's flags: an iOS-only class
+inline constexpr Flags kTargetMask = 0x708;         // all four target bits
+// The old all-targets word: rewritten to kConsoleSafeFlag on old hosts.
 inline constexpr Flags kOldAllTargetsFlags = 0x308;
 
 // A member is console-safe when its flags masked with this equal
@@ -34,8 +36,9 @@ inline constexpr Flags kExtendsMethodFlag = 0x10;        // methods of modules b
 // Removed on hand-over; on newer hosts replaced by kConsoleSafeFlag.
 inline constexpr Flags kReplacedFlag = 0x40000;
 
-static_assert((kTargetFlag8 | kTargetFlag100 | kTargetFlag200 | kTargetFlagIos) == kTargetMask);
-static_assert((kTargetFlag8 | kTargetFlag100 | kTargetFlag200) == kOldAllTargetsFlags);
+static_assert((kTargetFlagConsole | kTargetFlagWeb | kTargetFlagDesktop | kTargetFlagIos) ==
+              kTargetMask);
+static_assert((kTargetFlagConsole | kTargetFlagWeb | kTargetFlagDesktop) == kOldAllTargetsFlags);
 static_assert((kTargetMask | kConsoleSafeFlag) == kConsoleSafetyMask);
 static_assert((kModuleMemberDefaultFlag & kModuleMemberKindMask) == kModuleMemberDefaultFlag);
 static_assert((kExtendsMethodFlag & kModuleMemberKindMask) == kExtendsMethodFlag);

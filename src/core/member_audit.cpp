@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/flag_adaptation.h"
 #include "core/flags.h"
+#include "core/walkable_list.h"
 #include "runtime/trace.h"
 
 namespace zrk {

@@ -1,7 +1,7 @@
 #include "core/plugin_main.h"
 
-#include "catalog/catalog.h"
 #include "core/ascii_text.h"
+#include "core/hand_over_table.h"
 #include "core/plugin_state.h"
 #include "core/record_snapshots.h"
 #include "core/submission.h"
@@ -10,7 +10,6 @@
 
 namespace zrk {
 
-constinit double HostVersion = 0.0;
 constinit std::int32_t SdkVersion = 15;
 constinit const char *PartName = nullptr;
 // Kept, with the marker it points to, even where nothing reads it.
@@ -33,10 +32,17 @@ constexpr SdkVersionRow kSdkVersions[] = {
 };
 constexpr std::int32_t kOldestSdkVersion = 9;
 
-// Hosts after this one know the SegmentedControl extension.
-constexpr double kSegmentedControlExtensionAfter = 2010.03;
-// Hosts from this one on have the Desktop control classes.
-constexpr double kDesktopControlsFrom = 2021.03;
+bool HostGets(const HandOverRow &row) {
+  switch (row.hosts) {
+    case HostsGetting::All:
+      return true;
+    case HostsGetting::After:
+      return HostVersion > row.hostVersion;
+    case HostsGetting::From:
+      return HostVersion >= row.hostVersion;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -79,28 +85,17 @@ void RegisterPluginClasses() {
   SetupPluginPart("NSControl");
 
 #if defined(ZRK_TEST_SEAMS)
-  // Hand-over adapts these in place; tests put them back between runs.
-  ClassDefinition *const records[] = {
-      &NSControlZRKClass,          &NSPathControlZRKClass,           &NSPathComponentCellZRKClass,
-      &NSSegmentedControlZRKClass, &SegmentedControlExtension,       &ControlExtension,
-      &DesktopControlExtension,    &DesktopSegmentedButtonExtension,
-  };
-  for (ClassDefinition *record : records) RememberRecordForTesting(record);
+  // Hand-over adapts the records in place; tests put them back between runs.
+  for (const HandOverRow &row : CatalogueHandOver.records) RememberRecordForTesting(row.record);
 #endif
 
-  // NSControlZRK is the super-class of the path and segmented controls.
-  RegisterClassChecked(&NSControlZRKClass);
-  RegisterClassChecked(&NSPathControlZRKClass);
-  RegisterClassChecked(&NSPathComponentCellZRKClass);
-  RegisterClassChecked(&NSSegmentedControlZRKClass);
-
-  if (HostVersion > kSegmentedControlExtensionAfter) {
-    RegisterClassExtensionChecked(&SegmentedControlExtension);
-  }
-  RegisterClassExtensionChecked(&ControlExtension);
-  if (HostVersion >= kDesktopControlsFrom) {
-    RegisterClassExtensionChecked(&DesktopControlExtension);
-    RegisterClassExtensionChecked(&DesktopSegmentedButtonExtension);
+  for (const HandOverRow &row : CatalogueHandOver.records) {
+    if (!HostGets(row)) continue;
+    if (row.kind == HandOverKind::Class) {
+      RegisterClassChecked(row.record);
+    } else {
+      RegisterClassExtensionChecked(row.record);
+    }
   }
 }
 
@@ -123,17 +118,13 @@ extern "C" void REALPluginMain(zrk::HostResolverFunction resolver) {
   SetHostResolver(resolver);
 
   if (resolver != nullptr) {
-    using VersionFunction = double (*)();
-    if (const auto getVersion = reinterpret_cast<VersionFunction>(resolver("REALGetRBVersion"))) {
+    if (const auto getVersion = startup_entry::REALGetRBVersion(resolver)) {
       HostVersion = getVersion();
     }
   }
   SdkVersion = ChooseSdkVersion(HostVersion);
   if (resolver == nullptr) return;
 
-  using AnnounceFunction = void (*)(std::int32_t);
-  if (const auto announce = reinterpret_cast<AnnounceFunction>(resolver("RegisterPluginVersion"))) {
-    announce(SdkVersion);
-  }
+  if (const auto announce = startup_entry::RegisterPluginVersion(resolver)) announce(SdkVersion);
   RegisterPluginClasses();
 }

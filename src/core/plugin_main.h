@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/host_entries.h"
+#include "entries/host_entries.h"
 #include "platform/export.h"
 
 extern "C" ZRK_EXPORT void REALPluginMain(zrk::HostResolverFunction resolver);

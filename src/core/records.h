@@ -13,14 +13,6 @@ using Count = std::uint64_t;  // every list count; tested as unsigned
 using Text = const char *;    // zero-terminated; null means absent
 using AnyFunction = void (*)();
 
-// A handle made by the host; opaque to the plug-in.
-using HostString = void *;
-using HostObject = void *;
-
-// The host's one-byte Boolean.  Read as an integer so that any non-zero
-// byte counts as true without undefined behaviour.
-using HostBoolean = unsigned char;
-
 // The `version` every class, class extension and module record carries
 // until it is handed over, when it becomes the announced SDK version.
 inline constexpr std::int32_t kCurrentREALControlVersion = 15;

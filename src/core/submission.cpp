@@ -8,9 +8,10 @@
 #include "core/extension_module.h"
 #include "core/flag_adaptation.h"
 #include "core/flags.h"
-#include "core/host_entries.h"
 #include "core/member_audit.h"
 #include "core/plugin_state.h"
+#include "core/walkable_list.h"
+#include "entries/host_entries.h"
 #include "runtime/trace.h"
 
 namespace zrk {

@@ -3,7 +3,7 @@
 
 #include <exception>
 
-#include "core/host_entries.h"
+#include "entries/host_entries.h"
 
 namespace zrk {
 

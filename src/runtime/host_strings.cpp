@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/plugin_state.h"
+#include "entries/host_version.h"
 #include "runtime/guarded_call.h"
 #include "runtime/scoped_handles.h"
 #include "runtime/trace.h"

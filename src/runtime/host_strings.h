@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/host_entries.h"
+#include "entries/host_entries.h"
 #include "runtime/text_encodings.h"
 #include "runtime/zeroed_blocks.h"
 

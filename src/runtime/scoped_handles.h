@@ -3,7 +3,7 @@
 // an exception passes through.
 #pragma once
 
-#include "core/host_entries.h"
+#include "entries/host_entries.h"
 
 namespace zrk {
 

@@ -2,7 +2,7 @@
 // Any other code is handed to the host as it stands.
 #pragma once
 
-#include "core/host_entries.h"
+#include "entries/host_entries.h"
 
 namespace zrk {
 

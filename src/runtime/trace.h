@@ -10,7 +10,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "core/records.h"
+#include "entries/host_types.h"
 #include "platform/export.h"
 
 namespace zrk {

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/host_entries.h"
 #include "core/plugin_state.h"
+#include "entries/host_entries.h"
 #include "faults/host_kinds.h"
 #include "faults/program_run.h"
 #include "host/lib/emulator.h"

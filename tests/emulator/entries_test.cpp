@@ -317,6 +317,24 @@ TEST_F(EntriesTest, FrameworkFunctionsAreFoundByTypesNotByNamesOrSpacing) {
   EXPECT_TRUE(HandlesBalanced());
 }
 
+// MsgBox shows its text as every transcript shows a text.
+TEST_F(EntriesTest, MsgBoxShowsItsTextQuotedOnOneLine) {
+  using Load = void *(*)(const char *, const char *);
+  using MsgBox = void (*)(void *);
+  const auto msgBox =
+      reinterpret_cast<MsgBox>(Entry<Load>("REALLoadGlobalMethod")(nullptr, "MsgBox(s As String)"));
+  ASSERT_NE(msgBox, nullptr);
+  void *text = NewString("say \"hi\\\"\n\xC3\xA9", encoding::kUTF8);
+  msgBox(text);
+  msgBox(nullptr);
+  ReleaseHandle(text);
+  const std::vector<HostNote> notes = HostNotes();
+  ASSERT_EQ(notes.size(), 2U);
+  EXPECT_EQ(notes[0].mark, '>');
+  EXPECT_EQ(notes[0].text, R"(MsgBox "say \"hi\\\"\x0A\xC3\xA9")");
+  EXPECT_EQ(notes[1].text, R"(MsgBox "")");
+}
+
 TEST_F(EntriesTest, ArrayEntriesOnOtherHandlesAreFaults) {
   void *text = NewString("abc", std::nullopt);
   void *object = NewObject("RuntimeException");

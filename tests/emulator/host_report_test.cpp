@@ -152,6 +152,57 @@ TEST_F(InspectionTest, LeftHandlesAndMisuseAreReported) {
       << text;
 }
 
+// A plug-in that asks for an entry whose name holds another's, then for
+// the other, twice.
+void AsksForBothBuildStrings(Resolver resolver) {
+  for (const char *name : {"REALBuildStringWithEncoding", "REALBuildString", "REALBuildString"}) {
+    (void)resolver(name);
+  }
+}
+
+TEST_F(InspectionTest, AnEntryWhoseNameIsInsideAnotherIsStillNamed) {
+  Scenario scenario;
+  scenario.missing = {"REALBuildString", "REALBuildStringWithEncoding"};
+  const std::string text = InspectionText(Inspect(AsksForBothBuildStrings, scenario, "LIBRARY"));
+  EXPECT_NE(
+      text.find("\nAsked for and not given: REALBuildStringWithEncoding, REALBuildString\n\n"),
+      std::string::npos)
+      << text;
+}
+
+// Each entry the plug-in asked for and did not get is named once, in the
+// order first asked, however its name sits inside another's.
+TEST_F(InspectionTest, EachEntryNotGivenIsNamedOnceWholeNamesCompared) {
+  struct Case {
+    const char *what;
+    std::vector<ResolverQuery> queries;
+    const char *line;  // nullptr: no such line
+  };
+  const Case cases[] = {
+      {"a name inside one asked before",
+       {{"REALBuildStringWithEncoding", false}, {"REALBuildString", false}},
+       "Asked for and not given: REALBuildStringWithEncoding, REALBuildString\n"},
+      {"asked again",
+       {{"REALBuildString", false}, {"REALGetRBVersion", true}, {"REALBuildString", false}},
+       "Asked for and not given: REALBuildString\n"},
+      {"outside the host's list",
+       {{"REALFoo", false}, {"REALFo", false}, {"REALFoo", false}},
+       "Asked for and not given: REALFoo (no such entry), REALFo (no such entry)\n"},
+      {"all given", {{"REALBuildString", true}}, nullptr},
+  };
+  for (const Case &c : cases) {
+    Inspection inspection;
+    inspection.library = "LIBRARY";
+    inspection.queries = c.queries;
+    const std::string text = InspectionText(inspection);
+    if (c.line == nullptr) {
+      EXPECT_EQ(text.find("Asked for and not given"), std::string::npos) << c.what << "\n" << text;
+    } else {
+      EXPECT_NE(text.find(c.line), std::string::npos) << c.what << "\n" << text;
+    }
+  }
+}
+
 TEST_F(InspectionTest, ScenarioEnvironmentIsSetBeforeStartAndUndoneByTheNext) {
   const std::string name = "ZRK_EMULATOR_TEST_VARIABLE";
   SetEnvironment(name, "before");

@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/lib/emulator.h"
+#include "host/lib/instances/instance.h"
 #include "host/lib/instances/standard_storage.h"
+#include "host/lib/records/received_members.h"
 
 // The registration entry's record type, by name only: the entry is called
 // through a pointer of its own type.
@@ -170,6 +173,118 @@ TEST_F(Instances, TheEndOfAProgramDestroysEveryLiveInstanceNewestFirst) {
   EXPECT_EQ(LiveHandleCount(), 0U);
   EXPECT_TRUE(Faults().empty());
 }
+
+TEST_F(Instances, AnInstanceMadeWhileTheProgramEndsIsStillTheNewest) {
+  RegisterClass(baseRecord);
+  const ClassRef base = FindInstanceClass("BaseZRK");
+  for (int i = 0; i < 3; ++i) NewInstance(base);   // #1 to #3
+  void *string = NewString("s", encoding::kUTF8);  // #4, no instance
+  ASSERT_TRUE(DestroyNewestLiveInstance());
+  NewInstance(base);  // #5, after the end began
+  ReleaseHandle(string);
+  DestroyLiveInstances();
+  std::vector<unsigned> order;
+  for (const DestroyedInstance &d : Destructions()) order.push_back(d.handleId);
+  EXPECT_EQ(order, (std::vector<unsigned>{3, 5, 2, 1}));
+  EXPECT_FALSE(DestroyNewestLiveInstance());
+  EXPECT_EQ(DestructionsSince(2).size(), 2U);
+  EXPECT_EQ(DestructionsSince(2).front().handleId, 2U);
+  EXPECT_TRUE(DestructionsSince(4).empty());
+  EXPECT_TRUE(HandlesBalanced());
+}
+
+// Super-classes that lead back to a class: the record that would close
+// the cycle is received but refused, with one fault naming the cycle, and
+// every class the host took makes, tests and destroys instances without
+// looping.
+struct CycleCase {
+  const char *title;
+  std::vector<std::pair<const char *, const char *>> classes;  // name, super, in order
+  std::vector<std::string> faults;
+  std::vector<std::string> taken;  // the classes that make instances
+};
+
+class SuperClassCycles : public Instances, public testing::WithParamInterface<CycleCase> {};
+
+void CountingConstructor(void * /*instance*/) { Seen().push_back("constructor"); }
+void CountingDestructor(void * /*instance*/) { Seen().push_back("destructor"); }
+
+TEST_P(SuperClassCycles, AreRefusedAndNothingLoops) {
+  const CycleCase &c = GetParam();
+  std::vector<ClassRecord> records(c.classes.size());
+  for (std::size_t i = 0; i < c.classes.size(); ++i) {
+    Fill(records[i], c.classes[i].first, c.classes[i].second, 8, CountingConstructor,
+         CountingDestructor);
+    RegisterClass(records[i]);
+  }
+  RunPluginMain(nullptr);
+  EXPECT_EQ(Faults(), c.faults);
+  EXPECT_EQ(Registrations().size(), c.classes.size()) << "every record is received";
+  std::vector<std::string> received;
+  const ReceivedMembers members = ReadReceivedMembers(Registrations());
+  for (const ReceivedClass &r : members.classes) {
+    if (!IsRefusedClassRecord(r.record)) {
+      received.push_back(r.name);
+      continue;
+    }
+    const Creation made = CreateInstance(r, nullptr, {});
+    EXPECT_EQ(made.instance, nullptr);
+    EXPECT_EQ(made.error,
+              "the host refused the class " + r.name + ": its super-classes form a cycle");
+  }
+  EXPECT_EQ(received, c.taken);
+
+  const auto isa =
+      reinterpret_cast<unsigned char (*)(void *, void *)>(HostResolver()("RuntimeObjectIsa"));
+  const auto classRef =
+      reinterpret_cast<void *(*)(const char *)>(HostResolver()("pluginObjectType"));
+  for (const std::string &name : received) {
+    Seen().clear();
+    const ClassRef type = FindInstanceClass(name);
+    ASSERT_TRUE(IsReceivedClass(type)) << name;
+    const std::size_t depth = LineageOf(type).size();
+    EXPECT_LE(depth, c.classes.size() + 1) << name;
+    void *instance = NewInstance(type);
+    EXPECT_EQ(isa(instance, classRef(name.c_str())), 1) << name;
+    EXPECT_EQ(isa(instance, classRef("RuntimeException")), 0) << name;
+    UnlockObject(instance, "REALUnlockObject");
+    // Each received class of the lineage once; a refused one is a host class.
+    const auto ran =
+        static_cast<std::size_t>(std::count(Seen().begin(), Seen().end(), "constructor"));
+    EXPECT_EQ(ran,
+              static_cast<std::size_t>(std::count(Seen().begin(), Seen().end(), "destructor")));
+    EXPECT_LE(ran, depth) << name;
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Lineages, SuperClassCycles, testing::Values(
+    CycleCase{"two",
+              {{"CycleAZRK", "CycleBZRK"}, {"CycleBZRK", "CycleAZRK"}, {"HeirZRK", "cycleazrk"}},
+              {"PluginRegisterClass of CycleBZRK refused: its super-classes form a cycle, "
+               "CycleBZRK Inherits CycleAZRK Inherits CycleBZRK"},
+              {"CycleAZRK", "HeirZRK"}},
+    CycleCase{"itself",
+              {{"SelfZRK", "selfZRK"}},
+              {"PluginRegisterClass of SelfZRK refused: its super-classes form a cycle, "
+               "SelfZRK Inherits selfZRK"},
+              {}},
+    CycleCase{"three",
+              {{"AZRK", "BZRK"}, {"BZRK", "CZRK"}, {"CZRK", "AZRK"}, {"DZRK", "CZRK"}},
+              {"PluginRegisterClass of CZRK refused: its super-classes form a cycle, "
+               "CZRK Inherits AZRK Inherits BZRK Inherits CZRK"},
+              {"AZRK", "BZRK", "DZRK"}},
+    // A name used again finds the first class of that name: no cycle.
+    CycleCase{"repeated name",
+              {{"XZRK", nullptr}, {"XZRK", "YZRK"}, {"YZRK", "XZRK"}},
+              {},
+              {"XZRK", "XZRK", "YZRK"}}),
+    [](const testing::TestParamInfo<CycleCase> &info) {
+      std::string name = info.param.title;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
+// clang-format on
 
 // The stored properties below live in BaseZRK's 20 bytes.
 struct StoredCase {

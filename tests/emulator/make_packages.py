@@ -1,6 +1,6 @@
 """Makes the package fixtures of the plugin-host tests in OUT:
 
-  make_packages.py OUT PART LIBRARY CRASHING_LIBRARY
+  make_packages.py OUT PART LIBRARY CRASHING_LIBRARY HOSTILE_LIBRARY
 
 zip.xojo_plugin         LIBRARY in PART, a second part, a help page
 folder.xojo_plugin/     the same as a folder
@@ -11,13 +11,24 @@ corrupt.xojo_plugin     a ZIP whose library's bytes fail their check
 escape_N.xojo_plugin    a good part, and an entry whose name leaves the
                         folder: ../x, /x, C:/x, a\\..\\x, SdkStyle/../../x
 crash.xojo_plugin       CRASHING_LIBRARY in PART
+hostile.xojo_plugin     HOSTILE_LIBRARY in PART
+control.xojo_plugin     LIBRARY in PART, and a part and a library whose
+                        names hold control characters
+big.xojo_plugin         a library in PART of 257 MB of zeros (1 MB packed),
+                        past the longest plugin-host writes out
+text.xojo_plugin        a text file as the library in PART
+
+and two files that are no libraries for the loader, given as LIBRARY:
+
+cut.so                  LIBRARY's first 4096 bytes
+fifo.so                 a FIFO (where the system has them)
 """
 import os
 import shutil
 import sys
 import zipfile
 
-out, part, library, crashing = sys.argv[1:5]
+out, part, library, crashing, hostile = sys.argv[1:6]
 name = "SdkStyle"
 
 
@@ -87,3 +98,27 @@ for number, leaving_name in enumerate(leaving, 1):
 
 write_zip(os.path.join(out, "crash.xojo_plugin"),
           [(entry(part, os.path.basename(crashing)), read(crashing))])
+write_zip(os.path.join(out, "hostile.xojo_plugin"),
+          [(entry(part, os.path.basename(hostile)), read(hostile))])
+
+write_zip(os.path.join(out, "control.xojo_plugin"),
+          good[:1] + [(entry("Mac\narm64", "lib\x1b[2JSdkStyle.dylib"), b"not for this platform")])
+
+with open(os.path.join(out, "cut.so"), "wb") as f:
+    f.write(read(library)[:4096])
+fifo = os.path.join(out, "fifo.so")
+if hasattr(os, "mkfifo") and not os.path.exists(fifo):
+    os.mkfifo(fifo)
+
+big = os.path.join(out, "big.xojo_plugin")
+with zipfile.ZipFile(big, "w", zipfile.ZIP_DEFLATED, compresslevel=1) as archive:
+    info = zipfile.ZipInfo(entry(part, "big" + os.path.splitext(lib_name)[1]),
+                           date_time=(1980, 1, 1, 0, 0, 0))
+    info.compress_type = zipfile.ZIP_DEFLATED
+    with archive.open(info, "w", force_zip64=True) as f:
+        megabyte = bytes(1 << 20)
+        for _ in range(257):
+            f.write(megabyte)
+
+write_zip(os.path.join(out, "text.xojo_plugin"),
+          [(entry(part, "text" + os.path.splitext(lib_name)[1]), b"this is text, not a library\n")])

@@ -14,8 +14,10 @@ set(ZRK_PACKAGES ${CMAKE_CURRENT_BINARY_DIR}/packages)
 add_custom_command(OUTPUT ${ZRK_PACKAGES}/made
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/make_packages.py ${ZRK_PACKAGES}
     ${ZRK_OWN_PART} $<TARGET_FILE:emu_writes_channel> $<TARGET_FILE:emu_crashes_at_startup>
+    $<TARGET_FILE:emu_hostile>
   COMMAND ${CMAKE_COMMAND} -E touch ${ZRK_PACKAGES}/made
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/make_packages.py emu_writes_channel emu_crashes_at_startup
+    emu_hostile
   COMMENT "Making the package fixtures"
   VERBATIM)
 add_custom_target(emu_package_fixtures ALL DEPENDS ${ZRK_PACKAGES}/made)
@@ -68,7 +70,27 @@ else()
       "the entry \"[^\"]+\" would leave the package\n$")
   endforeach()
   zrk_package_test(crash        3  ${p}/crash.xojo_plugin     ""              "^plugin-host: start-up: SIGSEGV")
+  # A library is judged before it is written out: by its stated size
+  # against the longest plugin-host takes, and by its headers.
+  zrk_package_test(too_long     1  ${p}/big.xojo_plugin       ""              "the entry \"SdkStyle/Build Resources/${ZRK_OWN_PART}/big.so\" is 269484032 bytes, more than the 268435456 plugin-host takes\n$")
+  zrk_package_test(text_library 1  ${p}/text.xojo_plugin      ""              "cannot load SdkStyle/Build Resources/${ZRK_OWN_PART}/text.so: invalid ELF header\n$")
+  # Control characters in a part's or a library's name show as \xNN: the
+  # summary and each error stay one line.
+  zrk_package_test(control_names 0 ${p}/control.xojo_plugin   ""              "^package LIBRARY \\(ZIP\\): parts ${ZRK_OWN_PART}, Mac\\\\x0Aarm64; loading ")
+  zrk_package_test(control_part 1  ${p}/control.xojo_plugin   "--part;Mac
+arm64" "cannot load SdkStyle/Build Resources/Mac\\\\x0Aarm64/lib\\\\x1B\\[2JSdkStyle.dylib: ")
+  zrk_package_test(control_list 1  ${p}/control.xojo_plugin   "--part;Linux sparc" "its parts: ${ZRK_OWN_PART}, Mac\\\\x0Aarm64\n$")
 endif()
+# A file is checked before the loader sees it: a FIFO is no file (and
+# does not block), a library cut short is refused with one line rather
+# than met as a bus error.
+#            name             library        arguments           error text
+zrk_cli_test(cut_library      1 ${p}/cut.so  "inspect;@LIBRARY@" "cannot load [^\n]*cut.so: cut short: a (segment|section) ends at byte [0-9]+ of 4096\n$")
+if(NOT WIN32)
+  zrk_cli_test(fifo_library   1 ${p}/fifo.so "inspect;@LIBRARY@" "cannot load [^\n]*fifo.so: not a file\n$")
+  set_tests_properties(plugin_host_fifo_library PROPERTIES TIMEOUT 10)
+endif()
+
 zrk_package_test(part_of_no_package 1 $<TARGET_FILE:emu_writes_channel> "--part;Linux x86-64"
   "--part chooses a part of a package")
 

@@ -7,17 +7,29 @@
 #   regular expression the one error line must match, optional),
 #   OUTPUT_TEXT (a regular expression stdout must match, in place of
 #   EXPECTED or, for a failure, of its being empty), TEMP (a folder made
-#   empty and passed as TMPDIR, which must be empty again afterwards)
+#   empty and passed as TMPDIR, which must be empty again afterwards),
+#   READER (a ;-list: a command that reads the program's stdout through a
+#   pipe, in place of OUTPUT_TEXT and EXPECTED).  EXPECT may also be
+#   "signal:REGEX": the program is ended by a signal CMake names so (or a
+#   shell's 128 + n), writing nothing on stderr.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "@LIBRARY@" "${LIBRARY}" args "${ARGS}")
+# Set here rather than through `cmake -E env`, which would report a
+# signal's end as its own exit 1.
 set(environment "")
 if(TEMP)
   file(REMOVE_RECURSE "${TEMP}")
   file(MAKE_DIRECTORY "${TEMP}")
-  set(environment ${CMAKE_COMMAND} -E env "TMPDIR=${TEMP}")
+  set(ENV{TMPDIR} "${TEMP}")
 endif()
-execute_process(COMMAND ${environment} ${RUNNER} ${PROGRAM} ${args}
-  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(READER)
+  execute_process(COMMAND ${environment} ${RUNNER} ${PROGRAM} ${args} COMMAND ${READER}
+    RESULTS_VARIABLE statuses OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  list(GET statuses 0 status)
+else()
+  execute_process(COMMAND ${environment} ${RUNNER} ${PROGRAM} ${args}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+endif()
 if(TEMP)
   file(GLOB left "${TEMP}/*")
   if(left)
@@ -26,6 +38,17 @@ if(TEMP)
 endif()
 string(REPLACE "\r" "" out "${out}")
 string(REPLACE "\r" "" err "${err}")
+
+if(EXPECT MATCHES "^signal:(.*)$")
+  set(signal "${CMAKE_MATCH_1}")
+  if(NOT status MATCHES "${signal}")
+    message(FATAL_ERROR "expected the end by a signal (${signal}), got ${status}\n${err}")
+  endif()
+  if(NOT err STREQUAL "")
+    message(FATAL_ERROR "unexpected stderr:\n${err}")
+  endif()
+  return()
+endif()
 
 if(EXPECT STREQUAL "error" OR EXPECT MATCHES "^[1-9][0-9]*$")
   if(status EQUAL 0)

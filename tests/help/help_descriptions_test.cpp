@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/lib/help/help_model.h"
+#include "host/lib/help/help_pages.h"
 
 namespace zrk::host {
 namespace {
@@ -177,9 +178,20 @@ TEST_F(DescriptionsTest, MisshapenFilesAreRefusedAtTheirPlace) {
   const Case cases[] = {
       {"", "not JSON", "not valid JSON"},
       {"", "[]", "the file: expected an object"},
-      {"/notes", "null", "notes: expected an object"},
-      {"/notes/targets", "[]", "notes.targets: expected a list of paragraphs"},
-      {"/notes/index", "[\"x\"]", "notes.index: not overview, targets or tracing"},
+      {"/title", "7", "title: expected a text"},
+      {"/overview", "[]", "overview: expected a list of paragraphs"},
+      {"/notes", "{}", "notes: expected a list of notes"},
+      {"/notes/0/paragraphs", "[]", "notes[0].paragraphs: expected a list of paragraphs"},
+      {"/notes/1/paragraphs/1", "\"\"", "notes[1].paragraphs[1]: empty text"},
+      {"/notes/1/level", "2", "notes[1].level: not id, heading or paragraphs"},
+      {"/notes/2", R"({"id": "x", "paragraphs": ["x"]})", "notes[2].heading: missing"},
+      {"/notes/1/id", "\"targets\"", "notes[1].id: \"targets\" given twice"},
+      {"/notes/1/id", "\"two words\"",
+       "notes[1].id: an id is a letter, then letters, digits, - and _"},
+      {"/notes/1/id", "\"1st\"", "notes[1].id: an id is a letter, then letters, digits, - and _"},
+      // The index links to its own sections by these ids.
+      {"/notes/1/id", "\"classes\"",
+       "notes[1].id: \"classes\" is the id of a section of the pages"},
       {"/classes/NSControlZRK/properties/tag", "7",
        "classes.NSControlZRK.properties.tag: expected a text"},
       {"/classes/NSControlZRK/properties/tag", "\"\"",
@@ -189,7 +201,7 @@ TEST_F(DescriptionsTest, MisshapenFilesAreRefusedAtTheirPlace) {
       {"/extensions/Control/events", "{}",
        "extensions.Control.events: not a summary or a member group"},
       {"/classes/NSViewZRK", "{}", "classes.NSViewZRK.summary: missing"},
-      {"/modules", "{}", "modules: not notes, classes or extensions"},
+      {"/modules", "{}", "modules: not title, overview, notes, classes or extensions"},
   };
   for (const Case &c : cases) {
     std::string text = c.value;
@@ -201,6 +213,30 @@ TEST_F(DescriptionsTest, MisshapenFilesAreRefusedAtTheirPlace) {
     const DescriptionsParse parsed = ParseDescriptions(text);
     EXPECT_FALSE(parsed.descriptions.has_value()) << c.pointer;
     EXPECT_EQ(parsed.error, c.error) << c.pointer;
+  }
+}
+
+// A plug-in's file may give only its descriptions: the pages take the
+// library's name for a title and carry no notes.
+TEST_F(DescriptionsTest, WithoutTitleOverviewAndNotesThePagesStillComeOut) {
+  Json bare = *descriptions_;
+  for (const char *key : {"title", "overview", "notes"}) bare.erase(key);
+  const DescriptionsParse parsed = ParseDescriptions(bare.dump());
+  ASSERT_TRUE(parsed.descriptions.has_value()) << parsed.error;
+  EXPECT_EQ(CheckDescriptions(*model_, *parsed.descriptions), std::vector<std::string>{});
+  const std::vector<HelpPage> pages = RenderHelpPages(*model_, *parsed.descriptions);
+  ASSERT_EQ(pages.size(), 1 + model_->classes.size() + model_->extensions.size());
+  const std::string &index = pages.front().html;
+  EXPECT_NE(index.find("<title>ZRKNSControl help</title>"), std::string::npos) << index;
+  EXPECT_NE(index.find("<p>On this page: <a href=\"#classes\">Classes</a>, <a "
+                       "href=\"#extensions\">Extensions of the host's controls</a>.</p>"),
+            std::string::npos)
+      << index;
+  for (const HelpPage &page : pages) {
+    EXPECT_EQ(page.html.find("<aside"), std::string::npos) << page.fileName;
+    const std::string end = "</main>\n</body>\n</html>\n";
+    EXPECT_EQ(page.html.compare(page.html.size() - end.size(), end.size(), end), 0)
+        << page.fileName;
   }
 }
 

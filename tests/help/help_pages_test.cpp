@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,9 +83,10 @@ HelpModel SmallModel() {
 
 HelpDescriptions SmallDescriptions() {
   HelpDescriptions d;
+  d.title = "Small <kit>";
   d.overview = {"Overview text."};
-  d.targets = {"Targets note."};
-  d.tracing = {"Tracing note."};
+  d.notes = {{.id = "targets", .heading = "On these targets", .paragraphs = {"Targets note."}},
+             {.id = "tracing", .heading = "Tracing", .paragraphs = {"Tracing note."}}};
   d.classes["Alpha"].summary = "Alpha <b> & `Beta` but not `Gamma`.";
   d.classes["Alpha"].groups["properties"]["name"] = "The name.";
   d.classes["Beta"].summary = "Beta.";
@@ -162,6 +165,139 @@ TEST_F(PagesTest, AnExtensionShowsItsConversionOnceAndBothForms) {
   EXPECT_HAS(page, "As the module <code>ControlExt</code>");
   EXPECT_HAS(page, "<code>Beta(extends ref As Control) As <a href=\"Beta.html\">Beta</a></code>");
   EXPECT_HAS(Page("index.html"), "<a href=\"Control-extension.html\"><code>Control</code></a>");
+}
+
+TEST_F(PagesTest, TheTitleAndNotesComeFromTheDescriptions) {
+  const std::string &index = Page("index.html");
+  EXPECT_HAS(index, "<title>Small &lt;kit&gt; help</title>");
+  EXPECT_HAS(index, "<h1>Small &lt;kit&gt;</h1>\n<p>Overview text.</p>\n");
+  EXPECT_HAS(
+      index,
+      "<p>On this page: <a href=\"#classes\">Classes</a>, <a href=\"#extensions\">Extensions "
+      "of the host's controls</a>, <a href=\"#targets\">On these targets</a>, <a "
+      "href=\"#tracing\">Tracing</a>.</p>");
+  EXPECT_HAS(Page("Beta.html"), "<title>Beta class - Small &lt;kit&gt;</title>");
+  EXPECT_HAS(Page("Beta.html"), "<nav><a href=\"index.html\">Small &lt;kit&gt; help</a>");
+  EXPECT_HAS(Page("Control-extension.html"),
+             "<title>Control extension - Small &lt;kit&gt;</title>");
+  // The first note heads the aside, the rest sit under it.
+  for (const HelpPage &p : pages_) {
+    EXPECT_HAS(
+        p.html,
+        "</main>\n<aside id=\"targets\">\n<h2>On these targets</h2>\n<p>Targets note.</p>\n"
+        "<h3 id=\"tracing\">Tracing</h3>\n<p>Tracing note.</p>\n</aside>\n</body>\n</html>\n");
+  }
+}
+
+// Every id on a page is one of the pages' own sections or a note's, so
+// that no note can take a section's id (the descriptions refuse those).
+TEST_F(PagesTest, EachIdIsASectionsOrANotes) {
+  std::vector<std::string> known = PageSectionIds();
+  for (const HelpNote &n : SmallDescriptions().notes) known.push_back(n.id);
+  for (const HelpPage &p : pages_) {
+    for (std::size_t at = p.html.find(" id=\""); at != std::string::npos;
+         at = p.html.find(" id=\"", at + 1)) {
+      const std::size_t start = at + 5;
+      const std::string id = p.html.substr(start, p.html.find('"', start) - start);
+      EXPECT_NE(std::find(known.begin(), known.end(), id), known.end()) << p.fileName << ": " << id;
+    }
+  }
+}
+
+// Without a title the pages take the library's name.
+TEST(HelpTitleTest, TheDescriptionsTitleOrTheLibrarysName) {
+  struct Case {
+    std::optional<std::string> title;
+    const char *library;
+    const char *expected;
+  };
+  const Case cases[] = {
+      {"Given", "build/linux/libZRKNSControl.so", "Given"},
+      {std::nullopt, "build/linux/libZRKNSControl.so", "ZRKNSControl"},
+      {std::nullopt, "libZRKNSControl.Linux64.so", "ZRKNSControl"},
+      {std::nullopt, "C:\\plugins\\ZRKNSControl.Win64-arm.dll", "ZRKNSControl"},
+      {std::nullopt, "libTools.dll", "libTools"},  // "lib" is part of a DLL's name
+      {std::nullopt, "/opt/lib.so", "lib"},        // nothing would be left
+      {std::nullopt, "Widgets", "Widgets"},
+      {std::nullopt, "", "Plug-in"},
+      {std::nullopt, "dir/.so", "Plug-in"},
+  };
+  for (const Case &c : cases) {
+    HelpModel model;
+    model.library = c.library;
+    HelpDescriptions descriptions;
+    descriptions.title = c.title;
+    EXPECT_EQ(HelpTitle(model, descriptions), c.expected) << c.library;
+  }
+}
+
+TEST(HelpPagesTest, APlugInWithOnlyOneClassHasNoEmptySections) {
+  Registration only;
+  only.kind = RecordKind::Class;
+  only.decodedClass.name = "Solo";
+  Inspection inspection;
+  inspection.library = "libSolo.so";
+  inspection.registrations = {only};
+  HelpDescriptions descriptions;
+  descriptions.classes["Solo"].summary = "Alone.";
+  const std::vector<HelpPage> pages = RenderHelpPages(BuildHelpModel({inspection}), descriptions);
+  ASSERT_EQ(pages.size(), 2U);
+  const std::string &index = pages[0].html;
+  EXPECT_HAS(index, "<title>Solo help</title>");
+  EXPECT_HAS(index, "<h1>Solo</h1>\n<p>On this page: <a href=\"#classes\">Classes</a>.</p>\n");
+  EXPECT_LACKS(index, "id=\"extensions\"");
+  EXPECT_LACKS(pages[1].html, "<aside");
+}
+
+// A class's page is named after it in a form every file system takes and
+// that stays in the pages' folder; ordinary names keep their pages.
+TEST(PageNames, ANameBecomesAFileNameInsideTheFolder) {
+  struct Case {
+    const char *className;
+    const char *page;
+  };
+  const Case cases[] = {
+      {.className = "NSControlZRK", .page = "NSControlZRK.html"},
+      {.className = "My_Class-2", .page = "My_Class-2.html"},
+      {.className = "../../x", .page = "~2E.~2F..~2Fx.html"},
+      {.className = "/x", .page = "~2Fx.html"},
+      {.className = "C:\\x", .page = "C~3A~5Cx.html"},
+      {.className = ".hidden", .page = "~2Ehidden.html"},
+      {.className = "a b?*<>|\"", .page = "a~20b~3F~2A~3C~3E~7C~22.html"},
+      {.className = "line\nbreak", .page = "line~0Abreak.html"},
+      {.className = "Caf\xC3\xA9", .page = "Caf~C3~A9.html"},
+      {.className = "~7E", .page = "~7E7E.html"},
+      {.className = "", .page = "~.html"},
+      {.className = "CON", .page = "~43ON.html"},
+      {.className = "nul.txt", .page = "~6Eul.txt.html"},
+      {.className = "Console", .page = "Console.html"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(ClassPageName(c.className), c.page) << c.className;
+  EXPECT_EQ(ExtensionPageName("CON"), "CON-extension.html");
+  EXPECT_EQ(ExtensionPageName("a/b"), "a~2Fb-extension.html");
+  EXPECT_LE(ClassPageName(std::string(1000, 'n')).size(), 255U);
+}
+
+// Pages whose names would meet, in any letter case, each get their own.
+TEST(PageNames, NamesThatMeetAreToldApartInTheModelsOrder) {
+  // Long names are cut to the same stem.
+  const std::string longA = std::string(300, 'n') + "A";
+  const std::string longB = std::string(300, 'n') + "B";
+  Inspection inspection;
+  for (const char *name : {"Index", longA.c_str(), "Control-extension", longB.c_str()}) {
+    inspection.registrations.push_back(Class(RecordKind::Class, name, std::nullopt));
+  }
+  inspection.registrations.push_back(Class(RecordKind::ClassExtension, "Control", std::nullopt));
+  inspection.registrations.back().decodedClass.methods = List({Method("Dup as Dup")});
+  const HelpModel model = BuildHelpModel({inspection});
+  ASSERT_TRUE(model.problems.empty()) << model.problems.front();
+  HelpDescriptions descriptions;
+  std::vector<std::string> names;
+  for (const HelpPage &p : RenderHelpPages(model, descriptions)) names.push_back(p.fileName);
+  const std::string cut(200, 'n');
+  EXPECT_EQ(names, (std::vector<std::string>{"index.html", "Index-2.html", cut + ".html",
+                                             "Control-extension.html", cut + "-2.html",
+                                             "Control-2-extension.html"}));
 }
 
 }  // namespace

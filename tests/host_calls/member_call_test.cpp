@@ -228,6 +228,7 @@ TEST(ReceivedMembersLineage, StopsAtAForeignSuperClassAndNeverLoops) {
   members.classes.push_back({.name = "A", .superName = "B"});
   members.classes.push_back({.name = "B", .superName = "A"});
   members.classes.push_back({.name = "C", .superName = "ForeignViewZRK"});
+  members.IndexNames();
   EXPECT_EQ(members.Lineage(members.classes[0]).size(), 2U);
   EXPECT_EQ(members.Lineage(members.classes[2]).size(), 1U);
 }

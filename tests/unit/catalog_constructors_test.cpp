@@ -11,8 +11,8 @@
 
 #include "catalog/catalog.h"
 #include "catalog_member_calls.h"
-#include "core/host_entries.h"
 #include "core/plugin_state.h"
+#include "entries/host_entries.h"
 #include "host/lib/emulator.h"
 #include "host/lib/platform/debug_channel.h"
 #include "runtime/trace.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/records.h"
+#include "entries/host_types.h"
 #include "host/lib/declarations/declaration.h"
 
 namespace zrk::test {

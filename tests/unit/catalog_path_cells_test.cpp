@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "catalog/catalog.h"
-#include "core/host_entries.h"
 #include "core/plugin_state.h"
+#include "entries/host_entries.h"
 #include "host/lib/emulator.h"
 #include "host/lib/platform/debug_channel.h"
 #include "runtime/trace.h"

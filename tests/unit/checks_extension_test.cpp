@@ -92,6 +92,14 @@ TEST_F(ExtensionChecks, EachStepWritesItsLineAndTheRecordGoesOn) {
        [](ClassDefinition &e) { e.sharedPropertyCount = 2; },
        {"Error: The class extension Control has shared Properties: 2",
         "Warning: The class extension Control has the sharedProperties value: 2"}},
+      // A well-formed list of one is still one too many.
+      {"one shared property with its array",
+       [](ClassDefinition &e) {
+         e.sharedProperties = gProperties;
+         e.sharedPropertyCount = 1;
+       },
+       {"Error: The class extension Control has shared Properties: 1",
+        "Warning: The class extension Control has the sharedProperties value: 1"}},
       {"shared methods",
        [](ClassDefinition &e) {
          e.sharedMethods = gMethods;

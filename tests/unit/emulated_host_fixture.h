@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/host_entries.h"
 #include "core/plugin_state.h"
+#include "entries/host_entries.h"
 #include "host/lib/emulator.h"
 #include "host/lib/platform/debug_channel.h"
 #include "platform/alloc_faults.h"

@@ -10,11 +10,12 @@
 #include "catalog/catalog.h"
 #include "catalog/debugging_property.h"
 #include "core/checks.h"
-#include "core/host_entries.h"
 #include "core/plugin_state.h"
+#include "entries/host_entries.h"
 #include "host/lib/emulator.h"
 #include "host/lib/platform/debug_channel.h"
 #include "platform/alloc_faults.h"
+#include "runtime/trace.h"
 #include "runtime/zeroed_blocks.h"
 
 namespace zrk {
@@ -163,6 +164,25 @@ TEST_F(ExtensionModuleTest, DeclarationsAreRewrittenIntoExtendsAndSetterForms) {
     const OwnedText setter{MakeSetterDeclaration(extends.text)};
     EXPECT_EQ(setter.str(), c.setter) << c.source;
   }
+  EXPECT_EQ(host::DebugMessages(), Lines{});
+}
+
+TEST_F(ExtensionModuleTest, ExtendsFormOfAnAbsentDeclarationOrClassIsNone) {
+  struct Case {
+    const char *declaration;
+    const char *className;
+  };
+  const Case cases[] = {
+      {nullptr, "Control"},
+      {"NSControlZRK as NSControlZRK", nullptr},
+      {nullptr, nullptr},
+  };
+  const std::uint64_t before = platform::BlocksOutstanding();
+  for (const Case &c : cases) {
+    EXPECT_EQ(MakeExtendsDeclaration(c.declaration, c.className), nullptr)
+        << Shown(c.declaration) << ", " << Shown(c.className);
+  }
+  EXPECT_EQ(platform::BlocksOutstanding(), before);
   EXPECT_EQ(host::DebugMessages(), Lines{});
 }
 

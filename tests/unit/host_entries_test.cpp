@@ -1,5 +1,5 @@
 // Host entries: resolved by name on first use, neutral when missing.
-#include "core/host_entries.h"
+#include "entries/host_entries.h"
 
 #include <gtest/gtest.h>
 

@@ -195,6 +195,31 @@ TEST_F(HostStringsTest, BuildersRefuseWhatTheHostCannotTake) {
   EXPECT_TRUE(host::CallLog().empty()) << Lines(host::CallLog());
 }
 
+TEST_F(HostStringsTest, UTF16AtTheLongestLengthReachesTheHostAndOneByteMoreIsRefused) {
+  // The emulated host refuses a build this long without reading a byte,
+  // so one real unit stands for the whole text.
+  const std::uint16_t unit = 0x41;
+  struct Case {
+    double version;
+    std::uint32_t length;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {kCurrentHost,
+       2147483647U,
+       {"REALBuildStringWithEncoding(2147483647 bytes, 0x00000100) -> nil",
+        "REALConvertString(nil, 0x08000100) -> nil"}},
+      {kCurrentHost, 2147483648U, {}},
+      {kHostWithoutEncodedBuild, 2147483647U, {"REALBuildString(2147483647 bytes) -> nil"}},
+      {kHostWithoutEncodedBuild, 2147483648U, {}},
+  };
+  for (const Case &c : cases) {
+    UseHost(host::Scenario{}, c.version);
+    EXPECT_EQ(REALBuildUnicodeStringUTF16(&unit, c.length), nullptr) << c.length;
+    EXPECT_EQ(host::CallLog(), c.calls) << c.version << " " << c.length;
+  }
+}
+
 TEST_F(HostStringsTest, HostVersionChoosesTheEntries) {
   struct Case {
     double version;

@@ -96,7 +96,10 @@ TEST_F(StartupTest, DebugSwitchFollowsTheWholeValueInAnyCase) {
       scenario.environment = {{.name = "ZRKDEBUG", .value = std::nullopt}};
     }
     RunStartup(scenario);
-    EXPECT_EQ(DebugOn(), c.on) << (c.value != nullptr ? c.value : "(unset)");
+    const char *const shown = c.value != nullptr ? c.value : "(unset)";
+    // Exactly 1 when on: the Debugging getter answers the switch's byte.
+    EXPECT_EQ(DebugSwitch.load(), c.on ? 1 : 0) << shown;
+    EXPECT_EQ(GetDebugging(), c.on ? 1 : 0) << shown;
   }
 }
 

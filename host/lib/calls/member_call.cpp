@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "host/lib/platform/fault_report.h"
+
 namespace zrk::host {
 
 namespace {
@@ -223,7 +225,12 @@ CallResult CallMember(MemberFunction function, const CallShape &shape,
   std::optional<RegisterClass> resultClass;
   if (shape.result) resultClass = InfoOf(*shape.result).passedIn;
   RegisterWord result;
-  CallThroughRegisters(function, classes, words, resultClass, result);
+  try {
+    CallThroughRegisters(function, classes, words, resultClass, result);
+  } catch (...) {
+    NoteEscapedException();  // in plugin-host, the end of the run
+    throw;
+  }
   out.called = true;
   if (shape.result) out.value = ValueOfWord(result, *shape.result);
   out.byRef.resize(arguments.size());

@@ -1,8 +1,8 @@
 #include "host/lib/entries/entry_support.h"
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
+
+#include "host/lib/text/number_format.h"
 
 namespace zrk::host::internal {
 
@@ -10,17 +10,7 @@ std::string Quoted(const char *text) {
   return text != nullptr ? "\"" + std::string(text) + "\"" : "null";
 }
 
-std::string Hex(std::uint32_t value) {
-  char text[16];
-  (void)std::snprintf(text, sizeof text, "0x%08" PRIX32, value);
-  return text;
-}
-
-std::string Number(double value) {
-  char text[32];
-  (void)std::snprintf(text, sizeof text, "%.10g", value);
-  return text;
-}
+std::string Number(double value) { return FormatSignificant(value, 10); }
 
 bool Contains(const std::vector<std::string> &names, const std::string &name) {
   return std::find(names.begin(), names.end(), name) != names.end();

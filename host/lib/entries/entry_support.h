@@ -12,9 +12,7 @@ namespace zrk::host::internal {
 
 // "\"text\"", or "null".
 std::string Quoted(const char *text);
-// "0x0000ABCD".
-std::string Hex(std::uint32_t value);
-// The shortest form that gives the value back ("%.10g").
+// A double in the call log ("%.10g").
 std::string Number(double value);
 bool Contains(const std::vector<std::string> &names, const std::string &name);
 

@@ -5,8 +5,8 @@
 #include <span>
 
 #include "host/lib/emulator_state.h"
+#include "host/lib/entries/value_descriptions.h"
 #include "host/lib/records/record_layout.h"
-#include "host/lib/scripts/scenario_script_format.h"
 
 namespace zrk::host {
 

@@ -3,34 +3,19 @@
 // types and result type, in any letter case and with any blanks; the
 // parameters' names do not count.
 #include <chrono>
-#include <cstdio>
 #include <iterator>
 
+#include "host/lib/calls/member_lookup.h"
 #include "host/lib/declarations/declaration.h"
+#include "host/lib/emulator_state.h"
 #include "host/lib/entries/entry_functions.h"
 #include "host/lib/entries/entry_support.h"
 #include "host/lib/records/received_members.h"
+#include "host/lib/text/quoted_text.h"
 
 namespace zrk::host::internal {
 
 namespace {
-
-// The text of a string as a person reads it: quoted, with bytes outside
-// printable ASCII as \xNN.
-std::string Shown(const std::string &bytes) {
-  std::string out = "\"";
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\') {
-      char escaped[8];
-      (void)std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(byte));
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
 
 // ---- the framework functions ----
 
@@ -55,7 +40,7 @@ void MsgBox(Handle string) {
     if (const HandleInfo *info = LiveString(state, string, "MsgBox")) text = info->string.bytes;
   }
   state.calls.push_back("MsgBox(" + Describe(state, string) + ")");
-  state.notes.push_back({.mark = '>', .text = "MsgBox " + Shown(text)});
+  state.notes.push_back({.mark = '>', .text = "MsgBox " + QuotedText(text)});
 }
 
 // The framework's clock runs from the host's start (Reset).
@@ -118,13 +103,11 @@ void *FindFrameworkFunction(const Declaration &wanted) {
 // The instance method of the object's class (or of a super-class the
 // host received) that the prototype names.
 void *FindObjectMethod(State &state, const std::string &className, const Declaration &wanted) {
-  const ReceivedMembers members = ReadReceivedMembers(state.registrations);
+  const ReceivedMembers &members = *Members(state);
   const ReceivedClass *type = members.FindClass(className);
   if (type == nullptr) return nullptr;
-  for (const ReceivedClass *c : members.Lineage(*type)) {
-    for (const ReceivedMethod &m : c->methods) {
-      if (SamePrototype(m.declaration, wanted)) return reinterpret_cast<void *>(m.function);
-    }
+  for (const ReceivedMethod *m : InstanceMethodsNamed(members, *type, wanted.name)) {
+    if (SamePrototype(m->declaration, wanted)) return reinterpret_cast<void *>(m->function);
   }
   return nullptr;
 }

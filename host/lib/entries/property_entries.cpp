@@ -11,7 +11,9 @@
 #include <optional>
 
 #include "host/lib/calls/member_call.h"
+#include "host/lib/calls/member_lookup.h"
 #include "host/lib/declarations/declaration.h"
+#include "host/lib/emulator_state.h"
 #include "host/lib/entries/entry_functions.h"
 #include "host/lib/entries/entry_support.h"
 #include "host/lib/instances/instance_state.h"
@@ -61,17 +63,13 @@ Found Look(const void *object, const char *name, const char *entry, NamedPropert
     state.faults.push_back(std::string(entry) + " with a null property name");
     return Found::Nothing;
   }
-  const ReceivedMembers members = ReadReceivedMembers(state.registrations);
+  const ReceivedMembers &members = *Members(state);
   const ReceivedClass *type = members.FindClass(info->className);
   if (type == nullptr) return Found::Kept;
-  for (const ReceivedClass *c : members.Lineage(*type)) {
-    for (const ReceivedProperty &p : c->properties) {
-      if (!SameName(p.name, name)) continue;
-      out = NamedProperty{.property = p, .ownerRecord = c->record};
-      return Found::Received;
-    }
-  }
-  return Found::Nothing;
+  const std::optional<FoundProperty> found = FindInstanceProperty(members, *type, name);
+  if (!found) return Found::Nothing;
+  out = NamedProperty{.property = *found->property, .ownerRecord = found->owner->record};
+  return Found::Received;
 }
 
 void Log(const std::string &line) {

@@ -4,6 +4,7 @@
 
 #include "host/lib/entries/entry_functions.h"
 #include "host/lib/entries/entry_support.h"
+#include "host/lib/text/hex.h"
 
 namespace zrk::host::internal {
 
@@ -55,14 +56,14 @@ Handle REALBuildStringWithEncoding(const char *bytes, std::int32_t length, std::
   const std::lock_guard<std::mutex> hold(state.lock);
   void *string = BuildString(state, bytes, length, code, "REALBuildStringWithEncoding");
   state.calls.push_back("REALBuildStringWithEncoding(" + std::to_string(length) + " bytes, " +
-                        Hex(code) + ") -> " + Describe(state, string));
+                        Hex32(code) + ") -> " + Describe(state, string));
   return string;
 }
 
 void REALSetStringEncoding(Handle string, std::uint32_t code) {
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
-  state.calls.push_back("REALSetStringEncoding(" + Describe(state, string) + ", " + Hex(code) +
+  state.calls.push_back("REALSetStringEncoding(" + Describe(state, string) + ", " + Hex32(code) +
                         ")");
   if (HandleInfo *info = LiveString(state, string, "REALSetStringEncoding")) {
     info->string.encoding = code;
@@ -83,7 +84,7 @@ Handle REALConvertString(Handle string, std::uint32_t code) {
       }
     }
   }
-  state.calls.push_back("REALConvertString(" + Describe(state, string) + ", " + Hex(code) +
+  state.calls.push_back("REALConvertString(" + Describe(state, string) + ", " + Hex32(code) +
                         ") -> " + Describe(state, converted));
   return converted;
 }
@@ -114,7 +115,7 @@ std::uint32_t REALGetStringEncoding(Handle string) {
       code = info->string.encoding.value_or(encoding::kUnknown);
     }
   }
-  state.calls.push_back("REALGetStringEncoding(" + Describe(state, string) + ") -> " + Hex(code));
+  state.calls.push_back("REALGetStringEncoding(" + Describe(state, string) + ") -> " + Hex32(code));
   return code;
 }
 
@@ -154,7 +155,7 @@ Boolean PluginGetStringData(Handle string, std::uint32_t code, StringData *out) 
       converted = 1;
     }
   }
-  state.calls.push_back("PluginGetStringData(" + Describe(state, string) + ", " + Hex(code) +
+  state.calls.push_back("PluginGetStringData(" + Describe(state, string) + ", " + Hex32(code) +
                         ") -> " + std::to_string(converted) +
                         (data != nullptr ? ", data " + Describe(state, data) + " of " +
                                                std::to_string(out->length) + " bytes"

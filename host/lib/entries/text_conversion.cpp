@@ -1,17 +1,13 @@
 #include "host/lib/entries/text_conversion.h"
 
-#include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <vector>
 
-#include "host/lib/text/utf8.h"
+#include "host/lib/text/utf.h"
 
 namespace zrk::host {
 
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
 
 // Windows Latin-1 at 0x80..0x9F; the five unassigned bytes pass as the
 // control characters of the same value, as Windows itself maps them.
@@ -22,91 +18,32 @@ constexpr char32_t kWindowsLatin1High[32] = {
 };
 static_assert(std::size(kWindowsLatin1High) == 0xA0 - 0x80);
 
-bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
-
-std::vector<char32_t> DecodeUtf8(std::string_view bytes) {
-  std::vector<char32_t> out;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    std::size_t length = 0;
-    char32_t c = 0;
-    char32_t minimum = 0;
-    if (lead < 0x80) {
-      out.push_back(lead);
-      ++i;
-      continue;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-      length = 2, c = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3, c = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4, c = lead & 0x07, minimum = 0x10000;
-    } else {
-      out.push_back(kReplacement);
-      ++i;
-      continue;
-    }
-    std::size_t taken = 1;
-    while (taken < length && i + taken < bytes.size() &&
-           (static_cast<unsigned char>(bytes[i + taken]) & 0xC0) == 0x80) {
-      c = (c << 6) | (static_cast<unsigned char>(bytes[i + taken]) & 0x3F);
-      ++taken;
-    }
-    const bool whole = taken == length && c >= minimum && c <= 0x10FFFF && !IsSurrogate(c);
-    out.push_back(whole ? c : kReplacement);
-    i += taken;
-  }
-  return out;
-}
-
+// Whole units of the bytes in machine order; a partial unit at the end
+// is one U+FFFD.
 template <typename Unit>
-std::vector<Unit> Units(std::string_view bytes, bool &trailing) {
-  std::vector<Unit> units(bytes.size() / sizeof(Unit));
+std::basic_string<Unit> Units(std::string_view bytes, bool &trailing) {
+  std::basic_string<Unit> units(bytes.size() / sizeof(Unit), Unit{});
   if (!units.empty()) std::memcpy(units.data(), bytes.data(), units.size() * sizeof(Unit));
   trailing = bytes.size() % sizeof(Unit) != 0;
   return units;
 }
 
-std::vector<char32_t> DecodeUtf16(std::string_view bytes) {
+template <typename Unit, std::u32string (*Decode)(std::basic_string_view<Unit>)>
+std::u32string DecodeUnits(std::string_view bytes) {
   bool trailing = false;
-  const auto units = Units<std::uint16_t>(bytes, trailing);
-  std::vector<char32_t> out;
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    const char32_t u = units[i];
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-        units[i + 1] <= 0xDFFF) {
-      out.push_back(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
-      ++i;
-    } else {
-      out.push_back(IsSurrogate(u) ? kReplacement : u);
-    }
-  }
-  if (trailing) out.push_back(kReplacement);
+  std::u32string out = Decode(Units<Unit>(bytes, trailing));
+  if (trailing) out.push_back(kReplacementCharacter);
   return out;
 }
 
-std::vector<char32_t> DecodeUtf32(std::string_view bytes) {
-  bool trailing = false;
-  const auto values = Units<std::uint32_t>(bytes, trailing);
-  std::vector<char32_t> out;
-  out.reserve(values.size() + 1);
-  for (const std::uint32_t v : values) {
-    out.push_back(v > 0x10FFFF || IsSurrogate(v) ? kReplacement : v);
-  }
-  if (trailing) out.push_back(kReplacement);
-  return out;
-}
-
-std::vector<char32_t> DecodeSingleByte(std::string_view bytes, EncodingCode code) {
-  std::vector<char32_t> out;
+std::u32string DecodeSingleByte(std::string_view bytes, EncodingCode code) {
+  std::u32string out;
   out.reserve(bytes.size());
   for (const char b : bytes) {
     const auto byte = static_cast<unsigned char>(b);
     char32_t c = byte;  // ASCII, and Latin-1 above it
     if (byte >= 0x80 && code == encoding::kASCII) {
-      c = kReplacement;
+      c = kReplacementCharacter;
     } else if (byte >= 0x80 && byte < 0xA0 && code == encoding::kWindowsLatin1) {
       c = kWindowsLatin1High[byte - 0x80];
     }
@@ -115,11 +52,12 @@ std::vector<char32_t> DecodeSingleByte(std::string_view bytes, EncodingCode code
   return out;
 }
 
+// The units' bytes in machine order.
 template <typename Unit>
-void AppendUnit(std::string &out, Unit unit) {
-  char bytes[sizeof(Unit)];
-  std::memcpy(bytes, &unit, sizeof unit);
-  out.append(bytes, sizeof bytes);
+std::string Bytes(const std::basic_string<Unit> &units) {
+  std::string out(units.size() * sizeof(Unit), '\0');
+  if (!units.empty()) std::memcpy(out.data(), units.data(), out.size());
+  return out;
 }
 
 char SingleByte(char32_t c, EncodingCode code) {
@@ -135,29 +73,20 @@ char SingleByte(char32_t c, EncodingCode code) {
   return c <= 0xFF ? static_cast<char>(c) : '?';
 }
 
-std::string Encode(const std::vector<char32_t> &text, EncodingCode code) {
-  std::string out;
-  for (const char32_t c : text) {
-    switch (code) {
-      case encoding::kUTF8:
-        AppendUtf8(out, c);
-        break;
-      case encoding::kUTF16:
-        if (c >= 0x10000) {
-          AppendUnit(out, static_cast<std::uint16_t>(0xD800 + ((c - 0x10000) >> 10)));
-          AppendUnit(out, static_cast<std::uint16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-          AppendUnit(out, static_cast<std::uint16_t>(c));
-        }
-        break;
-      case encoding::kUTF32:
-        AppendUnit(out, static_cast<std::uint32_t>(c));
-        break;
-      default:
-        out += SingleByte(c, code);
-        break;
-    }
+std::string Encode(const std::u32string &text, EncodingCode code) {
+  switch (code) {
+    case encoding::kUTF8:
+      return EncodeUtf8(text);
+    case encoding::kUTF16:
+      return Bytes(EncodeUtf16(text));
+    case encoding::kUTF32:
+      return Bytes(text);
+    default:
+      break;
   }
+  std::string out;
+  out.reserve(text.size());
+  for (const char32_t c : text) out += SingleByte(c, code);
   return out;
 }
 
@@ -186,9 +115,9 @@ std::optional<std::string> ConvertText(std::string_view bytes, std::optional<Enc
     case encoding::kUTF8:
       return Encode(DecodeUtf8(bytes), to);
     case encoding::kUTF16:
-      return Encode(DecodeUtf16(bytes), to);
+      return Encode(DecodeUnits<char16_t, DecodeUtf16>(bytes), to);
     case encoding::kUTF32:
-      return Encode(DecodeUtf32(bytes), to);
+      return Encode(DecodeUnits<char32_t, DecodeUtf32>(bytes), to);
     default:
       return Encode(DecodeSingleByte(bytes, *from), to);
   }

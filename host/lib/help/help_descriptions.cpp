@@ -61,10 +61,14 @@ std::string Text(const Json &value, const std::string &where) {
   return text;
 }
 
-std::vector<std::string> Paragraphs(const Json &notes, const char *name) {
-  const std::string where = std::string("notes.") + name;
-  if (!notes.contains(name)) throw Shape(where + ": missing");
-  const Json &list = notes.at(name);
+std::string Dotted(const std::string &where, const std::string &key) {
+  std::string path = where;
+  path += '.';
+  path += key;
+  return path;
+}
+
+std::vector<std::string> Paragraphs(const Json &list, const std::string &where) {
   if (!list.is_array() || list.empty()) throw Shape(where + ": expected a list of paragraphs");
   std::vector<std::string> out;
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -73,17 +77,51 @@ std::vector<std::string> Paragraphs(const Json &notes, const char *name) {
   return out;
 }
 
-std::string Dotted(const std::string &where, const std::string &key) {
-  std::string path = where;
-  path += '.';
-  path += key;
-  return path;
+// An id the pages can link to: a letter, then letters, digits, '-' and
+// '_'; none that a page gives a section of its own.
+void CheckNoteId(const std::string &id, const std::string &where) {
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  bool good = letter(id.front());
+  for (const char c : id) {
+    good = good && (letter(c) || (c >= '0' && c <= '9') || c == '-' || c == '_');
+  }
+  if (!good) throw Shape(where + ": an id is a letter, then letters, digits, - and _");
+  const auto &taken = PageSectionIds();
+  if (std::find(taken.begin(), taken.end(), id) != taken.end()) {
+    throw Shape(where + ": \"" + id + "\" is the id of a section of the pages");
+  }
+}
+
+std::vector<HelpNote> Notes(const Json &list) {
+  if (!list.is_array()) throw Shape("notes: expected a list of notes");
+  std::vector<HelpNote> out;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string where = "notes[" + std::to_string(i) + "]";
+    const Json &entry = Object(list[i], where);
+    for (const char *key : {"id", "heading", "paragraphs"}) {
+      if (!entry.contains(key)) throw Shape(Dotted(where, key) + ": missing");
+    }
+    for (const auto &[key, value] : entry.items()) {
+      if (key != "id" && key != "heading" && key != "paragraphs") {
+        throw Shape(Dotted(where, key) + ": not id, heading or paragraphs");
+      }
+    }
+    HelpNote note{.id = Text(entry.at("id"), where + ".id"),
+                  .heading = Text(entry.at("heading"), where + ".heading"),
+                  .paragraphs = Paragraphs(entry.at("paragraphs"), where + ".paragraphs")};
+    CheckNoteId(note.id, where + ".id");
+    for (const HelpNote &before : out) {
+      if (before.id == note.id) throw Shape(where + ".id: \"" + note.id + "\" given twice");
+    }
+    out.push_back(std::move(note));
+  }
+  return out;
 }
 
 std::map<std::string, TypeDescription> Types(const Json &root, const char *name,
                                              const std::set<std::string> &groups) {
   std::map<std::string, TypeDescription> out;
-  if (!root.contains(name)) throw Shape(std::string(name) + ": missing");
+  if (!root.contains(name)) return out;
   for (const auto &[typeName, entry] : Object(root.at(name), name).items()) {
     const std::string where = std::string(name) + "." + typeName;
     TypeDescription type;
@@ -142,6 +180,26 @@ const TypeDescription *Find(const std::map<std::string, TypeDescription> &map, c
 
 }  // namespace
 
+std::string HelpTitle(const HelpModel &model, const HelpDescriptions &descriptions) {
+  if (descriptions.title) return *descriptions.title;
+  std::string name = model.library.substr(model.library.find_last_of("/\\") + 1);
+  const auto endsWith = [&name](std::string_view end) {
+    return name.size() >= end.size() &&
+           name.compare(name.size() - end.size(), end.size(), end) == 0;
+  };
+  const bool posix = endsWith(".so") || endsWith(".dylib");
+  name = name.substr(0, name.find('.'));
+  if (posix && name.size() > 3 && name.compare(0, 3, "lib") == 0) name.erase(0, 3);
+  return name.empty() ? "Plug-in" : name;
+}
+
+const std::vector<std::string> &PageSectionIds() {
+  static const std::vector<std::string> ids = {
+      "classes", "extensions",        "constants",      "properties", "constructors", "methods",
+      "events",  "shared-properties", "shared-methods", "conversion", "forms"};
+  return ids;
+}
+
 const std::string &TypeDescription::Of(const std::string &group, const std::string &key) const {
   static const std::string none;
   const auto list = groups.find(group);
@@ -161,21 +219,15 @@ DescriptionsParse ParseDescriptions(std::string_view json) {
   try {
     Object(root, "the file");
     for (const auto &[key, value] : root.items()) {
-      if (key != "notes" && key != "classes" && key != "extensions") {
-        throw Shape(key + ": not notes, classes or extensions");
+      if (key != "title" && key != "overview" && key != "notes" && key != "classes" &&
+          key != "extensions") {
+        throw Shape(key + ": not title, overview, notes, classes or extensions");
       }
     }
-    if (!root.contains("notes")) throw Shape("notes: missing");
-    const Json &notes = Object(root.at("notes"), "notes");
     HelpDescriptions out;
-    out.overview = Paragraphs(notes, "overview");
-    out.targets = Paragraphs(notes, "targets");
-    out.tracing = Paragraphs(notes, "tracing");
-    for (const auto &[key, value] : notes.items()) {
-      if (key != "overview" && key != "targets" && key != "tracing") {
-        throw Shape("notes." + key + ": not overview, targets or tracing");
-      }
-    }
+    if (root.contains("title")) out.title = Text(root.at("title"), "title");
+    if (root.contains("overview")) out.overview = Paragraphs(root.at("overview"), "overview");
+    if (root.contains("notes")) out.notes = Notes(root.at("notes"));
     out.classes = Types(root, "classes", classGroups);
     out.extensions = Types(root, "extensions", extensionGroups);
     return {.descriptions = std::move(out), .error = ""};

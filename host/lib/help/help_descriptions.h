@@ -1,9 +1,14 @@
-// The short descriptions of the plug-in's classes, extensions and
-// members, kept in the source tree (never in a shipped library) and read
-// by `plugin-host help`.  The file is JSON:
+// The short descriptions of a plug-in's classes, extensions and members,
+// with the title and notes of its pages, kept in the source tree (never
+// in a shipped library) and read by `plugin-host help`.  The file is JSON:
 //
 //   {
-//     "notes": {"overview": [...], "targets": [...], "tracing": [...]},
+//     "title": "ZRKNSControl",
+//     "overview": ["...", ...],
+//     "notes": [
+//       {"id": "targets", "heading": "On Windows and Linux", "paragraphs": [...]},
+//       {"id": "tracing", "heading": "Tracing", "paragraphs": [...]}
+//     ],
 //     "classes": {
 //       "NSControlZRK": {
 //         "summary": "The base class ...",
@@ -17,10 +22,12 @@
 //     }
 //   }
 //
-// Notes are lists of paragraphs.  Members are filed under the keys of
-// help_model.h; an extension's "methods" serve both of its forms, its
-// "properties" are those of its module.  In any text, `backquotes` mark
-// code.
+// Every part may be left out.  Without a title the pages take the
+// library's name; the overview opens the index; the notes close every
+// page, the first one heading them and the rest under it, each reached
+// by its id.  Members are filed under the keys of help_model.h; an
+// extension's "methods" serve both of its forms, its "properties" are
+// those of its module.  In any text, `backquotes` mark code.
 #pragma once
 
 #include <map>
@@ -43,13 +50,29 @@ struct TypeDescription {
   const std::string &Of(const std::string &group, const std::string &key) const;
 };
 
+// A note every page carries; its id is the anchor the index links to.
+struct HelpNote {
+  std::string id;
+  std::string heading;
+  std::vector<std::string> paragraphs;
+};
+
 struct HelpDescriptions {
+  std::optional<std::string> title;
   std::vector<std::string> overview;  // opens the index
-  std::vector<std::string> targets;   // on every page: these targets
-  std::vector<std::string> tracing;   // on every page: turning tracing on
+  std::vector<HelpNote> notes;        // on every page, in order
   std::map<std::string, TypeDescription> classes;
   std::map<std::string, TypeDescription> extensions;  // by extended class
 };
+
+// The title the descriptions give, or else the library's name: its file
+// name up to the first dot, without the "lib" of a POSIX library
+// ("build/linux/libZRKNSControl.so", "ZRKNSControl.Win64-arm.dll" and
+// "libZRKNSControl.Linux64.so" give "ZRKNSControl"); "Plug-in" for none.
+std::string HelpTitle(const HelpModel &model, const HelpDescriptions &descriptions);
+
+// The ids help_pages.cpp gives its own sections, which no note may take.
+const std::vector<std::string> &PageSectionIds();
 
 // One of the two is set; the error names the first misshapen entry.
 struct DescriptionsParse {

@@ -224,7 +224,9 @@ const HelpClass *HelpModel::FindClass(const std::string &name) const {
 HelpModel BuildHelpModel(const std::vector<Inspection> &inspections) {
   ModelBuilder builder;
   for (const Inspection &inspection : inspections) builder.Take(inspection);
-  return builder.Finish();
+  HelpModel model = builder.Finish();
+  if (!inspections.empty()) model.library = inspections.front().library;
+  return model;
 }
 
 std::string TypeText(const TypeRef &type) {

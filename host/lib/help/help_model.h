@@ -56,6 +56,7 @@ struct HelpExtension {
 };
 
 struct HelpModel {
+  std::string library;             // the file of the first inspection
   std::vector<HelpClass> classes;  // in the order first received
   std::vector<HelpExtension> extensions;
   // Records or members that cannot be shown (no name, a declaration that

@@ -3,26 +3,12 @@
 #include <algorithm>
 #include <sstream>
 
+#include "host/lib/help/help_style.h"
+#include "host/lib/text/listed_once.h"
+
 namespace zrk::host {
 
 namespace {
-
-constexpr const char *kTitle = "ZRKNSControl";
-
-// Kept small and optional: every page reads in order without it.
-constexpr const char *kStyle =
-    "body{font-family:sans-serif;line-height:1.45;max-width:62em;margin:1em auto;padding:0 1em;"
-    "color:#1b1b1b}"
-    "nav{font-size:.9em;margin-bottom:1em}"
-    "h1{font-size:1.7em;margin:.2em 0 .4em}"
-    "h2{font-size:1.25em;border-bottom:1px solid #ccc;margin-top:1.6em}"
-    "h3{font-size:1.05em}"
-    "table{border-collapse:collapse;width:100%;margin:.5em 0}"
-    "th,td{border:1px solid #ddd;padding:.3em .5em;text-align:left;vertical-align:top}"
-    "th{background:#f3f3f3}"
-    "code{font-family:monospace,monospace;font-size:.9em}"
-    ".hidden{color:#8a4b00;font-style:italic}"
-    "aside{background:#f6f6f0;border:1px solid #ddd;padding:.2em 1em;margin-top:2em}";
 
 std::string Escape(const std::string &text) {
   std::string out;
@@ -50,21 +36,25 @@ std::string Escape(const std::string &text) {
 class PageWriter {
  public:
   PageWriter(const HelpModel &model, const HelpDescriptions &descriptions)
-      : model_(model), descriptions_(descriptions) {}
+      : model_(model),
+        descriptions_(descriptions),
+        title_(HelpTitle(model, descriptions)),
+        names_(model) {}
+
+  const HelpPageNames &Names() const { return names_; }
 
   // A class of ours links to its page; any other name is plain code.
   std::string ClassLink(const std::string &name) const {
     const HelpClass *c = model_.FindClass(name);
     if (c == nullptr) return "<code>" + Escape(name) + "</code>";
-    return "<a href=\"" + Escape(ClassPageName(c->name)) + "\"><code>" + Escape(name) +
-           "</code></a>";
+    return "<a href=\"" + Escape(names_.Of(*c)) + "\"><code>" + Escape(name) + "</code></a>";
   }
 
   std::string Type(const TypeRef &type) const {
     const std::string text = TypeText(TypeRef{.name = type.name, .isArray = false});
     const HelpClass *c = model_.FindClass(type.name);
     std::string out = Escape(text);
-    if (c != nullptr) out = "<a href=\"" + Escape(ClassPageName(c->name)) + "\">" + out + "</a>";
+    if (c != nullptr) out = "<a href=\"" + Escape(names_.Of(*c)) + "\">" + out + "</a>";
     return type.isArray ? out + "()" : out;
   }
 
@@ -133,22 +123,30 @@ class PageWriter {
   }
 
   void Nav(const std::string &here) {
-    out_ << "<nav><a href=\"index.html\">" << kTitle << " help</a> &rsaquo; " << Escape(here)
-         << "</nav>\n<main>\n";
+    out_ << "<nav><a href=\"index.html\">" << Escape(title_) << " help</a> &rsaquo; "
+         << Escape(here) << "</nav>\n<main>\n";
   }
 
   void Paragraphs(const std::vector<std::string> &paragraphs) {
     for (const std::string &p : paragraphs) out_ << "<p>" << Prose(p) << "</p>\n";
   }
 
-  // The note every page carries: what the classes do on these targets
-  // and how to see their trace.
+  // The notes every page carries, in one aside that the first heads.
   void Notes() {
-    out_ << "</main>\n<aside id=\"targets\">\n<h2>On Windows and Linux</h2>\n";
-    Paragraphs(descriptions_.targets);
-    out_ << "<h3 id=\"tracing\">Tracing</h3>\n";
-    Paragraphs(descriptions_.tracing);
-    out_ << "</aside>\n</body>\n</html>\n";
+    out_ << "</main>\n";
+    const std::vector<HelpNote> &notes = descriptions_.notes;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+      const std::string id = Escape(notes[i].id);
+      const std::string heading = Escape(notes[i].heading);
+      if (i == 0) {
+        out_ << "<aside id=\"" << id << "\">\n<h2>" << heading << "</h2>\n";
+      } else {
+        out_ << "<h3 id=\"" << id << "\">" << heading << "</h3>\n";
+      }
+      Paragraphs(notes[i].paragraphs);
+    }
+    if (!notes.empty()) out_ << "</aside>\n";
+    out_ << "</body>\n</html>\n";
   }
 
   static bool IsHidden(const HelpMember &m) { return m.hidden; }
@@ -242,7 +240,7 @@ class PageWriter {
 
   std::string ClassPage(const HelpClass &c) {
     const TypeDescription &d = DescriptionOf(descriptions_.classes, c.name);
-    Head(c.name + " class - " + kTitle);
+    Head(c.name + " class - " + title_);
     Nav(c.name);
     out_ << "<h1>" << Escape(c.name) << " class</h1>\n";
     if (c.superName) {
@@ -284,7 +282,7 @@ class PageWriter {
 
   std::string ExtensionPage(const HelpExtension &e) {
     const TypeDescription &d = DescriptionOf(descriptions_.extensions, e.extendedClass);
-    Head(e.extendedClass + " extension - " + kTitle);
+    Head(e.extendedClass + " extension - " + title_);
     Nav(e.extendedClass + " extension");
     out_ << "<h1>" << Escape(e.extendedClass) << " extension</h1>\n";
     out_ << "<p>" << Prose(d.summary) << "</p>\n";
@@ -292,11 +290,10 @@ class PageWriter {
     // The conversions as Xojo code calls them, the same in both forms.
     Section("conversion", "Conversion");
     TableHead({"Method", "Description"});
-    std::vector<std::string> seen;
+    ListedOnce seen;
     for (const std::vector<HelpMember> *list : {&e.methods, &e.moduleMethods}) {
       for (const HelpMember &m : *list) {
-        if (std::find(seen.begin(), seen.end(), m.key) != seen.end()) continue;
-        seen.push_back(m.key);
+        if (!seen.Add(m.key)) continue;
         Row({Signature(m.declaration, false) + HiddenMark(m), Prose(d.Of("methods", m.key))});
       }
     }
@@ -333,13 +330,24 @@ class PageWriter {
     return Take();
   }
 
-  std::string IndexPage() {
-    Head(std::string(kTitle) + " help");
-    out_ << "<main>\n<h1>" << kTitle << "</h1>\n";
-    Paragraphs(descriptions_.overview);
-    out_ << "<p>On this page: <a href=\"#classes\">Classes</a>, <a href=\"#extensions\">"
-            "Extensions of the host's controls</a>, <a href=\"#targets\">On Windows and "
-            "Linux</a>, <a href=\"#tracing\">Tracing</a>.</p>\n";
+  // Links to the sections the plug-in has, then to the notes.
+  void Contents() {
+    std::vector<std::string> links;
+    if (!model_.classes.empty()) links.push_back("<a href=\"#classes\">Classes</a>");
+    if (!model_.extensions.empty()) {
+      links.push_back("<a href=\"#extensions\">Extensions of the host's controls</a>");
+    }
+    for (const HelpNote &n : descriptions_.notes) {
+      links.push_back("<a href=\"#" + Escape(n.id) + "\">" + Escape(n.heading) + "</a>");
+    }
+    if (links.empty()) return;
+    out_ << "<p>On this page: ";
+    for (std::size_t i = 0; i < links.size(); ++i) out_ << (i > 0 ? ", " : "") << links[i];
+    out_ << ".</p>\n";
+  }
+
+  void ClassTable() {
+    if (model_.classes.empty()) return;
     Section("classes", "Classes");
     TableHead({"Class", "Inherits", "Description"});
     for (const HelpClass &c : model_.classes) {
@@ -348,22 +356,34 @@ class PageWriter {
     }
     TableEnd();
     SectionEnd();
+  }
+
+  void ExtensionTable() {
+    if (model_.extensions.empty()) return;
     Section("extensions", "Extensions of the host's controls");
     TableHead({"Control", "Adds", "Description"});
     for (const HelpExtension &e : model_.extensions) {
-      std::string adds;
+      // Both forms add the same conversion: each signature once.
+      ListedOnce adds;
       for (const std::vector<HelpMember> *list : {&e.methods, &e.moduleMethods}) {
-        for (const HelpMember &m : *list) {
-          const std::string shown = Signature(m.declaration, false);
-          if (adds.find(shown) == std::string::npos) adds += (adds.empty() ? "" : "<br>") + shown;
-        }
+        for (const HelpMember &m : *list) adds.Add(Signature(m.declaration, false));
       }
-      Row({"<a href=\"" + Escape(ExtensionPageName(e.extendedClass)) + "\"><code>" +
-               Escape(e.extendedClass) + "</code></a>",
-           adds, Prose(DescriptionOf(descriptions_.extensions, e.extendedClass).summary)});
+      Row({"<a href=\"" + Escape(names_.Of(e)) + "\"><code>" + Escape(e.extendedClass) +
+               "</code></a>",
+           adds.Joined("<br>"),
+           Prose(DescriptionOf(descriptions_.extensions, e.extendedClass).summary)});
     }
     TableEnd();
     SectionEnd();
+  }
+
+  std::string IndexPage() {
+    Head(title_ + " help");
+    out_ << "<main>\n<h1>" << Escape(title_) << "</h1>\n";
+    Paragraphs(descriptions_.overview);
+    Contents();
+    ClassTable();
+    ExtensionTable();
     Notes();
     return Take();
   }
@@ -384,16 +404,12 @@ class PageWriter {
 
   const HelpModel &model_;
   const HelpDescriptions &descriptions_;
+  const std::string title_;
+  const HelpPageNames names_;
   std::ostringstream out_;
 };
 
 }  // namespace
-
-std::string ClassPageName(const std::string &className) { return className + ".html"; }
-
-std::string ExtensionPageName(const std::string &extendedClassName) {
-  return extendedClassName + "-extension.html";
-}
 
 std::vector<HelpPage> RenderHelpPages(const HelpModel &model,
                                       const HelpDescriptions &descriptions) {
@@ -401,11 +417,10 @@ std::vector<HelpPage> RenderHelpPages(const HelpModel &model,
   std::vector<HelpPage> pages;
   pages.push_back({.fileName = "index.html", .html = writer.IndexPage()});
   for (const HelpClass &c : model.classes) {
-    pages.push_back({.fileName = ClassPageName(c.name), .html = writer.ClassPage(c)});
+    pages.push_back({.fileName = writer.Names().Of(c), .html = writer.ClassPage(c)});
   }
   for (const HelpExtension &e : model.extensions) {
-    pages.push_back(
-        {.fileName = ExtensionPageName(e.extendedClass), .html = writer.ExtensionPage(e)});
+    pages.push_back({.fileName = writer.Names().Of(e), .html = writer.ExtensionPage(e)});
   }
   return pages;
 }

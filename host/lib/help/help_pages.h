@@ -10,6 +10,7 @@
 
 #include "host/lib/help/help_descriptions.h"
 #include "host/lib/help/help_model.h"
+#include "host/lib/help/help_page_names.h"
 
 namespace zrk::host {
 
@@ -18,10 +19,8 @@ struct HelpPage {
   std::string html;
 };
 
-std::string ClassPageName(const std::string &className);              // "NSControlZRK.html"
-std::string ExtensionPageName(const std::string &extendedClassName);  // "Control-extension.html"
-
-// index.html first, then the classes and the extensions in the model's order.
+// index.html first, then the classes and the extensions in the model's
+// order, each named as HelpPageNames names it.
 std::vector<HelpPage> RenderHelpPages(const HelpModel &model, const HelpDescriptions &descriptions);
 
 }  // namespace zrk::host

@@ -9,6 +9,10 @@ namespace zrk::host {
 Creation CreateInstance(const ReceivedClass &type, const ReceivedMethod *constructor,
                         std::span<const Value> arguments) {
   Creation out;
+  if (IsRefusedClassRecord(type.record)) {
+    out.error = "the host refused the class " + type.name + ": its super-classes form a cycle";
+    return out;
+  }
   ClassRef received = InstanceClassOfRecord(type.record);
   if (received == nullptr) received = FindInstanceClass(type.name);
   out.instance = NewInstance(received);

@@ -17,7 +17,7 @@ namespace zrk::host {
 struct Creation {
   void *instance = nullptr;
   std::optional<RaisedException> exception;
-  std::string error;  // the chosen constructor could not be called
+  std::string error;  // the class is refused, or the chosen constructor could not be called
 };
 
 // `constructor` is one of the class's own "Constructor" methods, or null

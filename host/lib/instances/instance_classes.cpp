@@ -1,6 +1,8 @@
 // The classes of instances: the received ones from their records, the
 // host's own as met, and the layout of each lineage.
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "host/lib/declarations/declaration.h"
 #include "host/lib/declarations/value_types.h"
@@ -102,8 +104,10 @@ InstanceClass *HostClass(State &state, const std::string &name) {
 
 // Lays out a received class once its lineage is known: its super-class
 // is none, laid out, or (once registration is over, or for a name the
-// host knows) a host class.  A cycle of super-classes ends at the class
-// met twice, as if it had none.
+// host knows) a host class.  Each class is placed once, after its
+// super-class, so the super pointers never form a cycle and every walk
+// along them ends; a cycle of names is refused at registration, and one
+// met here all the same would end at the class met twice.
 bool LayOut(State &state, InstanceClass &c, int depth) {
   if (c.laidOut) return true;
   const InstanceClass *super = nullptr;
@@ -111,6 +115,7 @@ bool LayOut(State &state, InstanceClass &c, int depth) {
     InstanceClass *received = FindReceived(state, *c.superName);
     if (received != nullptr && received != &c) {
       if (!LayOut(state, *received, depth + 1)) return false;
+      if (c.laidOut) return true;  // placed further down a cycle
       super = received;
     } else if (received == nullptr) {
       if (!state.instances.registrationOver && !IsHostClassName(*c.superName)) return false;
@@ -130,6 +135,27 @@ void LayOutWaiting(State &state) {
   }
 }
 
+// The names from `name` out along its received super-classes, when they
+// lead back to it: a record naming them would be its own ancestor.  An
+// earlier class of the same name is the one the name finds, so a record
+// that repeats a name closes no cycle.
+std::optional<std::vector<std::string>> SuperClassCycle(State &state, const std::string &name,
+                                                        const std::optional<std::string> &super) {
+  if (FindReceived(state, name) != nullptr) return std::nullopt;
+  std::vector<std::string> names{name};
+  std::optional<std::string> next = super;
+  // The received classes form no cycle among themselves: a longer walk
+  // cannot come back.
+  for (std::size_t step = 0; next && step <= state.instances.classes.size(); ++step) {
+    names.push_back(*next);
+    if (SameName(*next, name)) return names;
+    const InstanceClass *found = FindReceived(state, *next);
+    if (found == nullptr) return std::nullopt;
+    next = found->superName;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void NoteClassRecord(State &state, void *record, const DecodedClass &decoded) {
@@ -137,6 +163,14 @@ void NoteClassRecord(State &state, void *record, const DecodedClass &decoded) {
   auto *bytes = static_cast<unsigned char *>(record);
   for (const auto &c : state.instances.classes) {
     if (c->record == bytes) return;  // received again: laid out once
+  }
+  if (const auto cycle = SuperClassCycle(state, *decoded.name, decoded.superName)) {
+    std::string chain;
+    for (const std::string &n : *cycle) chain += (chain.empty() ? "" : " Inherits ") + n;
+    state.faults.push_back("PluginRegisterClass of " + *decoded.name +
+                           " refused: its super-classes form a cycle, " + chain);
+    state.instances.refused.push_back(bytes);
+    return;
   }
   InstanceClass made;
   made.name = *decoded.name;
@@ -196,6 +230,13 @@ ClassRef InstanceClassOfRecord(const void *record) {
     if (record != nullptr && c->record == record) return c.get();
   }
   return nullptr;
+}
+
+bool IsRefusedClassRecord(const void *record) {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  const auto &refused = state.instances.refused;
+  return record != nullptr && std::find(refused.begin(), refused.end(), record) != refused.end();
 }
 
 ClassRef ClassOfInstance(const void *object) {

@@ -5,6 +5,7 @@
 
 #include "host/lib/emulator_state.h"
 #include "host/lib/instances/instance_state.h"
+#include "host/lib/platform/fault_report.h"
 
 namespace zrk::host {
 
@@ -45,7 +46,13 @@ struct HeldHandle {
 
 void RunTeardown(const Teardown &teardown) {
   for (const InstanceClass *c : teardown.lineage) {
-    if (c->destructor != nullptr) c->destructor(teardown.object);
+    if (c->destructor == nullptr) continue;
+    try {
+      c->destructor(teardown.object);
+    } catch (...) {
+      NoteEscapedException();
+      throw;
+    }
   }
   std::vector<HeldHandle> held;
   State &state = TheState();
@@ -109,7 +116,12 @@ void *NewInstance(ClassRef type) {
     }
   }
   for (auto c = constructors.rbegin(); c != constructors.rend(); ++c) {
-    (*c)->constructor(instance);
+    try {
+      (*c)->constructor(instance);
+    } catch (...) {
+      NoteEscapedException();
+      throw;
+    }
     const std::lock_guard<std::mutex> hold(state.lock);
     if (state.pending) break;
   }
@@ -153,14 +165,23 @@ bool DestroyNewestLiveInstance() {
   std::optional<internal::Teardown> teardown;
   {
     const std::lock_guard<std::mutex> hold(state.lock);
-    for (auto h = state.handles.rbegin(); h != state.handles.rend() && !teardown; ++h) {
-      HandleInfo &info = **h;
+    internal::InstanceState &instances = state.instances;
+    std::size_t i = state.handles.size();
+    while (i > 0 && !teardown) {
+      if (i == instances.deadTo && instances.deadFrom < instances.deadTo) {
+        i = instances.deadFrom;
+        continue;
+      }
+      HandleInfo &info = *state.handles[--i];
       if (info.kind != HandleKind::Object || info.references <= 0) continue;
-      const auto memory = state.instances.memory.find(info.id);
-      if (memory == state.instances.memory.end()) continue;
+      const auto memory = instances.memory.find(info.id);
+      if (memory == instances.memory.end()) continue;
       info.references = 0;
       teardown = internal::BeginTeardown(state, info, memory->second.words.get());
     }
+    // Every handle from i on is dead now, the one just destroyed too.
+    instances.deadFrom = i;
+    instances.deadTo = state.handles.size();
   }
   if (!teardown) return false;
   internal::RunTeardown(*teardown);
@@ -176,6 +197,14 @@ std::vector<DestroyedInstance> Destructions() {
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
   return state.instances.destroyed;
+}
+
+std::vector<DestroyedInstance> DestructionsSince(std::size_t first) {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  const std::vector<DestroyedInstance> &destroyed = state.instances.destroyed;
+  if (first >= destroyed.size()) return {};
+  return {destroyed.begin() + static_cast<std::ptrdiff_t>(first), destroyed.end()};
 }
 
 int StoredReferences(unsigned handleId) {

@@ -58,12 +58,19 @@ struct InstanceState {
   std::unordered_map<unsigned, InstanceMemory> memory;  // by handle id
   std::vector<DestroyedInstance> destroyed;
   bool registrationOver = false;  // a super-class not received by now is the host's
+  // The handles from deadFrom to deadTo hold no instance left to destroy:
+  // a handle that is none, or whose references are gone, never becomes
+  // one again, so the end of a program need not look at them again.
+  std::size_t deadFrom = 0;
+  std::size_t deadTo = 0;
+  std::vector<const void *> refused;  // received class records that make no instances
 };
 
 // With the state's lock held:
 
 // Takes a class record the host just received, and lays out every class
-// whose lineage is known.
+// whose lineage is known.  A record whose super-classes lead back to it
+// is refused: no class of instances, and a fault that names the cycle.
 void NoteClassRecord(State &state, void *record, const DecodedClass &decoded);
 // The start-up is over: lays out every class still waiting.
 void EndRegistration(State &state);

@@ -39,6 +39,9 @@ using ClassRef = const InstanceClass *;
 ClassRef FindInstanceClass(std::string_view name);
 // The class received with this record; null for a record never received.
 ClassRef InstanceClassOfRecord(const void *record);
+// Whether the host refused this received class record (its super-classes
+// lead back to it): it makes no instances.
+bool IsRefusedClassRecord(const void *record);
 // The class of an object handle the host made, live or released; null
 // for anything else.
 ClassRef ClassOfInstance(const void *object);
@@ -71,7 +74,8 @@ void UnlockObject(void *object, const char *entry);
 
 // The end of a program: every instance still alive is destroyed as at
 // its last release, the newest first; one at a time, or all.  False when
-// none was alive.
+// none was alive.  Each handle is looked at once over the whole end, not
+// once per instance destroyed after it.
 bool DestroyNewestLiveInstance();
 void DestroyLiveInstances();
 
@@ -82,6 +86,9 @@ struct DestroyedInstance {
   std::vector<std::string> destructors;  // the classes whose destructor ran, innermost first
 };
 std::vector<DestroyedInstance> Destructions();
+// Those from the `first`-th on (counting from 0): what a reader that has
+// seen `first` of them has not, without copying the rest.
+std::vector<DestroyedInstance> DestructionsSince(std::size_t first);
 
 // How many references of the handle the live instances' standard-accessor
 // properties hold: those are the host's, not the plug-in's.

@@ -7,7 +7,9 @@
 
 #include "host/lib/packages/zip_archive.h"
 #include "host/lib/platform/fault_report.h"
+#include "host/lib/platform/library_image.h"
 #include "host/lib/platform/package_part.h"
+#include "host/lib/platform/plugin_file.h"
 #include "host/lib/platform/private_folder.h"
 
 namespace zrk::host {
@@ -53,11 +55,18 @@ std::vector<ZipEntry> FolderEntries(const fs::path &root) {
        it.increment(failure)) {
     const bool link = it->is_symlink(failure);
     if (!link && !it->is_regular_file(failure)) continue;
-    entries.push_back(
-        {.name = it->path().lexically_relative(root).generic_string(), .symlink = link});
+    entries.push_back({.name = it->path().lexically_relative(root).generic_string(),
+                       .symlink = link,
+                       .index = 0});
   }
   if (failure) throw std::runtime_error(root.string() + ": cannot read the folder");
   return entries;
+}
+
+std::string ShownList(const std::vector<std::string> &names) {
+  std::string list;
+  for (const std::string &n : names) list += (list.empty() ? "" : ", ") + ShownName(n);
+  return list;
 }
 
 void Refuse(const std::string &path, const std::string &why) {
@@ -66,9 +75,28 @@ void Refuse(const std::string &path, const std::string &why) {
 
 }  // namespace
 
+std::string ShownName(const std::string &name) {
+  std::string out;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      constexpr char kDigits[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += kDigits[byte >> 4];
+      out += kDigits[byte & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 bool IsPackage(const std::string &path) {
   std::error_code failure;
-  if (fs::is_directory(path, failure)) return true;
+  const fs::file_status status = fs::status(path, failure);
+  if (fs::is_directory(status)) return true;
+  // Only a regular file is opened: a FIFO would wait for a writer.
+  if (!fs::is_regular_file(status)) return false;
   std::ifstream file(path, std::ios::binary);
   char magic[4] = {};
   return file.read(magic, sizeof magic) && magic[0] == 'P' && magic[1] == 'K' && magic[2] == 3 &&
@@ -87,9 +115,11 @@ OpenedPackage::OpenedPackage(const std::string &path, const std::string &part) :
   }
 
   for (const ZipEntry &e : entries) {
-    if (LeavesFolder(e.name)) Refuse(path, "the entry \"" + e.name + "\" would leave the package");
+    if (LeavesFolder(e.name))
+      Refuse(path, "the entry \"" + ShownName(e.name) + "\" would leave the package");
   }
   // <Name>/Build Resources/<part>/<library>
+  ZipEntry chosen;
   part_ = part.empty() ? OwnPackagePart() : part;
   for (const ZipEntry &e : entries) {
     const std::vector<std::string> steps = Split(e.name);
@@ -98,19 +128,20 @@ OpenedPackage::OpenedPackage(const std::string &path, const std::string &part) :
       parts_.push_back(steps[2]);
     }
     if (steps[2] == part_ && entry_.empty() && IsLibrary(steps[3])) {
-      if (zip_ && e.symlink) Refuse(path, "the library \"" + e.name + "\" is a symbolic link");
+      if (zip_ && e.symlink)
+        Refuse(path, "the library \"" + ShownName(e.name) + "\" is a symbolic link");
       entry_ = e.name;
+      chosen = e;
     }
   }
   std::sort(parts_.begin(), parts_.end());
   if (parts_.empty())
     Refuse(path, "no <Name>/Build Resources/<part>/ inside: not a plug-in package");
   if (std::find(parts_.begin(), parts_.end(), part_) == parts_.end()) {
-    std::string there;
-    for (const std::string &p : parts_) there += (there.empty() ? "" : ", ") + p;
-    Refuse(path, "no part \"" + part_ + "\" in the package; its parts: " + there);
+    Refuse(path,
+           "no part \"" + ShownName(part_) + "\" in the package; its parts: " + ShownList(parts_));
   }
-  if (entry_.empty()) Refuse(path, "the part \"" + part_ + "\" holds no library");
+  if (entry_.empty()) Refuse(path, "the part \"" + ShownName(part_) + "\" holds no library");
 
   if (!zip_) {
     // A link inside the folder may still point out of it.
@@ -120,7 +151,7 @@ OpenedPackage::OpenedPackage(const std::string &path, const std::string &part) :
     const fs::path file = fs::weakly_canonical(fs::path(path) / entry_, fileFailure);
     const auto [end, rest] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
     if (rootFailure || fileFailure || root.empty() || end != root.end()) {
-      Refuse(path, "the entry \"" + entry_ + "\" would leave the package");
+      Refuse(path, "the entry \"" + ShownName(entry_) + "\" would leave the package");
     }
     library_ = file.string();
     return;
@@ -129,7 +160,16 @@ OpenedPackage::OpenedPackage(const std::string &path, const std::string &part) :
   if (folder_.empty()) Refuse(path, error);
   library_ = (fs::path(folder_) / Split(entry_).back()).string();
   SetFaultCleanup(library_, folder_);
-  if (!ExtractZipEntry(path, entry_, library_, error)) {
+  // Refused before it is written out: too long, or no library this build
+  // loads, in the words a load would have used.
+  const EntryCheck check{
+      .maxBytes = kMaxPackageLibraryBytes,
+      .headBytes = kLibraryHeadBytes,
+      .head = [this](std::span<const unsigned char> head, std::uint64_t size) -> std::string {
+        const std::string reason = CheckPluginImage(head, size);
+        return reason.empty() ? "" : "cannot load " + ShownName(entry_) + ": " + reason;
+      }};
+  if (!ExtractZipEntry(path, chosen, library_, check, error)) {
     fs::remove(library_, failure);
     fs::remove(folder_, failure);
     SetFaultCleanup("", "");
@@ -146,10 +186,8 @@ OpenedPackage::~OpenedPackage() {
 }
 
 std::string OpenedPackage::Summary() const {
-  std::string parts;
-  for (const std::string &p : parts_) parts += (parts.empty() ? "" : ", ") + p;
-  return "package " + path_ + (zip_ ? " (ZIP)" : " (folder)") + ": parts " + parts + "; loading " +
-         part_ + "/" + Split(entry_).back();
+  return "package " + path_ + (zip_ ? " (ZIP)" : " (folder)") + ": parts " + ShownList(parts_) +
+         "; loading " + ShownName(part_) + "/" + ShownName(Split(entry_).back());
 }
 
 }  // namespace zrk::host

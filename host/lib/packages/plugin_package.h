@@ -10,13 +10,24 @@
 //   LoadPluginFile(package.Library());
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace zrk::host {
 
+// The longest library plugin-host writes out of a ZIP: a plug-in's part
+// is a few megabytes, and an entry stated (or found) longer is refused
+// before any of it reaches the disk.
+inline constexpr std::uint64_t kMaxPackageLibraryBytes = std::uint64_t{256} << 20;  // 256 MB
+
 // A folder, or a file that begins as a ZIP archive does.
 bool IsPackage(const std::string &path);
+
+// A name from inside a package (a part, an entry) as a line shows it:
+// each control character as \xNN, as transcripts show them, so that the
+// one line stays one line; every other byte as it is.
+std::string ShownName(const std::string &name);
 
 class OpenedPackage {
  public:

@@ -2,23 +2,38 @@
 // build); elsewhere every call fails with a line that says so.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace zrk::host {
 
 struct ZipEntry {
-  std::string name;      // as stored: a path with '/' between its parts
-  bool symlink = false;  // a Unix symbolic link, by its stored mode
+  std::string name;         // as stored: a path with '/' between its parts
+  bool symlink = false;     // a Unix symbolic link, by its stored mode
+  std::uint64_t index = 0;  // its place in the archive: what names it for certain
 };
 
 // Every entry of the archive at `path`, or false with `error` set (not a
 // ZIP archive, damaged, or no ZIP support in this build).
 bool ReadZipEntries(const std::string &path, std::vector<ZipEntry> &entries, std::string &error);
 
+// What an entry must be before any byte of it is written out.
+struct EntryCheck {
+  std::uint64_t maxBytes = 0;  // longer, as the archive states it or as read, is refused
+  std::size_t headBytes = 0;   // how much of it `head` sees
+  // The entry's first bytes and its stated size: empty, or the line that
+  // refuses it.
+  std::function<std::string(std::span<const unsigned char> head, std::uint64_t size)> head;
+};
+
 // Writes the entry's bytes to the new file `to` (which must not exist),
-// checking them as it goes; false with `error` set on any failure.
-bool ExtractZipEntry(const std::string &path, const std::string &name, const std::string &to,
-                     std::string &error);
+// after `check` took its stated size and its head, checking the bytes as
+// it goes; false with `error` set on any failure (and `to` perhaps left,
+// for the caller to remove).
+bool ExtractZipEntry(const std::string &path, const ZipEntry &entry, const std::string &to,
+                     const EntryCheck &check, std::string &error);
 
 }  // namespace zrk::host

@@ -3,8 +3,11 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "host/lib/packages/plugin_package.h"
 #include "host/lib/packages/zip_archive.h"
 
 namespace zrk::host {
@@ -48,37 +51,100 @@ bool ReadZipEntries(const std::string &path, std::vector<ZipEntry> &entries, std
         system == ZIP_OPSYS_UNIX) {
       symlink = ((attributes >> 16) & S_IFMT) == S_IFLNK;
     }
-    entries.push_back({.name = name, .symlink = symlink});
+    entries.push_back({.name = name, .symlink = symlink, .index = index});
   }
   return true;
 }
 
-bool ExtractZipEntry(const std::string &path, const std::string &name, const std::string &to,
-                     std::string &error) {
+namespace {
+
+// Reads up to `size` bytes (fewer at the entry's end); false on damage.
+bool ReadSome(zip_file_t *file, unsigned char *into, std::size_t size, std::size_t &got,
+              std::string &error) {
+  got = 0;
+  while (got < size) {
+    const zip_int64_t n = zip_fread(file, into + got, size - got);
+    if (n == 0) break;
+    if (n < 0) {
+      error = "a damaged ZIP archive (" + std::string(zip_file_strerror(file)) + ")";
+      return false;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool WriteAll(int out, const unsigned char *bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(out, bytes, size);
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+struct CloseEntry {
+  void operator()(zip_file_t *file) const { zip_fclose(file); }
+};
+
+}  // namespace
+
+bool ExtractZipEntry(const std::string &path, const ZipEntry &entry, const std::string &to,
+                     const EntryCheck &check, std::string &error) {
   const Archive archive = Open(path, error);
   if (!archive) return false;
-  zip_file_t *entry = zip_fopen(archive.get(), name.c_str(), ZIP_FL_ENC_RAW);
-  if (entry == nullptr) {
-    error = "cannot read the entry \"" + name + "\": " + zip_strerror(archive.get());
+  const std::string name = "\"" + ShownName(entry.name) + "\"";
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(archive.get(), entry.index, 0, &stat) != 0 ||
+      (stat.valid & ZIP_STAT_SIZE) == 0) {
+    error = "cannot read the entry " + name + ": " + zip_strerror(archive.get());
     return false;
   }
-  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
-  bool ok = out >= 0;
-  if (!ok) error = "cannot write " + to;
-  char buffer[1 << 16];
-  while (ok) {
-    const zip_int64_t got = zip_fread(entry, buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      error = "a damaged ZIP archive (" + std::string(zip_file_strerror(entry)) + ")";
-      ok = false;
-      break;
-    }
-    ok = write(out, buffer, static_cast<std::size_t>(got)) == got;
-    if (!ok) error = "cannot write " + to;
+  const std::uint64_t size = stat.size;
+  if (size > check.maxBytes) {
+    error = "the entry " + name + " is " + std::to_string(size) + " bytes, more than the " +
+            std::to_string(check.maxBytes) + " plugin-host takes";
+    return false;
   }
-  zip_fclose(entry);
-  if (out >= 0 && close(out) != 0 && ok) {
+  const std::unique_ptr<zip_file_t, CloseEntry> file(
+      zip_fopen_index(archive.get(), entry.index, 0));
+  if (!file) {
+    error = "cannot read the entry " + name + ": " + zip_strerror(archive.get());
+    return false;
+  }
+  // The head first: nothing is written out for an entry the check refuses.
+  std::vector<unsigned char> buffer(std::max<std::size_t>(check.headBytes, std::size_t{1} << 16));
+  std::size_t got = 0;
+  if (!ReadSome(file.get(), buffer.data(), std::min<std::size_t>(check.headBytes, size), got,
+                error)) {
+    return false;
+  }
+  if (check.head) {
+    error = check.head({buffer.data(), got}, size);
+    if (!error.empty()) return false;
+  }
+  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
+  if (out < 0) {
+    error = "cannot write " + to;
+    return false;
+  }
+  bool ok = true;
+  std::uint64_t written = 0;
+  while (ok && got > 0) {
+    written += got;
+    if (written > size) {
+      error = "a damaged ZIP archive (the entry " + name + " is longer than it says)";
+      ok = false;
+    } else if (!WriteAll(out, buffer.data(), got)) {
+      error = "cannot write " + to;
+      ok = false;
+    } else {
+      ok = ReadSome(file.get(), buffer.data(), buffer.size(), got, error);
+    }
+  }
+  if (close(out) != 0 && ok) {
     error = "cannot write " + to;
     ok = false;
   }

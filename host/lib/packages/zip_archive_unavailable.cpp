@@ -14,7 +14,7 @@ bool ReadZipEntries(const std::string &, std::vector<ZipEntry> &, std::string &e
   return false;
 }
 
-bool ExtractZipEntry(const std::string &, const std::string &, const std::string &,
+bool ExtractZipEntry(const std::string &, const ZipEntry &, const std::string &, const EntryCheck &,
                      std::string &error) {
   error = kNoZip;
   return false;

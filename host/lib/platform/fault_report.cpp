@@ -3,8 +3,15 @@
 // the middle of an update reads the old text or none, never a torn one.
 #include "host/lib/platform/fault_report.h"
 
+#include <cxxabi.h>
+
 #include <atomic>
 #include <cstddef>
+#include <cstdlib>
+#include <exception>
+#include <typeinfo>
+
+#include "host/lib/text/listed_once.h"
 
 namespace zrk::host {
 
@@ -52,15 +59,10 @@ struct LineWriter {
   }
 };
 
-bool Listed(std::string_view list, std::string_view name) {
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    std::size_t end = list.find(", ", start);
-    if (end == std::string_view::npos) end = list.size();
-    if (list.substr(start, end - start) == name) return true;
-    start = end + 2;
-  }
-  return false;
+// The names behind `notGiven`; only the handler reads the buffer.
+ListedOnce &NotGivenNames() {
+  static ListedOnce names;
+  return names;
 }
 
 }  // namespace
@@ -74,13 +76,15 @@ FaultMemberScope::FaultMemberScope(std::string_view called) : previous_(member.V
 FaultMemberScope::~FaultMemberScope() { member.Set(previous_); }
 
 void NoteEntryNotGiven(std::string_view name) {
-  const std::string_view list = notGiven.View();
-  if (name.empty() || Listed(list, name)) return;
-  if (!list.empty()) notGiven.Append(", ");
+  if (name.empty() || !NotGivenNames().Add(name)) return;
+  if (!notGiven.View().empty()) notGiven.Append(", ");
   notGiven.Append(name);
 }
 
-void ForgetEntriesNotGiven() { notGiven.Set(""); }
+void ForgetEntriesNotGiven() {
+  NotGivenNames().Clear();
+  notGiven.Set("");
+}
 
 void SetFaultCleanup(std::string_view file, std::string_view folder) {
   cleanupFile.Set(file);
@@ -89,6 +93,32 @@ void SetFaultCleanup(std::string_view file, std::string_view folder) {
 
 const char *FaultCleanupFile() { return cleanupFile.bytes; }
 const char *FaultCleanupFolder() { return cleanupFolder.bytes; }
+
+bool InFaultMember() { return !member.View().empty(); }
+
+std::string EscapedExceptionText() {
+  std::string type = "an unknown type";
+  if (const std::type_info *info = abi::__cxa_current_exception_type()) {
+    type = info->name();
+    int status = 0;
+    char *readable = abi::__cxa_demangle(info->name(), nullptr, nullptr, &status);
+    if (status == 0 && readable != nullptr) type = readable;
+    std::free(readable);
+  }
+  std::string text = "a C++ exception (" + type;
+  try {
+    throw;
+  } catch (const std::exception &e) {
+    text += std::string(": ") + e.what();
+  } catch (...) {
+  }
+  text += ")";
+  // One line, whatever what() holds.
+  for (char &c : text) {
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  }
+  return text;
+}
 
 std::size_t ComposeFaultLine(const char *fault, char *out, std::size_t capacity) {
   if (capacity == 0) return 0;

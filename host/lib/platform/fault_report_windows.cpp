@@ -1,10 +1,15 @@
 // The fault line on Windows: the filter for exceptions that nobody
-// handled (an exception the plug-in catches itself never reaches it).
-// It writes through the stderr handle and ends the process at once.
+// handled (an exception the plug-in catches itself never reaches it),
+// the C runtime's abort and an exit during a call.  It writes through
+// the stderr handle and ends the process at once.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <csignal>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "host/lib/platform/fault_report.h"
 
@@ -41,9 +46,26 @@ void NameUnknown(DWORD code, char *out, std::size_t capacity) {
   out[at] = '\0';
 }
 
+// The one line, the copy removed, and the end: one thread at a time.
+[[noreturn]] void EndWithLine(const char *fault) {
+  static volatile LONG ending = 0;
+  if (InterlockedExchange(&ending, 1) != 0) {
+    for (;;) Sleep(INFINITE);
+  }
+  static char line[4096];
+  const std::size_t length = ComposeFaultLine(fault, line, sizeof line);
+  DWORD written = 0;
+  (void)WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, static_cast<DWORD>(length), &written,
+                  nullptr);
+  if (FaultCleanupFile()[0] != '\0') (void)DeleteFileA(FaultCleanupFile());
+  if (FaultCleanupFolder()[0] != '\0') (void)RemoveDirectoryA(FaultCleanupFolder());
+  TerminateProcess(GetCurrentProcess(), kFaultExitStatus);
+  for (;;) Sleep(INFINITE);
+}
+
 LONG WINAPI OnUnhandled(EXCEPTION_POINTERS *pointers) {
   const DWORD code = pointers->ExceptionRecord->ExceptionCode;
-  char unknown[64];
+  static char unknown[64];
   const char *name = nullptr;
   for (const FaultCode &f : kFaultCodes) {
     if (f.code == code) name = f.name;
@@ -52,15 +74,18 @@ LONG WINAPI OnUnhandled(EXCEPTION_POINTERS *pointers) {
     NameUnknown(code, unknown, sizeof unknown);
     name = unknown;
   }
-  char line[4096];
-  const std::size_t length = ComposeFaultLine(name, line, sizeof line);
-  DWORD written = 0;
-  (void)WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, static_cast<DWORD>(length), &written,
-                  nullptr);
-  if (FaultCleanupFile()[0] != '\0') (void)DeleteFileA(FaultCleanupFile());
-  if (FaultCleanupFolder()[0] != '\0') (void)RemoveDirectoryA(FaultCleanupFolder());
-  TerminateProcess(GetCurrentProcess(), kFaultExitStatus);
-  return EXCEPTION_EXECUTE_HANDLER;
+  EndWithLine(name);
+}
+
+// abort() raises SIGABRT through the C runtime, which would otherwise
+// write its own message and end with status 3 and no line.
+void OnAbort(int /*number*/) { EndWithLine("abort() called"); }
+
+// exit() while a member runs is the plug-in ending the process.
+void OnExit() {
+  if (!InFaultMember()) return;
+  (void)std::fflush(stdout);
+  EndWithLine("exit() called");
 }
 
 }  // namespace
@@ -71,6 +96,25 @@ void InstallFaultReport() {
   // No dialog box and no debugger prompt: the line is the report.
   SetErrorMode(GetErrorMode() | SEM_NOGPFAULTERRORBOX | SEM_FAILCRITICALERRORS);
   SetUnhandledExceptionFilter(OnUnhandled);
+  // Room on this thread's stack for the filter after an overflow.
+  ULONG guarantee = 64 * 1024;
+  (void)SetThreadStackGuarantee(&guarantee);
+  (void)std::signal(SIGABRT, OnAbort);
+  (void)std::atexit(OnExit);
 }
+
+// Windows gives an overflowing thread the room its exception needs, on
+// every thread; and the line is composed in static memory, not on it.
+void PrepareThreadForFaults() {}
+
+void NoteEscapedException() {
+  if (!installed) return;
+  const std::string text = EscapedExceptionText();
+  (void)std::fflush(stdout);
+  EndWithLine(text.c_str());
+}
+
+// The Windows builds load a package where it lies: there is no copy.
+void LoadedFaultCleanupFile(std::string_view /*file*/) {}
 
 }  // namespace zrk::host

@@ -1,11 +1,34 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "host/lib/platform/library_image.h"
 #include "host/lib/platform/plugin_file.h"
 
 namespace zrk::host {
 
 namespace {
+
+#if defined(_M_ARM64) || defined(__aarch64__)
+constexpr std::uint16_t kOwnMachine = kPeMachineArm64;
+#else
+constexpr std::uint16_t kOwnMachine = kPeMachineAmd64;
+#endif
+
+std::string CheckFile(const std::string &file) {
+  std::error_code failure;
+  const std::uintmax_t size = std::filesystem::file_size(file, failure);
+  std::ifstream in(file, std::ios::binary);
+  if (failure || !in) return "cannot open the file";
+  std::vector<unsigned char> head(size < kLibraryHeadBytes ? static_cast<std::size_t>(size)
+                                                           : kLibraryHeadBytes);
+  in.read(reinterpret_cast<char *>(head.data()), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  return CheckPluginImage(head, size);
+}
 
 std::string Reason(DWORD code) {
   switch (code) {
@@ -22,7 +45,13 @@ std::string Reason(DWORD code) {
 
 }  // namespace
 
+std::string CheckPluginImage(std::span<const unsigned char> head, std::uint64_t size) {
+  return CheckPeImage(head, size, kOwnMachine);
+}
+
 void *OpenPluginMain(const std::string &file, std::string &reason) {
+  reason = CheckFile(file);
+  if (!reason.empty()) return nullptr;
   // No dialog box for a file that is not a library.
   const UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   HMODULE library = LoadLibraryA(file.c_str());

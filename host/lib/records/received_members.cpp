@@ -125,6 +125,18 @@ ReceivedModule ReadModule(const Registration &r, std::vector<std::string> &probl
   return out;
 }
 
+ByFoldedName<NamedMembers> IndexOf(const std::vector<ReceivedMethod> &methods,
+                                   const std::vector<ReceivedProperty> &properties) {
+  ByFoldedName<NamedMembers> names;
+  for (std::size_t i = 0; i < methods.size(); ++i) {
+    names[methods[i].declaration.name].methods.push_back(i);
+  }
+  for (std::size_t i = 0; i < properties.size(); ++i) {
+    names[properties[i].name].properties.push_back(i);
+  }
+  return names;
+}
+
 }  // namespace
 
 ReceivedMembers ReadReceivedMembers(const std::vector<Registration> &registrations) {
@@ -144,21 +156,46 @@ ReceivedMembers ReadReceivedMembers(const std::vector<Registration> &registratio
       out.classes.push_back(ReadClass(r, out.problems));
     }
   }
+  out.IndexNames();
   return out;
 }
 
-const ReceivedClass *ReceivedMembers::FindClass(std::string_view name) const {
-  for (const ReceivedClass &c : classes) {
-    if (SameName(c.name, name)) return &c;
+std::size_t FoldedNameHash::operator()(std::string_view name) const {
+  std::size_t hash = 14695981039346656037ULL;  // FNV-1a
+  for (const char c : name) {
+    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    hash = (hash ^ static_cast<unsigned char>(lower)) * 1099511628211ULL;
   }
-  return nullptr;
+  return hash;
+}
+
+void ReceivedMembers::IndexNames() {
+  classIndex_.clear();
+  moduleIndex_.clear();
+  for (std::size_t i = 0; i < classes.size(); ++i) classIndex_.try_emplace(classes[i].name, i);
+  for (std::size_t i = 0; i < modules.size(); ++i) moduleIndex_.try_emplace(modules[i].name, i);
+  for (std::vector<ReceivedClass> *list : {&classes, &extensions}) {
+    for (ReceivedClass &c : *list) {
+      c.names = IndexOf(c.methods, c.properties);
+      c.sharedNames = IndexOf(c.sharedMethods, c.sharedProperties);
+    }
+  }
+  for (ReceivedModule &m : modules) m.names = IndexOf(m.methods, m.properties);
+}
+
+const ReceivedClass *ReceivedMembers::FindClass(std::string_view name) const {
+  const auto found = classIndex_.find(name);
+  return found != classIndex_.end() ? &classes[found->second] : nullptr;
 }
 
 const ReceivedModule *ReceivedMembers::FindModule(std::string_view name) const {
-  for (const ReceivedModule &m : modules) {
-    if (SameName(m.name, name)) return &m;
-  }
-  return nullptr;
+  const auto found = moduleIndex_.find(name);
+  return found != moduleIndex_.end() ? &modules[found->second] : nullptr;
+}
+
+const NamedMembers *MembersNamed(const ByFoldedName<NamedMembers> &scope, std::string_view name) {
+  const auto found = scope.find(name);
+  return found != scope.end() ? &found->second : nullptr;
 }
 
 std::vector<const ReceivedClass *> ReceivedMembers::Lineage(const ReceivedClass &start) const {

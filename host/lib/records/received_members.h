@@ -1,13 +1,17 @@
 // What a Xojo program can call: the classes, class extensions and modules
 // the host received, with each member's declaration parsed and its
 // functions read from the record at the host's own offsets.  Names are
-// found in any letter case, as Xojo finds them.
+// found in any letter case, as Xojo finds them, each with one hash: the
+// emulator builds this once when the start-up ends (emulator.h,
+// CurrentReceivedMembers), and every lookup costs the same however many
+// classes and members the plug-in declares.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/lib/calls/member_call.h"
@@ -16,6 +20,25 @@
 #include "host/lib/emulator.h"
 
 namespace zrk::host {
+
+// Names in any letter case (ASCII, as SameName compares them).
+struct FoldedNameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const;
+};
+struct FoldedNameEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return SameName(a, b); }
+};
+template <typename T>
+using ByFoldedName = std::unordered_map<std::string, T, FoldedNameHash, FoldedNameEqual>;
+
+// The members of one scope that bear one name: their places in the
+// scope's lists, in the order received.
+struct NamedMembers {
+  std::vector<std::size_t> methods;
+  std::vector<std::size_t> properties;
+};
 
 struct ReceivedMethod {
   std::string text;  // the declaration as received
@@ -51,12 +74,15 @@ struct ReceivedClass {
   std::vector<ReceivedProperty> properties;
   std::vector<ReceivedMethod> sharedMethods;
   std::vector<ReceivedProperty> sharedProperties;
+  ByFoldedName<NamedMembers> names;        // of methods and properties
+  ByFoldedName<NamedMembers> sharedNames;  // of the shared ones
 };
 
 struct ReceivedModule {
   std::string name;
   std::vector<ReceivedMethod> methods;
   std::vector<ReceivedProperty> properties;
+  ByFoldedName<NamedMembers> names;
 };
 
 struct ReceivedMembers {
@@ -73,7 +99,18 @@ struct ReceivedMembers {
   // The walk ends at the first super-class the host did not receive
   // (another plug-in's) and never loops.
   std::vector<const ReceivedClass *> Lineage(const ReceivedClass &start) const;
+
+  // Indexes every name; ReadReceivedMembers does it, and whoever fills
+  // the lists by hand calls it once they are complete.
+  void IndexNames();
+
+ private:
+  ByFoldedName<std::size_t> classIndex_;   // the first class of each name
+  ByFoldedName<std::size_t> moduleIndex_;  // likewise
 };
+
+// The members of `scope` named `name`; none when it has no such member.
+const NamedMembers *MembersNamed(const ByFoldedName<NamedMembers> &scope, std::string_view name);
 
 ReceivedMembers ReadReceivedMembers(const std::vector<Registration> &registrations);
 

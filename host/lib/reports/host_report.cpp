@@ -1,10 +1,11 @@
 #include "host/lib/reports/host_report.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <sstream>
 
 #include "host/lib/platform/debug_channel.h"
+#include "host/lib/text/hex.h"
+#include "host/lib/text/listed_once.h"
+#include "host/lib/text/number_format.h"
 
 namespace zrk::host {
 
@@ -26,18 +27,6 @@ Inspection Inspect(PluginMain main, const Scenario &scenario, const std::string 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string Hex(std::uint32_t value) {
-  char text[16];
-  (void)std::snprintf(text, sizeof text, "0x%" PRIX32, value);
-  return text;
-}
-
-std::string Version(double version) {
-  char text[32];
-  (void)std::snprintf(text, sizeof text, "%.2f", version);
-  return text;
-}
 
 std::string Shown(const DecodedText &text) { return text.has_value() ? *text : "(none)"; }
 
@@ -321,9 +310,13 @@ std::string InspectionText(const Inspection &inspection) {
   std::size_t counts[3] = {};
   for (const Registration &r : inspection.registrations) ++counts[static_cast<int>(r.kind)];
 
+  // What the plug-in saw: a host that withholds the entry tells no version.
+  const auto &missing = inspection.scenario.missing;
+  const bool withheld =
+      std::find(missing.begin(), missing.end(), "REALGetRBVersion") != missing.end();
   const auto &version = inspection.scenario.hostVersion;
-  std::string host =
-      version.has_value() ? "Xojo " + Version(*version) + " host" : "host without REALGetRBVersion";
+  std::string host = version.has_value() && !withheld ? "Xojo " + FormatFixed(*version, 2) + " host"
+                                                      : "host without REALGetRBVersion";
   std::string sdk = "no SDK version announced";
   if (!inspection.sdkVersions.empty()) {
     sdk = "plug-in SDK version " + std::to_string(inspection.sdkVersions.back());
@@ -333,15 +326,12 @@ std::string InspectionText(const Inspection &inspection) {
               Plural(counts[1], "class extension", "class extensions") + ", " +
               Plural(counts[2], "module", "modules"));
 
-  std::string unanswered;
+  ListedOnce unanswered;
   for (const ResolverQuery &q : inspection.queries) {
-    if (!q.answered && unanswered.find(q.name) == std::string::npos) {
-      // A name outside the host's list is told apart from one withheld.
-      unanswered += (unanswered.empty() ? "" : ", ") + q.name +
-                    (IsHostEntryName(q.name) ? "" : " (no such entry)");
-    }
+    // A name outside the host's list is told apart from one withheld.
+    if (!q.answered) unanswered.Add(q.name + (IsHostEntryName(q.name) ? "" : " (no such entry)"));
   }
-  if (!unanswered.empty()) report.Line("Asked for and not given: " + unanswered);
+  if (!unanswered.Empty()) report.Line("Asked for and not given: " + unanswered.Joined(", "));
 
   for (const Registration &r : inspection.registrations) {
     report.Line("");

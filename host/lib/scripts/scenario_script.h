@@ -1,7 +1,9 @@
 // Scenario scripts: what a Xojo program does with a plug-in, one host
 // action a line.  Keywords and names are matched in any letter case.
+// The lines, as the commands' table gives them (script_commands.h; a
+// test holds this copy and the README's to it):
 //
-//   # a comment                      copied to the transcript
+//   # a comment                      copied to the transcript, as a blank line is
 //   host version 2021.03             the version REALGetRBVersion gives
 //   host version none                a host without REALGetRBVersion
 //   environment ZRKDEBUG=1           set a variable for the next load
@@ -11,26 +13,26 @@
 //   runtime True                     what REALinRuntime answers
 //   load                             start the plug-in with the settings above
 //   new p = ProbeZRK(1.5, 2, 3, 4)   make an instance; the arguments choose
-//                                    the Constructor ("new p = ProbeZRK": none
-//                                    or the parameterless one)
+//                                      the Constructor ("new p = ProbeZRK": none
+//                                      or the parameterless one)
 //   control c = SegmentedControl     make one of the host's own controls
 //   call p.Echo(41)                  call a method (or read an accessor pair)
+//   call ProbeZRK.Sum(1, 2)          a class name reaches shared members,
+//                                      a module name module members
+//   call c.NSControlZRK              a conversion (class extension or
+//                                      extends method) on a host control
 //   read p.Count                     read a property or an accessor pair,
 //   read s.labelForSegment(0)          with its declared parameters
 //   assign p.Count = 7               assign a property or an accessor pair
-//                                    (a standard-accessor property is read and
-//                                    written in the instance's data)
-//   call ProbeZRK.Sum(1, 2)          a class name reaches shared members,
-//   read ProbeModuleZRK.Debugging      a module name module members
-//   call c.NSControlZRK              a conversion (class extension or
-//                                    extends method) on a host control
+//                                      (a standard-accessor property is read and
+//                                      written in the instance's data)
 //   release p                        drop the script's reference to an
-//                                    instance (or control) and forget the name
+//                                      instance (or control) and forget the name
 //   handles                          show every live handle and its references
 //   handle t.Action returns 5        install a handler of t's event Action that
-//                                    GetEventInstance gives the plug-in; each call
-//                                    of it shows (`> event Action(#1, 2) -> 5`).
-//                                    "returns" only for an event with a result
+//                                      GetEventInstance gives the plug-in; each call
+//                                      of it shows (`> event Action(#1, 2) -> 5`).
+//                                      "returns" only for an event with a result
 //
 // Values: integers (-5, &hFF, &b101), decimals (2.5, 1e3), colours
 // (&cFF8000), True, False, Nil, "text" (a UTF-8 host string; \" and \\
@@ -45,6 +47,7 @@
 // each ByRef parameter's value is shown (`  & name = value`).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,7 +66,9 @@ struct Literal {
   std::vector<std::string> elements;  // Array: the instances it holds, by name
 };
 
-enum class ActionKind {
+// One kind a command (script_commands.cpp has a row for each, in this
+// order).
+enum class ActionKind : std::uint8_t {
   Comment,  // also a blank line
   HostVersion,
   Environment,
@@ -79,7 +84,9 @@ enum class ActionKind {
   Release,
   Handles,
   Handle,
+  Count  // not a kind: how many there are; keep it last
 };
+inline constexpr std::size_t kActionKindCount = static_cast<std::size_t>(ActionKind::Count);
 
 struct Action {
   ActionKind kind = ActionKind::Comment;

@@ -4,6 +4,7 @@
 
 #include "host/lib/declarations/value_types.h"
 #include "host/lib/emulator.h"
+#include "host/lib/text/wide.h"
 
 namespace zrk::host {
 
@@ -44,35 +45,6 @@ std::int64_t CurrencyOf(const Literal &value) {
   for (int d = decimals < 0 ? 0 : decimals; d < 4; ++d) units *= 10;
   if (roundDigit >= 5) ++units;
   return negative ? -units : units;
-}
-
-// UTF-8 to the platform's wide characters (UTF-16 where wchar_t has 16
-// bits); a byte that starts no sequence stands for itself.
-std::wstring Widen(const std::string &bytes) {
-  std::wstring out;
-  for (std::size_t i = 0; i < bytes.size();) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    const int length = b < 0x80         ? 1
-                       : (b >> 5) == 6  ? 2
-                       : (b >> 4) == 14 ? 3
-                       : (b >> 3) == 30 ? 4
-                                        : 1;
-    char32_t c = length == 1 ? b : b & (0x7F >> length);
-    for (int k = 1; k < length && i + k < bytes.size(); ++k) {
-      c = (c << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
-    }
-    i += length;
-    if constexpr (sizeof(wchar_t) == 2) {
-      if (c >= 0x10000) {
-        c -= 0x10000;
-        out.push_back(static_cast<wchar_t>(0xD800 + (c >> 10)));
-        out.push_back(static_cast<wchar_t>(0xDC00 + (c & 0x3FF)));
-        continue;
-      }
-    }
-    out.push_back(static_cast<wchar_t>(c));
-  }
-  return out;
 }
 
 }  // namespace
@@ -132,7 +104,7 @@ Value LiteralValueFor(const Literal &value, const TypeRef &type, ActionValues &m
         return Value(std::in_place_index<3>, made.bytes.back().data());
       }
       if (t == ValueType::WString) {
-        made.wide.push_back(Widen(value.text));
+        made.wide.push_back(WideFromUtf8(value.text));
         return Value(std::in_place_index<3>, made.wide.back().data());
       }
       made.handles.push_back(NewString(value.text, encoding::kUTF8));

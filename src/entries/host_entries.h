@@ -8,14 +8,33 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "core/records.h"
+#include "entries/host_types.h"
 
 namespace zrk {
 
-using TextEncodingCode = std::uint32_t;
+// The definition records (core/records.h), which the registration
+// entries take by address only.
+struct ClassDefinition;
+struct ModuleDefinition;
 
 // The resolver: entry name in, entry address (or null) out.
 using HostResolverFunction = void *(*)(const char *name);
+
+// name, result, parameters: the two entries REALPluginMain asks for once,
+// straight from the resolver before any slot is used, and keeps nowhere.
+#define ZRK_STARTUP_HOST_ENTRIES(X) \
+  X(REALGetRBVersion, double, ())   \
+  X(RegisterPluginVersion, void, (std::int32_t sdkVersion))
+
+// startup_entry::REALGetRBVersion(resolver): the entry, or null.
+namespace startup_entry {
+#define ZRK_DEFINE_STARTUP_ENTRY(name, result, params)          \
+  inline auto name(HostResolverFunction resolver) {             \
+    return reinterpret_cast<result(*) params>(resolver(#name)); \
+  }
+ZRK_STARTUP_HOST_ENTRIES(ZRK_DEFINE_STARTUP_ENTRY)
+#undef ZRK_DEFINE_STARTUP_ENTRY
+}  // namespace startup_entry
 
 // name, result, parameters, (fn, arguments): one row per entry, in the
 // order of the slots.  The host's Boolean answers are read as a byte.

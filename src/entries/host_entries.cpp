@@ -1,10 +1,14 @@
-#include "core/host_entries.h"
+#include "entries/host_entries.h"
 
 #include <atomic>
 #include <iterator>
 #include <type_traits>
 
+#include "entries/host_version.h"
+
 namespace zrk {
+
+constinit double HostVersion = 0.0;
 
 namespace {
 

@@ -1,0 +1,302 @@
+#include "host/lib/calls/member_lookup.h"
+
+#include <algorithm>
+
+namespace zrk::host {
+
+namespace {
+
+bool InLineage(const std::vector<std::string> &lineage, std::string_view name) {
+  return std::any_of(lineage.begin(), lineage.end(),
+                     [&](const std::string &n) { return SameName(n, name); });
+}
+
+// The one rule of every scope: its methods of the name, then its
+// properties of it when no arguments are given.
+template <typename OnMethod, typename OnProperty>
+void ForEachNamed(const ByFoldedName<NamedMembers> &names,
+                  const std::vector<ReceivedMethod> &methods,
+                  const std::vector<ReceivedProperty> &properties, const MemberQuery &query,
+                  OnMethod onMethod, OnProperty onProperty) {
+  const NamedMembers *named = MembersNamed(names, query.name);
+  if (named == nullptr) return;
+  for (const std::size_t i : named->methods) onMethod(methods[i]);
+  if (query.hasArguments) return;
+  for (const std::size_t i : named->properties) onProperty(properties[i]);
+}
+
+std::vector<Parameter> ParametersOf(const std::vector<Parameter> &parameters, std::size_t from,
+                                    std::size_t to) {
+  return {parameters.begin() + static_cast<std::ptrdiff_t>(from),
+          parameters.begin() + static_cast<std::ptrdiff_t>(to)};
+}
+
+// A method of a class or class extension (`withInstance`), or a shared one.
+void AddMethod(const ReceivedMethod &m, bool withInstance, MemberUse use,
+               std::vector<Candidate> &out) {
+  const Declaration &d = m.declaration;
+  if (d.IsConstructor()) return;
+  const std::vector<Parameter> parameters = d.parameters;
+  if (use == MemberUse::Assign) {
+    if (m.setter == nullptr) return;
+    std::optional<CallShape> shape = AccessorSetterShape(d, withInstance);
+    if (!shape) return;
+    out.push_back({.method = &m,
+                   .description = m.text,
+                   .function = m.setter,
+                   .shape = std::move(*shape),
+                   .targetFirst = withInstance,
+                   .parameters = parameters,
+                   .assignedType = d.result,
+                   .unusable = {}});
+    return;
+  }
+  if (use == MemberUse::Read && !d.result) return;
+  out.push_back({.method = &m,
+                 .description = m.text,
+                 .function = m.function,
+                 .shape = MethodShape(d, withInstance),
+                 .targetFirst = withInstance,
+                 .parameters = parameters,
+                 .assignedType = {},
+                 .unusable = m.function == nullptr ? "it has no function" : ""});
+}
+
+// A module method: an extends method of the target control's class when
+// `extended` is set, a plain module method otherwise.
+void AddModuleMethod(const ReceivedMethod &m, const std::vector<std::string> *extended,
+                     MemberUse use, std::vector<Candidate> &out) {
+  const Declaration &d = m.declaration;
+  if (extended != nullptr) {
+    if (!d.Extends() || !InLineage(*extended, d.parameters.front().type.name)) return;
+  } else if (d.Extends()) {
+    return;
+  }
+  if (m.setter != nullptr || d.Assigns() != (use == MemberUse::Assign)) {
+    if (extended == nullptr) AddMethod(m, false, use, out);
+    return;
+  }
+  if (use == MemberUse::Read && !d.result) return;
+  const std::size_t from = d.Extends() ? 1 : 0;
+  const std::size_t to = d.parameters.size() - (d.Assigns() ? 1 : 0);
+  out.push_back(
+      {.method = &m,
+       .description = m.text,
+       .function = m.function,
+       .shape = MethodShape(d, false),
+       .targetFirst = d.Extends(),
+       .parameters = ParametersOf(d.parameters, from, to),
+       .assignedType = d.Assigns() ? std::optional(d.parameters.back().type) : std::nullopt,
+       .unusable = m.function == nullptr ? "it has no function" : ""});
+}
+
+// `owner` is the class that declares an instance property; the host's
+// standard accessor serves only those.
+void AddProperty(const ReceivedProperty &p, const ReceivedClass *owner, MemberUse use,
+                 std::vector<Candidate> &out) {
+  if (use == MemberUse::Call) return;
+  const bool withInstance = owner != nullptr;
+  const bool reading = use == MemberUse::Read;
+  const Accessor &accessor = reading ? p.getter : p.setter;
+  std::string unusable;
+  const bool stored = accessor.standard && owner != nullptr && owner->kind == RecordKind::Class;
+  if (accessor.standard && !stored) {
+    unusable = "it uses the host's standard accessor, which serves only a class's own data";
+  } else if (!stored && accessor.function == nullptr) {
+    unusable = reading ? "it has no getter" : "it is read-only";
+  }
+  const TypeRef type{.name = p.type, .isArray = false};
+  out.push_back({.method = nullptr,
+                 .description = "property " + p.name + " as " + p.type,
+                 .function = accessor.function,
+                 .shape = reading ? PropertyGetterShape(p.valueType, withInstance)
+                                  : PropertySetterShape(p.valueType, withInstance),
+                 .targetFirst = withInstance,
+                 .param = withInstance ? std::optional(p.param) : std::nullopt,
+                 .parameters = {},
+                 .assignedType = reading ? std::nullopt : std::optional(type),
+                 .unusable = unusable,
+                 .stored = stored ? &p : nullptr,
+                 .storedOwner = stored ? owner : nullptr});
+}
+
+// The values given for the parameters: one each, those left out at the
+// end Optional or with a default, and a ParamArray taking the rest.
+int FitAll(const GivenValues &given, const std::vector<Parameter> &parameters) {
+  const bool rest = !parameters.empty() && parameters.back().paramArray;
+  const std::size_t fixed = parameters.size() - (rest ? 1 : 0);
+  if (given.count > fixed && !rest) return 0;
+  int total = 1;
+  for (std::size_t i = 0; i < given.count; ++i) {
+    const int fit = given.fit(i, parameters[std::min(i, fixed)].type);
+    if (fit == 0) return 0;
+    total += fit;
+  }
+  for (std::size_t i = given.count; i < fixed; ++i) {
+    if (!parameters[i].MayBeLeftOut()) return 0;
+  }
+  return total;
+}
+
+}  // namespace
+
+const char *MemberUseName(MemberUse use) {
+  switch (use) {
+    case MemberUse::Call:
+      return "call";
+    case MemberUse::Read:
+      return "read";
+    case MemberUse::Assign:
+      return "assign";
+  }
+  return "use";
+}
+
+std::vector<Candidate> InstanceCandidates(const ReceivedMembers &members, const ReceivedClass &type,
+                                          const MemberQuery &query) {
+  std::vector<Candidate> out;
+  for (const ReceivedClass *c : members.Lineage(type)) {
+    ForEachNamed(
+        c->names, c->methods, c->properties, query,
+        [&](const ReceivedMethod &m) { AddMethod(m, true, query.use, out); },
+        [&](const ReceivedProperty &p) { AddProperty(p, c, query.use, out); });
+  }
+  return out;
+}
+
+std::vector<Candidate> SharedCandidates(const ReceivedMembers &members, const ReceivedClass &type,
+                                        const MemberQuery &query) {
+  std::vector<Candidate> out;
+  for (const ReceivedClass *c : members.Lineage(type)) {
+    ForEachNamed(
+        c->sharedNames, c->sharedMethods, c->sharedProperties, query,
+        [&](const ReceivedMethod &m) { AddMethod(m, false, query.use, out); },
+        [&](const ReceivedProperty &p) { AddProperty(p, nullptr, query.use, out); });
+  }
+  return out;
+}
+
+std::vector<Candidate> ModuleCandidates(const ReceivedModule &module, const MemberQuery &query) {
+  std::vector<Candidate> out;
+  ForEachNamed(
+      module.names, module.methods, module.properties, query,
+      [&](const ReceivedMethod &m) { AddModuleMethod(m, nullptr, query.use, out); },
+      [&](const ReceivedProperty &p) { AddProperty(p, nullptr, query.use, out); });
+  return out;
+}
+
+std::vector<Candidate> ControlCandidates(const ReceivedMembers &members,
+                                         const std::vector<std::string> &lineage,
+                                         const MemberQuery &query) {
+  std::vector<Candidate> out;
+  for (const ReceivedClass &extension : members.extensions) {
+    if (!InLineage(lineage, extension.name)) continue;
+    ForEachNamed(
+        extension.names, extension.methods, extension.properties, query,
+        [&](const ReceivedMethod &m) { AddMethod(m, true, query.use, out); },
+        [&](const ReceivedProperty &p) { AddProperty(p, &extension, query.use, out); });
+  }
+  // A module's properties are no control's members.
+  for (const ReceivedModule &module : members.modules) {
+    ForEachNamed(
+        module.names, module.methods, module.properties, query,
+        [&](const ReceivedMethod &m) { AddModuleMethod(m, &lineage, query.use, out); },
+        [](const ReceivedProperty &) {});
+  }
+  return out;
+}
+
+std::vector<Candidate> ConstructorCandidates(const ReceivedMembers &members,
+                                             const ReceivedClass &type) {
+  std::vector<Candidate> out;
+  const MemberQuery query{.name = "Constructor", .hasArguments = true, .use = MemberUse::Call};
+  for (const ReceivedClass *c : members.Lineage(type)) {
+    ForEachNamed(
+        c->names, c->methods, c->properties, query,
+        [&](const ReceivedMethod &m) {
+          out.push_back({.method = &m,
+                         .description = m.text,
+                         .function = m.function,
+                         .shape = MethodShape(m.declaration, true),
+                         .targetFirst = true,
+                         .parameters = m.declaration.parameters,
+                         .assignedType = {},
+                         .unusable = {}});
+        },
+        [](const ReceivedProperty &) {});
+    if (!out.empty()) break;  // the nearest class that declares any
+  }
+  return out;
+}
+
+std::optional<FoundProperty> FindInstanceProperty(const ReceivedMembers &members,
+                                                  const ReceivedClass &type,
+                                                  std::string_view name) {
+  const MemberQuery query{.name = name, .hasArguments = false, .use = MemberUse::Read};
+  for (const ReceivedClass *c : members.Lineage(type)) {
+    std::optional<FoundProperty> found;
+    ForEachNamed(
+        c->names, c->methods, c->properties, query, [](const ReceivedMethod &) {},
+        [&](const ReceivedProperty &p) {
+          if (!found) found = FoundProperty{.property = &p, .owner = c};
+        });
+    if (found) return found;
+  }
+  return std::nullopt;
+}
+
+std::vector<const ReceivedMethod *> InstanceMethodsNamed(const ReceivedMembers &members,
+                                                         const ReceivedClass &type,
+                                                         std::string_view name) {
+  std::vector<const ReceivedMethod *> out;
+  const MemberQuery query{.name = name, .hasArguments = true, .use = MemberUse::Call};
+  for (const ReceivedClass *c : members.Lineage(type)) {
+    ForEachNamed(
+        c->names, c->methods, c->properties, query,
+        [&](const ReceivedMethod &m) { out.push_back(&m); }, [](const ReceivedProperty &) {});
+  }
+  return out;
+}
+
+Choice ChooseCandidate(const std::vector<Candidate> &candidates, const GivenValues &given,
+                       MemberUse use, const std::string &what) {
+  const Candidate *best = nullptr;
+  int bestFit = 0;
+  bool ambiguous = false;
+  for (const Candidate &c : candidates) {
+    int fit = FitAll(given, c.parameters);
+    if (fit > 0 && c.assignedType && given.assigned) {
+      const int assignedFit = given.fit(given.count, *c.assignedType);
+      fit = assignedFit == 0 ? 0 : fit + assignedFit;
+    }
+    if (fit > bestFit) {
+      best = &c;
+      bestFit = fit;
+      ambiguous = false;
+    } else if (fit > 0 && fit == bestFit) {
+      ambiguous = true;
+    }
+  }
+  if (best == nullptr) {
+    std::string declared;
+    for (const Candidate &c : candidates) {
+      declared += (declared.empty() ? "" : "; ") + c.description;
+    }
+    return {.chosen = nullptr,
+            .error = "the values fit no declaration of " + what + ": " + declared};
+  }
+  if (ambiguous) {
+    return {.chosen = nullptr, .error = "the values fit more than one declaration of " + what};
+  }
+  const std::string cannot = "cannot " + std::string(MemberUseName(use)) + " " + best->description;
+  if (!best->unusable.empty()) return {.chosen = nullptr, .error = cannot + ": " + best->unusable};
+  if (!CanCall(best->shape)) {
+    return {.chosen = nullptr,
+            .error = cannot + ": its function takes " +
+                     std::to_string(best->shape.arguments.size()) + " arguments, more than the " +
+                     std::to_string(kMaxRegisterArguments) + " the emulator can pass"};
+  }
+  return {.chosen = best, .error = {}};
+}
+
+}  // namespace zrk::host

@@ -1,0 +1,279 @@
+// The commands of a scenario script: each one's parse and perform
+// functions, then the table of rows, in the order of ActionKind.
+#include "host/lib/scripts/script_commands.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <vector>
+
+#include "host/lib/declarations/declaration.h"
+#include "host/lib/scripts/lifetime_lines.h"
+#include "host/lib/scripts/script_line_reader.h"
+#include "host/lib/scripts/script_runner.h"
+
+namespace zrk::host {
+
+namespace {
+
+// ---- parse: the rest of the line after the keyword ----
+
+void ParseNothing(LineReader & /*line*/, Action & /*action*/) {}
+
+void ParseComment(LineReader &line, Action & /*action*/) { (void)line.TakeRest(); }
+
+void ParseHostVersion(LineReader &line, Action &action) {
+  if (!SameName(line.Word("\"version\""), "version")) line.Fail("expected \"host version\"");
+  const std::string version = line.Token("a version or \"none\"");
+  if (line.Failed() || SameName(version, "none")) return;
+  char *end = nullptr;
+  action.hostVersion = std::strtod(version.c_str(), &end);
+  if (end != version.c_str() + version.size()) line.Fail("\"" + version + "\" is not a version");
+}
+
+void ParseEnvironment(LineReader &line, Action &action) {
+  const std::string setting(line.TakeRest());
+  const std::size_t equals = setting.find('=');
+  action.name = setting.substr(0, equals);
+  if (equals != std::string::npos) action.value = setting.substr(equals + 1);
+  if (action.name.empty()) line.Fail("expected NAME=VALUE or NAME");
+}
+
+void ParseNames(LineReader &line, Action &action) {
+  do {
+    action.names.push_back(line.Token("a name"));
+  } while (!line.Failed() && !line.AtEnd());
+}
+
+void ParseRuntime(LineReader &line, Action &action) {
+  const Literal value = line.Value();
+  if (value.kind != Literal::Kind::Boolean) line.Fail("expected True or False");
+  action.flag = value.boolean;
+}
+
+// "NAME = Class", the variable first.
+void ParseBinding(LineReader &line, Action &action) {
+  action.name = line.Word("the name of a variable");
+  line.Expect('=', "\"=\" after \"" + action.name + "\"");
+  action.target = line.Word("a class name");
+}
+
+void ParseNew(LineReader &line, Action &action) {
+  ParseBinding(line, action);
+  action.hasArguments = line.Arguments(action.arguments);
+}
+
+void ParseVariable(LineReader &line, Action &action) {
+  action.name = line.Word("the name of a variable");
+}
+
+// "target.Member", with an argument list or none.
+void ParseTarget(LineReader &line, Action &action) {
+  action.target = line.Word("a variable, class or module name");
+  line.Expect('.', "\".\" and a member name after \"" + action.target + "\"");
+  action.member = line.Word("a member name");
+  action.hasArguments = line.Arguments(action.arguments);
+}
+
+void ParseAssign(LineReader &line, Action &action) {
+  ParseTarget(line, action);
+  line.Expect('=', "\"=\" and the value to assign");
+  if (!line.Failed()) action.assigned = line.Value();
+}
+
+void ParseHandle(LineReader &line, Action &action) {
+  ParseTarget(line, action);
+  if (line.Failed() || line.AtEnd()) return;
+  if (!SameName(line.Word("\"returns\" and the handler's result"), "returns")) {
+    line.Fail("expected \"returns\" and the handler's result");
+  } else {
+    action.assigned = line.Value();
+  }
+}
+
+// ---- perform: what the line does ----
+
+bool PerformNothing(ScriptRunner & /*run*/, const Action & /*action*/) { return true; }
+
+bool PerformHostVersion(ScriptRunner &run, const Action &action) {
+  run.Settings().hostVersion = action.hostVersion;
+  return true;
+}
+
+// A variable set again replaces its earlier setting.
+bool PerformEnvironment(ScriptRunner &run, const Action &action) {
+  std::vector<EnvironmentSetting> &settings = run.Settings().environment;
+  settings.erase(std::remove_if(settings.begin(), settings.end(),
+                                [&](const EnvironmentSetting &s) { return s.name == action.name; }),
+                 settings.end());
+  settings.push_back({.name = action.name, .value = action.value});
+  return true;
+}
+
+bool PerformMissing(ScriptRunner &run, const Action &action) {
+  std::vector<std::string> &missing = run.Settings().missing;
+  missing.insert(missing.end(), action.names.begin(), action.names.end());
+  return true;
+}
+
+bool PerformRefuse(ScriptRunner &run, const Action &action) {
+  std::vector<std::string> &refused = run.Settings().refusedClasses;
+  refused.insert(refused.end(), action.names.begin(), action.names.end());
+  return true;
+}
+
+bool PerformRuntime(ScriptRunner &run, const Action &action) {
+  run.Settings().inRuntimeAnswer = action.flag ? 1 : 0;
+  return true;
+}
+
+bool PerformLoad(ScriptRunner &run, const Action & /*action*/) { return run.Load(); }
+bool PerformNew(ScriptRunner &run, const Action &action) { return run.New(action); }
+bool PerformControl(ScriptRunner &run, const Action &action) { return run.MakeControl(action); }
+
+bool PerformCall(ScriptRunner &run, const Action &action) {
+  return run.UseMember(action, MemberUse::Call);
+}
+bool PerformRead(ScriptRunner &run, const Action &action) {
+  return run.UseMember(action, MemberUse::Read);
+}
+bool PerformAssign(ScriptRunner &run, const Action &action) {
+  return run.UseMember(action, MemberUse::Assign);
+}
+
+bool PerformRelease(ScriptRunner &run, const Action &action) { return run.Release(action); }
+
+bool PerformHandles(ScriptRunner &run, const Action & /*action*/) {
+  run.Transcript().Note('=', DescribeLiveHandles());
+  return true;
+}
+
+bool PerformHandle(ScriptRunner &run, const Action &action) { return run.InstallHandler(action); }
+
+// ---- the commands, in the order of ActionKind ----
+
+// clang-format off
+constexpr ScriptCommand kCommands[] = {
+    {.kind = ActionKind::Comment,     .needsLoad = false, .keyword = "#",
+     .parse = ParseComment,           .perform = PerformNothing,
+     .grammar = "# a comment\tcopied to the transcript, as a blank line is"},
+    {.kind = ActionKind::HostVersion, .needsLoad = false, .keyword = "host",
+     .parse = ParseHostVersion,       .perform = PerformHostVersion,
+     .grammar = "host version 2021.03\tthe version REALGetRBVersion gives\n"
+                "host version none\ta host without REALGetRBVersion"},
+    {.kind = ActionKind::Environment, .needsLoad = false, .keyword = "environment",
+     .parse = ParseEnvironment,       .perform = PerformEnvironment,
+     .grammar = "environment ZRKDEBUG=1\tset a variable for the next load\n"
+                "environment ZRKDEBUG\tremove it"},
+    {.kind = ActionKind::Missing,     .needsLoad = false, .keyword = "missing",
+     .parse = ParseNames,             .perform = PerformMissing,
+     .grammar = "missing REALinRuntime ...\tentries the resolver answers with null"},
+    {.kind = ActionKind::Refuse,      .needsLoad = false, .keyword = "refuse",
+     .parse = ParseNames,             .perform = PerformRefuse,
+     .grammar = "refuse RuntimeException ...\tclasses PluginNewInstance refuses"},
+    {.kind = ActionKind::Runtime,     .needsLoad = false, .keyword = "runtime",
+     .parse = ParseRuntime,           .perform = PerformRuntime,
+     .grammar = "runtime True\twhat REALinRuntime answers"},
+    {.kind = ActionKind::Load,        .needsLoad = false, .keyword = "load",
+     .parse = ParseNothing,           .perform = PerformLoad,
+     .grammar = "load\tstart the plug-in with the settings above"},
+    {.kind = ActionKind::New,         .needsLoad = true,  .keyword = "new",
+     .parse = ParseNew,               .perform = PerformNew,
+     .grammar = "new p = ProbeZRK(1.5, 2, 3, 4)\tmake an instance; the arguments choose\n"
+                "\t  the Constructor (\"new p = ProbeZRK\": none\n"
+                "\t  or the parameterless one)"},
+    {.kind = ActionKind::Control,     .needsLoad = true,  .keyword = "control",
+     .parse = ParseBinding,           .perform = PerformControl,
+     .grammar = "control c = SegmentedControl\tmake one of the host's own controls"},
+    {.kind = ActionKind::Call,        .needsLoad = true,  .keyword = "call",
+     .parse = ParseTarget,            .perform = PerformCall,
+     .grammar = "call p.Echo(41)\tcall a method (or read an accessor pair)\n"
+                "call ProbeZRK.Sum(1, 2)\ta class name reaches shared members,\n"
+                "\t  a module name module members\n"
+                "call c.NSControlZRK\ta conversion (class extension or\n"
+                "\t  extends method) on a host control"},
+    {.kind = ActionKind::Read,        .needsLoad = true,  .keyword = "read",
+     .parse = ParseTarget,            .perform = PerformRead,
+     .grammar = "read p.Count\tread a property or an accessor pair,\n"
+                "read s.labelForSegment(0)\t  with its declared parameters"},
+    {.kind = ActionKind::Assign,      .needsLoad = true,  .keyword = "assign",
+     .parse = ParseAssign,            .perform = PerformAssign,
+     .grammar = "assign p.Count = 7\tassign a property or an accessor pair\n"
+                "\t  (a standard-accessor property is read and\n"
+                "\t  written in the instance's data)"},
+    {.kind = ActionKind::Release,     .needsLoad = true,  .keyword = "release",
+     .parse = ParseVariable,          .perform = PerformRelease,
+     .grammar = "release p\tdrop the script's reference to an\n"
+                "\t  instance (or control) and forget the name"},
+    {.kind = ActionKind::Handles,     .needsLoad = true,  .keyword = "handles",
+     .parse = ParseNothing,           .perform = PerformHandles,
+     .grammar = "handles\tshow every live handle and its references"},
+    {.kind = ActionKind::Handle,      .needsLoad = true,  .keyword = "handle",
+     .parse = ParseHandle,            .perform = PerformHandle,
+     .grammar = "handle t.Action returns 5\tinstall a handler of t's event Action that\n"
+                "\t  GetEventInstance gives the plug-in; each call\n"
+                "\t  of it shows (`> event Action(#1, 2) -> 5`).\n"
+                "\t  \"returns\" only for an event with a result"},
+};
+// clang-format on
+
+constexpr bool RowsFollowTheKinds() {
+  for (std::size_t i = 0; i < std::size(kCommands); ++i) {
+    if (static_cast<std::size_t>(kCommands[i].kind) != i) return false;
+  }
+  return true;
+}
+static_assert(std::size(kCommands) == kActionKindCount,
+              "every ActionKind needs its row in kCommands");
+static_assert(RowsFollowTheKinds(), "kCommands is indexed by ActionKind: keep its order");
+
+struct GrammarLine {
+  std::string_view form;
+  std::string_view meaning;
+};
+
+std::vector<GrammarLine> GrammarLines() {
+  std::vector<GrammarLine> lines;
+  for (const ScriptCommand &command : kCommands) {
+    std::string_view text = command.grammar;
+    while (!text.empty()) {
+      const std::size_t end = std::min(text.find('\n'), text.size());
+      const std::string_view line = text.substr(0, end);
+      const std::size_t tab = std::min(line.find('\t'), line.size());
+      lines.push_back(
+          {.form = line.substr(0, tab), .meaning = tab < line.size() ? line.substr(tab + 1) : ""});
+      text.remove_prefix(std::min(end + 1, text.size()));
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+const ScriptCommand &CommandOf(ActionKind kind) {
+  return kCommands[static_cast<std::size_t>(kind)];
+}
+
+const ScriptCommand *CommandNamed(std::string_view keyword) {
+  for (const ScriptCommand &command : kCommands) {
+    if (SameName(command.keyword, keyword)) return &command;
+  }
+  return nullptr;
+}
+
+std::string ScenarioScriptGrammar(std::string_view indent) {
+  const std::vector<GrammarLine> lines = GrammarLines();
+  std::size_t width = 0;
+  for (const GrammarLine &line : lines) width = std::max(width, line.form.size());
+  width += 3;
+  std::string text;
+  for (const GrammarLine &line : lines) {
+    std::string out = std::string(indent) + std::string(line.form);
+    if (!line.meaning.empty()) out += std::string(width - line.form.size(), ' ');
+    out += line.meaning;
+    text += out + "\n";
+  }
+  return text;
+}
+
+}  // namespace zrk::host

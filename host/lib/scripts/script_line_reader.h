@@ -1,0 +1,57 @@
+// One line of a scenario script, read token by token: words, names with
+// dots, punctuation and the values scenario_script.h describes.  The
+// first problem wins; later reads on a failed line read nothing useful.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/lib/scripts/scenario_script.h"
+
+namespace zrk::host {
+
+// The text without blanks (spaces, tabs, CR) at either end.
+std::string_view TrimBlanks(std::string_view text);
+
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : text_(text) {}
+
+  bool Failed() const { return !error_.empty(); }
+  const std::string &Error() const { return error_; }
+  void Fail(const std::string &message) {
+    if (error_.empty()) error_ = message;
+  }
+
+  bool AtEnd();
+  // What is left, without the blanks around it; Rest reads nothing,
+  // TakeRest reads it all.
+  std::string_view Rest();
+  std::string_view TakeRest();
+
+  bool Take(char c);
+  void Expect(char c, const std::string &what);
+  // A word: a letter or "_", then letters, digits and "_".
+  std::string Word(const std::string &what);
+  // A name that may hold dots, such as an entry or class name: up to the
+  // next blank.
+  std::string Token(const std::string &what);
+  Literal Value();
+  // "(value, value, ...)", or nothing: whether a list was written.
+  bool Arguments(std::vector<Literal> &arguments);
+
+ private:
+  void SkipBlanks();
+  bool PeekWord();
+  Literal String();
+  Literal Radix();
+  Literal Number();
+
+  std::string_view text_;
+  std::size_t position_ = 0;
+  std::string error_;
+};
+
+}  // namespace zrk::host

@@ -1,0 +1,69 @@
+// Inside the scenario runner: one run of a script, line by line.  The
+// commands (script_commands.h) carry out their lines through it; the
+// transcript, the variables and the arguments are its parts.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "host/lib/calls/member_lookup.h"
+#include "host/lib/emulator.h"
+#include "host/lib/records/received_members.h"
+#include "host/lib/scripts/scenario_script.h"
+#include "host/lib/scripts/scenario_script_runner.h"
+#include "host/lib/scripts/script_arguments.h"
+#include "host/lib/scripts/script_transcript.h"
+#include "host/lib/scripts/script_values.h"
+#include "host/lib/scripts/script_variables.h"
+
+namespace zrk::host {
+
+class ScriptRunner {
+ public:
+  ScriptRunner(std::string libraryPath, const ScriptOptions &options);
+  ScriptRun Run(std::string_view script);
+
+  // ---- for the commands ----
+  // What the next load's host is like.
+  Scenario &Settings() { return scenario_; }
+  ScriptTranscript &Transcript() { return transcript_; }
+  // Records the line that stops the run; always false.
+  bool Fail(const std::string &message);
+
+  bool Load();
+  bool New(const Action &action);
+  bool MakeControl(const Action &action);
+  bool Release(const Action &action);
+  bool InstallHandler(const Action &action);
+  bool UseMember(const Action &action, MemberUse use);
+
+ private:
+  bool Perform(const Action &action);
+  // How many handles the emulator has made since the load.
+  std::size_t HandleCount();
+  // The program ends: the instances still alive are destroyed, and what
+  // that caused shown, under `heading` when it is not an action's line.
+  void EndProgram(const char *heading);
+  bool Bind(const std::string &name);
+  const Candidate *Choose(const std::vector<Candidate> &candidates, const Action &action,
+                          MemberUse use, const std::string &what);
+  ScriptArguments Arguments() { return {variables_, *members_, made_}; }
+  bool UseStored(const Candidate &chosen, void *target, const std::vector<Value> &arguments);
+  void GiveBack(const std::optional<Value> &result, std::size_t before);
+
+  std::string libraryPath_;
+  ScriptOptions options_;
+  LoadedPlugin plugin_;
+  Scenario scenario_;
+  bool loaded_ = false;
+  std::shared_ptr<const ReceivedMembers> members_ = std::make_shared<const ReceivedMembers>();
+  ScriptVariables variables_;
+  ActionValues made_;               // what the host made to pass this action's values
+  std::size_t handlesCounted_ = 0;  // HandleCount's last answer
+  ScriptTranscript transcript_;
+  int line_ = 0;
+  std::string error_;
+};
+
+}  // namespace zrk::host
