@@ -15,6 +15,7 @@
 #include "host/cli/inspect_command.h"
 #include "host/cli/run_command.h"
 #include "host/lib/emulator.h"
+#include "host/lib/scripts/scenario_file.h"
 #include "host/lib/scripts/script_commands.h"
 
 namespace {
@@ -74,14 +75,24 @@ void AddInspectCommand(CLI::App &app, InspectArguments &arguments) {
 void AddRunCommand(CLI::App &app, RunArguments &arguments) {
   CLI::App *run = app.add_subcommand("run", "Play a scenario script against a plug-in");
   run->add_option("library", arguments.library, "the plug-in file, or a package")->required();
-  run->add_option("script", arguments.script, "the scenario script")->required();
+  run->add_option("script", arguments.script, "the scenario script, or a scenario file")
+      ->required();
   run->add_flag("--raw-pointers", arguments.rawPointers,
                 "show pointers in channel lines as the plug-in printed them");
   run->add_option("--part", arguments.part,
                   "the part of a package to load (default: this platform's)");
+  run->add_flag("--update", arguments.update,
+                "rewrite the scenario file (.scenario) with what the run prints");
   run->footer("The script holds one host action a line:\n" +
               zrk::host::ScenarioScriptGrammar("  "));
-  run->callback([&arguments] { zrk::host::RunScript(arguments); });
+  run->callback([&arguments] {
+    if (arguments.update && !zrk::host::IsScenarioFile(arguments.script)) {
+      throw CLI::ValidationError("--update", arguments.script +
+                                                 " is a plain script: only a scenario file "
+                                                 "(NAME.scenario) holds what a run prints");
+    }
+    zrk::host::RunScript(arguments);
+  });
 }
 
 void AddHelpCommand(CLI::App &app, HelpArguments &arguments) {

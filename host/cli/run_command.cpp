@@ -1,40 +1,57 @@
-// plugin-host run LIBRARY SCRIPT [--raw-pointers] [--part PART]: plays a
-// scenario script against the plug-in (or a package's part, named on the
-// first line) and prints its transcript.  A line that cannot be
+// plugin-host run LIBRARY SCRIPT [--raw-pointers] [--part PART] [--update]:
+// plays a scenario script against the plug-in (or a package's part, named
+// on the first line) and prints its transcript.  A line that cannot be
 // carried out ends the run after the transcript so far, with
-// "plugin-host: SCRIPT:line N: ..." on stderr and exit status 1.  The
-// transcript is written as the run goes, so a crash in the plug-in leaves
-// it on stdout up to and with the line that crashed.
+// "plugin-host: SCRIPT:line N: ..." on stderr and exit status 1; in a
+// scenario file N is the file's line.  The transcript is written as the
+// run goes, so a crash in the plug-in leaves it on stdout up to and with
+// the line that crashed.  --update writes what was printed over the
+// scenario file (its expectations from this run) once the run has ended.
 #include "host/cli/run_command.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "host/cli/plugin_input.h"
 #include "host/lib/platform/fault_report.h"
+#include "host/lib/scripts/scenario_file.h"
 #include "host/lib/scripts/scenario_script_runner.h"
 
 namespace zrk::host {
 
+namespace {
+
+void Print(const std::string &text) {
+  (void)std::fwrite(text.data(), 1, text.size(), stdout);
+  (void)std::fflush(stdout);
+}
+
+}  // namespace
+
 void RunScript(const RunArguments &arguments) {
-  std::ifstream file(arguments.script, std::ios::binary);
-  if (!file) throw std::runtime_error("cannot read the script " + arguments.script);
-  std::ostringstream text;
-  text << file.rdbuf();
+  const ScriptFile file = ReadScriptFile(arguments.script);
+  if (!file.error.empty()) throw std::runtime_error(file.error);
   InstallFaultReport();
   const PluginInput input(arguments.library, arguments.part);
-  if (input.Package()) {
-    (void)std::printf("%s\n", input.Package()->Summary().c_str());
-    (void)std::fflush(stdout);
+  const std::string summary = input.Package() ? input.Package()->Summary() + "\n" : "";
+  // Without --update nothing is kept: the lines go out as they come.
+  if (!arguments.update) Print(summary);
+  const ScriptRun run =
+      RunScenarioScript(input.Library(), file.script.script,
+                        ScriptOptions{.rawPointers = arguments.rawPointers,
+                                      .scriptName = arguments.script,
+                                      .stream = arguments.update ? nullptr : stdout});
+  const std::string output = summary + run.transcript;
+  if (arguments.update) Print(output);
+  if (!run.error.empty()) {
+    throw std::runtime_error(arguments.script + ":" + file.script.AtFileLine(run.error));
   }
-  const ScriptRun run = RunScenarioScript(
-      input.Library(), text.str(),
-      ScriptOptions{
-          .rawPointers = arguments.rawPointers, .scriptName = arguments.script, .stream = stdout});
-  if (!run.error.empty()) throw std::runtime_error(arguments.script + ":" + run.error);
+  if (!arguments.update || output == file.text) return;
+  const ScenarioRewrite rewrite = RewriteScenario(file.text, output);
+  if (!rewrite.error.empty()) throw std::runtime_error(arguments.script + ": " + rewrite.error);
+  const std::string failure = ReplaceFile(arguments.script, rewrite.text);
+  if (!failure.empty()) throw std::runtime_error(failure);
 }
 
 }  // namespace zrk::host

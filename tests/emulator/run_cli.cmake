@@ -1,13 +1,15 @@
 # Runs plugin-host once as a person would and checks what it printed.
 #   PROGRAM, RUNNER (may be empty), ARGS (a ;-list, @LIBRARY@ stands for
 #   LIBRARY), LIBRARY, EXPECT (0, "error", or the exact non-zero status of
-#   a failure), GOLDEN (file, optional), ERROR_TEXT (a regular expression
-#   the one error line must match, optional), OUTPUT_TEXT (a regular
-#   expression stdout must match, in place of GOLDEN or, for a failure,
-#   of its being empty), TEMP (a folder made
+#   a failure), EXPECTED (the file stdout must equal, optional; for a
+#   failure a scenario file, which stdout must be the start of, the rest
+#   being lines of the script that the run never reached), ERROR_TEXT (a
+#   regular expression the one error line must match, optional),
+#   OUTPUT_TEXT (a regular expression stdout must match, in place of
+#   EXPECTED or, for a failure, of its being empty), TEMP (a folder made
 #   empty and passed as TMPDIR, which must be empty again afterwards),
 #   READER (a ;-list: a command that reads the program's stdout through a
-#   pipe, in place of OUTPUT_TEXT and GOLDEN).  EXPECT may also be
+#   pipe, in place of OUTPUT_TEXT and EXPECTED).  EXPECT may also be
 #   "signal:REGEX": the program is ended by a signal CMake names so (or a
 #   shell's 128 + n), writing nothing on stderr.
 cmake_minimum_required(VERSION 3.25)
@@ -65,6 +67,22 @@ if(EXPECT STREQUAL "error" OR EXPECT MATCHES "^[1-9][0-9]*$")
     if(NOT out MATCHES "${OUTPUT_TEXT}")
       message(FATAL_ERROR "the output before the failure does not match \"${OUTPUT_TEXT}\":\n${out}")
     endif()
+  elseif(EXPECTED)
+    file(READ "${EXPECTED}" expected)
+    string(REPLACE "\r" "" expected "${expected}")
+    string(LENGTH "${out}" printed)
+    string(LENGTH "${expected}" length)
+    set(start "")
+    set(rest "")
+    if(printed LESS_EQUAL length)
+      string(SUBSTRING "${expected}" 0 ${printed} start)
+      string(SUBSTRING "${expected}" ${printed} -1 rest)
+    endif()
+    if(out STREQUAL "" OR NOT start STREQUAL out OR rest MATCHES "(^|\n)[ \t]+[^ \t\r\n]")
+      file(WRITE "${EXPECTED}.actual" "${out}")
+      message(FATAL_ERROR "the output before the failure is not ${EXPECTED} up to the line "
+        "that failed (see ${EXPECTED}.actual):\n${out}")
+    endif()
   elseif(NOT out STREQUAL "")
     message(FATAL_ERROR "a failure printed to stdout:\n${out}")
   endif()
@@ -84,8 +102,8 @@ if(OUTPUT_TEXT)
   endif()
   return()
 endif()
-file(READ "${GOLDEN}" expected)
+file(READ "${EXPECTED}" expected)
 if(NOT out STREQUAL expected)
-  file(WRITE "${GOLDEN}.actual" "${out}")
-  message(FATAL_ERROR "output differs from ${GOLDEN} (see ${GOLDEN}.actual):\n${out}")
+  file(WRITE "${EXPECTED}.actual" "${out}")
+  message(FATAL_ERROR "output differs from ${EXPECTED} (see ${EXPECTED}.actual):\n${out}")
 endif()

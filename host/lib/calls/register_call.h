@@ -30,10 +30,9 @@
 #include <span>
 
 #include "host/lib/declarations/value_types.h"
+#include "host/lib/records/member_function.h"
 
 namespace zrk::host {
-
-using MemberFunction = void (*)();
 
 inline constexpr std::size_t kMaxRegisterArguments = 6;
 

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "host/lib/calls/member_call.h"
 #include "host/lib/emulator.h"
 #include "host/lib/records/received_members.h"
 #include "host/lib/result.h"

@@ -14,10 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/lib/calls/member_call.h"
 #include "host/lib/declarations/declaration.h"
 #include "host/lib/declarations/value_types.h"
 #include "host/lib/emulator.h"
+#include "host/lib/records/member_function.h"
 
 namespace zrk::host {
 
