@@ -63,10 +63,10 @@ struct GoodCase {
 class GoodDeclaration : public testing::TestWithParam<GoodCase> {};
 
 TEST_P(GoodDeclaration, ParsesToItsParts) {
-  const DeclarationParse parsed = ParseDeclaration(GetParam().text);
-  ASSERT_TRUE(parsed.declaration) << parsed.error;
-  EXPECT_EQ(parsed.error, "");
-  EXPECT_EQ(Canonical(*parsed.declaration), GetParam().canonical);
+  const Result<Declaration> parsed = ParseDeclaration(GetParam().text);
+  ASSERT_TRUE(parsed) << parsed.Error();
+  EXPECT_EQ(parsed.Error(), "");
+  EXPECT_EQ(Canonical(*parsed), GetParam().canonical);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,9 +138,9 @@ struct BadCase {
 class BadDeclaration : public testing::TestWithParam<BadCase> {};
 
 TEST_P(BadDeclaration, SaysWhatIsWrongAndWhere) {
-  const DeclarationParse parsed = ParseDeclaration(GetParam().text);
-  EXPECT_FALSE(parsed.declaration);
-  EXPECT_EQ(parsed.error, GetParam().error);
+  const Result<Declaration> parsed = ParseDeclaration(GetParam().text);
+  EXPECT_FALSE(parsed);
+  EXPECT_EQ(parsed.Error(), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,16 +204,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"F(byref as Integer)", "column 9: expected a parameter name, found \"as\""}));
 
 TEST(DeclarationForms, ExtendsAndAssignsAreSeenAtTheirEnds) {
-  const DeclarationParse setter =
+  const Result<Declaration> setter =
       ParseDeclaration("Tint(extends ref as Control, assigns value as Double)");
-  ASSERT_TRUE(setter.declaration) << setter.error;
-  EXPECT_TRUE(setter.declaration->Extends());
-  EXPECT_TRUE(setter.declaration->Assigns());
-  const DeclarationParse plain = ParseDeclaration("constructor(seed as Integer)");
-  ASSERT_TRUE(plain.declaration) << plain.error;
-  EXPECT_FALSE(plain.declaration->Extends());
-  EXPECT_FALSE(plain.declaration->Assigns());
-  EXPECT_TRUE(plain.declaration->IsConstructor());
+  ASSERT_TRUE(setter) << setter.Error();
+  EXPECT_TRUE(setter->Extends());
+  EXPECT_TRUE(setter->Assigns());
+  const Result<Declaration> plain = ParseDeclaration("constructor(seed as Integer)");
+  ASSERT_TRUE(plain) << plain.Error();
+  EXPECT_FALSE(plain->Extends());
+  EXPECT_FALSE(plain->Assigns());
+  EXPECT_TRUE(plain->IsConstructor());
 }
 
 TEST(Constants, NameEqualsValue) {
@@ -242,21 +242,21 @@ TEST(Constants, NameEqualsValue) {
       {"Late = 1 2", nullptr, "column 10: expected the end, found \"2\"", K::Integer},
   };
   for (const Case &c : cases) {
-    const ConstantParse parsed = ParseConstant(c.text);
+    const Result<Constant> parsed = ParseConstant(c.text);
     if (c.name != nullptr) {
-      ASSERT_TRUE(parsed.constant) << c.text << ": " << parsed.error;
-      EXPECT_EQ(parsed.constant->name, c.name);
-      EXPECT_EQ(parsed.constant->value, c.value);
-      EXPECT_EQ(parsed.constant->literal.kind, c.kind) << c.text;
+      ASSERT_TRUE(parsed) << c.text << ": " << parsed.Error();
+      EXPECT_EQ(parsed->name, c.name);
+      EXPECT_EQ(parsed->value, c.value);
+      EXPECT_EQ(parsed->literal.kind, c.kind) << c.text;
     } else {
-      EXPECT_FALSE(parsed.constant) << c.text;
-      EXPECT_EQ(parsed.error, c.value) << c.text;
+      EXPECT_FALSE(parsed) << c.text;
+      EXPECT_EQ(parsed.Error(), c.value) << c.text;
     }
   }
-  const ConstantParse quoted = ParseConstant("Q = \"say \"\"hi\"\"\"");
-  ASSERT_TRUE(quoted.constant) << quoted.error;
-  EXPECT_EQ(quoted.constant->literal.string, "say \"hi\"");
-  EXPECT_EQ(ParseConstant("Orange = &cFF8000").constant->literal.integer, 0xFF8000);
+  const Result<Constant> quoted = ParseConstant("Q = \"say \"\"hi\"\"\"");
+  ASSERT_TRUE(quoted) << quoted.Error();
+  EXPECT_EQ(quoted->literal.string, "say \"hi\"");
+  EXPECT_EQ(ParseConstant("Orange = &cFF8000")->literal.integer, 0xFF8000);
 }
 
 }  // namespace

@@ -62,22 +62,22 @@ Value FromHost(const host::Value &hostValue) {
 }  // namespace
 
 Channel ChannelOf(const std::string &typeName) {
-  const host::DeclarationParse parse = host::ParseDeclaration("value as " + typeName);
-  EXPECT_TRUE(parse.declaration && parse.declaration->result) << typeName << ": " << parse.error;
-  if (!parse.declaration || !parse.declaration->result) return Channel::Handle;
-  return TypeChannel(*parse.declaration->result);
+  const host::Result<host::Declaration> parse = host::ParseDeclaration("value as " + typeName);
+  EXPECT_TRUE(parse && parse->result) << typeName << ": " << parse.Error();
+  if (!parse || !parse->result) return Channel::Handle;
+  return TypeChannel(*parse->result);
 }
 
 Declaration ParseDeclaration(const std::string &text) {
-  const host::DeclarationParse parse = host::ParseDeclaration(text);
-  EXPECT_TRUE(parse.declaration.has_value()) << text << ": " << parse.error;
+  const host::Result<host::Declaration> parse = host::ParseDeclaration(text);
+  EXPECT_TRUE(parse) << text << ": " << parse.Error();
   Declaration declaration;
-  if (!parse.declaration) return declaration;
-  declaration.name = parse.declaration->name;
-  for (const host::Parameter &p : parse.declaration->parameters) {
+  if (!parse) return declaration;
+  declaration.name = parse->name;
+  for (const host::Parameter &p : parse->parameters) {
     declaration.parameters.push_back(TypeChannel(p.type));
   }
-  if (parse.declaration->result) declaration.result = TypeChannel(*parse.declaration->result);
+  if (parse->result) declaration.result = TypeChannel(*parse->result);
   return declaration;
 }
 

@@ -140,19 +140,20 @@ bool ParseRadix(std::string_view digits, unsigned radix, std::uint64_t &out) {
   return true;
 }
 
-// A literal token's value; the error names the column.
-bool ParseLiteral(const Token &token, LiteralValue &out, std::string &error) {
+// A literal token's value; a failure names the column.
+Result<LiteralValue> ParseLiteral(const Token &token) {
   using Kind = LiteralValue::Kind;
   const std::string_view t = token.text;
+  LiteralValue out;
   out.text = std::string(t);
-  const std::string bad = Column(token.column) + "\"" + out.text + "\" is not a value";
+  const Failure bad(Column(token.column) + "\"" + out.text + "\" is not a value");
   if (t.front() == '"') {
     out.kind = Kind::String;
     for (std::size_t i = 1; i + 1 < t.size(); ++i) {
       out.string.push_back(t[i]);
       if (t[i] == '"') ++i;  // a doubled quote
     }
-    return true;
+    return out;
   }
   if (t.front() == '&') {
     const char form = t.size() > 1 ? Lower(t[1]) : '\0';
@@ -162,15 +163,14 @@ bool ParseLiteral(const Token &token, LiteralValue &out, std::string &error) {
         (form == 'b' && ParseRadix(digits, 2, bits))) {
       out.kind = Kind::Integer;
       out.integer = static_cast<std::int64_t>(bits);
-      return true;
+      return out;
     }
     if (form == 'c' && digits.size() == 6 && ParseRadix(digits, 16, bits)) {
       out.kind = Kind::Color;
       out.integer = static_cast<std::int64_t>(bits);
-      return true;
+      return out;
     }
-    error = bad;
-    return false;
+    return bad;
   }
   const std::string number(t);
   char *end = nullptr;
@@ -182,11 +182,8 @@ bool ParseLiteral(const Token &token, LiteralValue &out, std::string &error) {
     out.kind = Kind::Decimal;
     out.real = std::strtod(number.c_str(), &end);
   }
-  if (end != number.c_str() + number.size() || errno == ERANGE) {
-    error = bad;
-    return false;
-  }
-  return true;
+  if (end != number.c_str() + number.size() || errno == ERANGE) return bad;
+  return out;
 }
 
 // Whether a literal can stand for a value of the type.
@@ -220,145 +217,161 @@ bool LiteralFits(const LiteralValue &literal, const TypeRef &type) {
   return literal.kind == Kind::Integer;  // the integer types
 }
 
+// The rules a whole declaration keeps beyond its parameters' own.
+Result<void> CheckConsistent(const Declaration &d) {
+  for (std::size_t i = 0; i < d.parameters.size(); ++i) {
+    const Parameter &p = d.parameters[i];
+    const std::string where = Column(p.column) + "parameter \"" + p.name + "\": ";
+    if (p.extends && i != 0) return Failure(where + "only the first parameter may be Extends");
+    if (p.assigns && i + 1 != d.parameters.size()) {
+      return Failure(where + "only the last parameter may be Assigns");
+    }
+    if (p.paramArray && i + 1 != d.parameters.size()) {
+      return Failure(where + "only the last parameter may be a ParamArray");
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      if (SameName(d.parameters[j].name, p.name)) {
+        return Failure(Column(p.column) + "parameter \"" + p.name + "\" is declared twice");
+      }
+    }
+  }
+  if (d.Assigns() && d.result) {
+    return Failure(Column(d.parameters.back().column) +
+                   "a method with an Assigns parameter has no result type");
+  }
+  return {};
+}
+
 class Parser {
  public:
   explicit Parser(std::string_view text) : lexer_(text) {}
 
-  DeclarationParse Declaration() {
-    DeclarationParse out;
+  Result<host::Declaration> Declaration() {
     host::Declaration d;
-    if (!Name("the member's name", d.name)) return Fail();
+    Result<std::string> name = Name("the member's name");
+    if (!name) return name.Error();
+    d.name = *std::move(name);
     if (lexer_.Peek().kind == TokenKind::Open) {
       lexer_.Take();
       d.hasParameterList = true;
       if (lexer_.Peek().kind != TokenKind::Close) {
         do {
-          Parameter p;
-          if (!ParameterOf(p)) return Fail();
-          d.parameters.push_back(std::move(p));
+          Result<Parameter> p = ParameterOf();
+          if (!p) return p.Error();
+          d.parameters.push_back(*std::move(p));
         } while (TakeIf(TokenKind::Comma));
       }
-      if (!Expect(TokenKind::Close, "\",\" or \")\"")) return Fail();
+      if (const Result<void> closed = Expect(TokenKind::Close, "\",\" or \")\""); !closed) {
+        return closed.Error();
+      }
     }
     if (IsKeyword(lexer_.Peek(), "as")) {
       lexer_.Take();
-      TypeRef result;
-      if (!Type(result)) return Fail();
-      d.result = std::move(result);
+      Result<TypeRef> result = Type();
+      if (!result) return result.Error();
+      d.result = *std::move(result);
     }
     if (lexer_.Peek().kind != TokenKind::End) {
-      error_ = At(lexer_.Peek(), d.result ? "the end" : "\"(\", \" as \" or the end");
-      return Fail();
+      return Failure(At(lexer_.Peek(), d.result ? "the end" : "\"(\", \" as \" or the end"));
     }
-    if (!Consistent(d)) return Fail();
-    out.declaration = std::move(d);
-    return out;
+    if (const Result<void> consistent = CheckConsistent(d); !consistent) {
+      return consistent.Error();
+    }
+    return d;
   }
 
-  ConstantParse Constant() {
-    ConstantParse out;
+  Result<host::Constant> Constant() {
     host::Constant c;
-    if (!Name("the constant's name", c.name)) return FailConstant();
+    Result<std::string> name = Name("the constant's name");
+    if (!name) return name.Error();
+    c.name = *std::move(name);
     if (IsKeyword(lexer_.Peek(), "as")) {
       lexer_.Take();
-      TypeRef type;
-      if (!Type(type)) return FailConstant();
-      c.type = std::move(type);
+      Result<TypeRef> type = Type();
+      if (!type) return type.Error();
+      c.type = *std::move(type);
     }
-    if (!Expect(TokenKind::Equals, c.type ? "\"=\"" : "\" as \" or \"=\"")) return FailConstant();
+    const Result<void> equals = Expect(TokenKind::Equals, c.type ? "\"=\"" : "\" as \" or \"=\"");
+    if (!equals) return equals.Error();
     const std::size_t column = lexer_.Peek().column;
-    if (!Literal("the constant's value", c.literal)) return FailConstant();
-    if (lexer_.Peek().kind != TokenKind::End) {
-      error_ = At(lexer_.Peek(), "the end");
-      return FailConstant();
-    }
+    Result<LiteralValue> literal = Literal("the constant's value");
+    if (!literal) return literal.Error();
+    c.literal = *std::move(literal);
+    if (lexer_.Peek().kind != TokenKind::End) return Failure(At(lexer_.Peek(), "the end"));
     if (c.type && !LiteralFits(c.literal, *c.type)) {
-      error_ = Column(column) + "the value of constant \"" + c.name + "\" is not of type " +
-               c.type->name;
-      return FailConstant();
+      return Failure(Column(column) + "the value of constant \"" + c.name + "\" is not of type " +
+                     c.type->name);
     }
     c.value = c.literal.text;
-    out.constant = std::move(c);
-    return out;
+    return c;
   }
 
  private:
-  DeclarationParse Fail() {
-    DeclarationParse out;
-    out.error = error_;
-    return out;
-  }
-  ConstantParse FailConstant() {
-    ConstantParse out;
-    out.error = error_;
-    return out;
-  }
-
   bool TakeIf(TokenKind kind) {
     if (lexer_.Peek().kind != kind) return false;
     lexer_.Take();
     return true;
   }
 
-  bool Expect(TokenKind kind, const std::string &what) {
-    if (TakeIf(kind)) return true;
-    error_ = At(lexer_.Peek(), what);
-    return false;
+  Result<void> Expect(TokenKind kind, const std::string &what) {
+    if (TakeIf(kind)) return {};
+    return Failure(At(lexer_.Peek(), what));
   }
 
   // A plain name: no dots, not a keyword.
-  bool Name(const std::string &what, std::string &name) {
+  Result<std::string> Name(const std::string &what) {
     const Token &token = lexer_.Peek();
     if (token.kind != TokenKind::Name || IsReserved(token.text) ||
         token.text.find('.') != std::string_view::npos) {
-      error_ = At(token, what);
-      return false;
+      return Failure(At(token, what));
     }
-    name = std::string(lexer_.Take().text);
-    return true;
+    return std::string(lexer_.Take().text);
   }
 
   // True, False or a literal token.
-  bool Literal(const std::string &what, LiteralValue &value) {
+  Result<LiteralValue> Literal(const std::string &what) {
     const Token &token = lexer_.Peek();
     if (IsKeyword(token, "true") || IsKeyword(token, "false")) {
+      LiteralValue value;
       value.kind = LiteralValue::Kind::Boolean;
       value.boolean = IsKeyword(token, "true");
       value.text = std::string(lexer_.Take().text);
-      return true;
+      return value;
     }
     if (token.kind != TokenKind::Literal) {
-      error_ = token.kind == TokenKind::Bad && token.text.front() == '"'
-                   ? Column(token.column) + "the string has no closing quote"
-                   : At(token, what);
-      return false;
+      return Failure(token.kind == TokenKind::Bad && token.text.front() == '"'
+                         ? Column(token.column) + "the string has no closing quote"
+                         : At(token, what));
     }
-    return ParseLiteral(lexer_.Take(), value, error_);
+    return ParseLiteral(lexer_.Take());
   }
 
-  // An optional "()" or "(,)": the number of dimensions, 0 for none; -1
-  // on a malformed one.
-  int ArrayMarker() {
+  // An optional "()" or "(,)": the number of dimensions, 0 for none.
+  Result<int> ArrayMarker() {
     if (!TakeIf(TokenKind::Open)) return 0;
     int dimensions = 1;
     while (TakeIf(TokenKind::Comma)) ++dimensions;
-    return Expect(TokenKind::Close, "\")\" of the array marker \"()\"") ? dimensions : -1;
+    const Result<void> closed = Expect(TokenKind::Close, "\")\" of the array marker \"()\"");
+    if (!closed) return closed.Error();
+    return dimensions;
   }
 
-  bool Type(TypeRef &type) {
+  Result<TypeRef> Type() {
     const Token &token = lexer_.Peek();
     if (token.kind != TokenKind::Name || IsReserved(token.text)) {
-      error_ = At(token, "a type name");
-      return false;
+      return Failure(At(token, "a type name"));
     }
+    TypeRef type;
     type.name = std::string(lexer_.Take().text);
-    type.dimensions = ArrayMarker();
+    const Result<int> dimensions = ArrayMarker();
+    if (!dimensions) return dimensions.Error();
+    type.dimensions = *dimensions;
     type.isArray = type.dimensions > 0;
-    return type.dimensions >= 0;
+    return type;
   }
 
   // The keywords before a parameter's name, each at most once.
-  bool Modifiers(Parameter &p) {
+  Result<void> Modifiers(Parameter &p) {
     struct Modifier {
       std::string_view keyword;
       bool Parameter::*flag;
@@ -379,102 +392,68 @@ class Parser {
         const Token token = lexer_.Take();
         bool &flag = m.flag != nullptr ? p.*m.flag : byVal;
         if (flag) {
-          error_ = Column(token.column) + "\"" + std::string(token.text) + "\" given twice";
-          return false;
+          return Failure(Column(token.column) + "\"" + std::string(token.text) + "\" given twice");
         }
         flag = true;
         if (p.byRef && byVal) {
-          error_ = Column(token.column) + "a parameter is ByRef or ByVal, not both";
-          return false;
+          return Failure(Column(token.column) + "a parameter is ByRef or ByVal, not both");
         }
         found = true;
       }
     }
     const int kinds = (p.extends ? 1 : 0) + (p.assigns ? 1 : 0) + (p.paramArray ? 1 : 0);
     if (kinds > 1 || (kinds == 1 && (p.byRef || p.optional))) {
-      error_ = Column(p.column) + "Extends, Assigns and ParamArray take no other keyword";
-      return false;
+      return Failure(Column(p.column) + "Extends, Assigns and ParamArray take no other keyword");
     }
-    return true;
+    return {};
   }
 
-  bool ParameterOf(Parameter &p) {
+  Result<Parameter> ParameterOf() {
+    Parameter p;
     p.column = lexer_.Peek().column;
-    if (!Modifiers(p)) return false;
+    if (const Result<void> modifiers = Modifiers(p); !modifiers) return modifiers.Error();
     const std::size_t column = lexer_.Peek().column;
-    if (!Name("a parameter name", p.name)) return false;
-    const int nameDimensions = ArrayMarker();
-    if (nameDimensions < 0) return false;
+    Result<std::string> name = Name("a parameter name");
+    if (!name) return name.Error();
+    p.name = *std::move(name);
+    const Result<int> nameDimensions = ArrayMarker();
+    if (!nameDimensions) return nameDimensions.Error();
     if (!IsKeyword(lexer_.Peek(), "as")) {
-      error_ = At(lexer_.Peek(), "\" as \" and the type of parameter \"" + p.name + "\"");
-      return false;
+      return Failure(At(lexer_.Peek(), "\" as \" and the type of parameter \"" + p.name + "\""));
     }
     lexer_.Take();
-    if (!Type(p.type)) return false;
-    if (nameDimensions > 0 && p.type.isArray) {
-      error_ = Column(column) + "parameter \"" + p.name + "\" is marked as an array twice";
-      return false;
+    Result<TypeRef> type = Type();
+    if (!type) return type.Error();
+    p.type = *std::move(type);
+    if (*nameDimensions > 0 && p.type.isArray) {
+      return Failure(Column(column) + "parameter \"" + p.name + "\" is marked as an array twice");
     }
-    if (nameDimensions > 0) {
-      p.type.dimensions = nameDimensions;
+    if (*nameDimensions > 0) {
+      p.type.dimensions = *nameDimensions;
       p.type.isArray = true;
     }
     if (p.paramArray && p.type.isArray) {
-      error_ = Column(column) + "ParamArray \"" + p.name + "\" names the type of one element";
-      return false;
+      return Failure(Column(column) + "ParamArray \"" + p.name +
+                     "\" names the type of one element");
     }
     if (lexer_.Peek().kind == TokenKind::Equals) {
       const Token equals = lexer_.Take();
       if (p.extends || p.assigns || p.paramArray) {
-        error_ = Column(equals.column) + "parameter \"" + p.name + "\" takes no default";
-        return false;
+        return Failure(Column(equals.column) + "parameter \"" + p.name + "\" takes no default");
       }
       const std::size_t valueColumn = lexer_.Peek().column;
-      LiteralValue value;
-      if (!Literal("the default of parameter \"" + p.name + "\"", value)) return false;
-      if (!LiteralFits(value, p.type)) {
-        error_ = Column(valueColumn) + "the default of parameter \"" + p.name +
-                 "\" is not of type " + p.type.name + (p.type.isArray ? "()" : "");
-        return false;
+      Result<LiteralValue> value = Literal("the default of parameter \"" + p.name + "\"");
+      if (!value) return value.Error();
+      if (!LiteralFits(*value, p.type)) {
+        return Failure(Column(valueColumn) + "the default of parameter \"" + p.name +
+                       "\" is not of type " + p.type.name + (p.type.isArray ? "()" : ""));
       }
-      p.defaultValue = std::move(value);
+      p.defaultValue = *std::move(value);
     }
-    return true;
-  }
-
-  bool Consistent(const host::Declaration &d) {
-    for (std::size_t i = 0; i < d.parameters.size(); ++i) {
-      const Parameter &p = d.parameters[i];
-      const std::string where = Column(p.column) + "parameter \"" + p.name + "\": ";
-      if (p.extends && i != 0) {
-        error_ = where + "only the first parameter may be Extends";
-        return false;
-      }
-      if (p.assigns && i + 1 != d.parameters.size()) {
-        error_ = where + "only the last parameter may be Assigns";
-        return false;
-      }
-      if (p.paramArray && i + 1 != d.parameters.size()) {
-        error_ = where + "only the last parameter may be a ParamArray";
-        return false;
-      }
-      for (std::size_t j = 0; j < i; ++j) {
-        if (SameName(d.parameters[j].name, p.name)) {
-          error_ = Column(p.column) + "parameter \"" + p.name + "\" is declared twice";
-          return false;
-        }
-      }
-    }
-    if (d.Assigns() && d.result) {
-      error_ = Column(d.parameters.back().column) +
-               "a method with an Assigns parameter has no result type";
-      return false;
-    }
-    return true;
+    return p;
   }
 
   Lexer lexer_;
-  std::string error_;
 };
 
 }  // namespace
@@ -505,13 +484,13 @@ bool SameName(std::string_view a, std::string_view b) {
 
 bool Declaration::IsConstructor() const { return SameName(name, "Constructor"); }
 
-DeclarationParse ParseDeclaration(std::string_view text) {
-  if (text.empty()) return {.declaration = std::nullopt, .error = "empty declaration"};
+Result<Declaration> ParseDeclaration(std::string_view text) {
+  if (text.empty()) return Failure("empty declaration");
   return Parser(text).Declaration();
 }
 
-ConstantParse ParseConstant(std::string_view text) {
-  if (text.empty()) return {.constant = std::nullopt, .error = "empty declaration"};
+Result<Constant> ParseConstant(std::string_view text) {
+  if (text.empty()) return Failure("empty declaration");
   return Parser(text).Constant();
 }
 

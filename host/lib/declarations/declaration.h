@@ -11,7 +11,7 @@
 //   value:          123, -4, 1.5, 2e3, &hFF, &b101, &cRRGGBB, "text" ("" a quote), True, False
 //
 // Keywords and type names are matched in any letter case; blanks between
-// tokens are free.  The parser never throws: bad text gives an error that
+// tokens are free.  The parser never throws: bad text gives the line that
 // says what is wrong and at which column.
 #pragma once
 
@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/lib/result.h"
 
 namespace zrk::host {
 
@@ -77,12 +79,7 @@ struct Declaration {
   bool HasParamArray() const { return !parameters.empty() && parameters.back().paramArray; }
 };
 
-// One of the two is set.
-struct DeclarationParse {
-  std::optional<Declaration> declaration;
-  std::string error;
-};
-DeclarationParse ParseDeclaration(std::string_view text);
+Result<Declaration> ParseDeclaration(std::string_view text);
 
 struct Constant {
   std::string name;
@@ -90,11 +87,7 @@ struct Constant {
   std::string value;  // the value as written
   LiteralValue literal;
 };
-struct ConstantParse {
-  std::optional<Constant> constant;
-  std::string error;
-};
-ConstantParse ParseConstant(std::string_view text);
+Result<Constant> ParseConstant(std::string_view text);
 
 // Case-insensitive ASCII comparison of names.
 bool SameName(std::string_view a, std::string_view b);

@@ -152,9 +152,9 @@ std::optional<ReceivedEvent> FindReceivedEvent(const void *classRecord, std::str
   const std::lock_guard<std::mutex> hold(state.lock);
   for (const internal::EventRecord &e : state.events.events) {
     if (e.classRecord != classRecord) continue;
-    const DeclarationParse parsed = ParseDeclaration(e.text);
-    if (parsed.declaration && SameName(parsed.declaration->name, name)) {
-      return ReceivedEvent{.id = e.id, .text = e.text, .declaration = *parsed.declaration};
+    const Result<Declaration> parsed = ParseDeclaration(e.text);
+    if (parsed && SameName(parsed->name, name)) {
+      return ReceivedEvent{.id = e.id, .text = e.text, .declaration = *parsed};
     }
   }
   return std::nullopt;

@@ -94,8 +94,8 @@ void *FindFrameworkFunction(const Declaration &wanted) {
       {.prototype = "Microseconds() As Double", .address = Address(Microseconds)},
   };
   for (const FrameworkFunction &f : functions) {
-    const DeclarationParse known = ParseDeclaration(f.prototype);
-    if (known.declaration && SamePrototype(*known.declaration, wanted)) return f.address;
+    const Result<Declaration> known = ParseDeclaration(f.prototype);
+    if (known && SamePrototype(*known, wanted)) return f.address;
   }
   return nullptr;
 }
@@ -119,8 +119,8 @@ void *REALLoadGlobalMethod(const char *module, const char *prototype) {
   const std::lock_guard<std::mutex> hold(state.lock);
   void *function = nullptr;
   if (prototype != nullptr) {
-    const DeclarationParse wanted = ParseDeclaration(prototype);
-    if (wanted.declaration) function = FindFrameworkFunction(*wanted.declaration);
+    const Result<Declaration> wanted = ParseDeclaration(prototype);
+    if (wanted) function = FindFrameworkFunction(*wanted);
   }
   const std::string call =
       "REALLoadGlobalMethod(" + Quoted(module) + ", " + Quoted(prototype) + ")";
@@ -138,9 +138,8 @@ void *REALLoadObjectMethod(Handle object, const char *prototype) {
   void *function = nullptr;
   if (const HandleInfo *info = LiveObject(state, object, "REALLoadObjectMethod")) {
     if (prototype != nullptr) {
-      const DeclarationParse wanted = ParseDeclaration(prototype);
-      if (wanted.declaration)
-        function = FindObjectMethod(state, info->className, *wanted.declaration);
+      const Result<Declaration> wanted = ParseDeclaration(prototype);
+      if (wanted) function = FindObjectMethod(state, info->className, *wanted);
     }
   }
   const std::string call =

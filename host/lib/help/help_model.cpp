@@ -78,14 +78,14 @@ class ModelBuilder {
                                     const DecodedList<DecodedConstant> &list) {
     std::vector<HelpMember> out;
     for (const DecodedConstant &c : list.items) {
-      const ConstantParse parsed = ParseConstant(c.declaration.value_or(""));
-      if (!parsed.constant) {
-        Problem(owner + " constant \"" + c.declaration.value_or("") + "\": " + parsed.error);
+      const Result<Constant> parsed = ParseConstant(c.declaration.value_or(""));
+      if (!parsed) {
+        Problem(owner + " constant \"" + c.declaration.value_or("") + "\": " + parsed.Error());
         continue;
       }
       HelpMember m;
-      m.name = parsed.constant->name;
-      m.value = parsed.constant->value;
+      m.name = parsed->name;
+      m.value = parsed->value;
       m.hidden = IsHidden(c.attributes);
       out.push_back(std::move(m));
     }
@@ -139,12 +139,12 @@ class ModelBuilder {
   }
 
   bool Parse(const std::string &owner, const char *kind, const DecodedText &text, HelpMember &m) {
-    DeclarationParse parsed = ParseDeclaration(text.value_or(""));
-    if (!parsed.declaration) {
-      Problem(owner + " " + kind + " \"" + text.value_or("") + "\": " + parsed.error);
+    Result<Declaration> parsed = ParseDeclaration(text.value_or(""));
+    if (!parsed) {
+      Problem(owner + " " + kind + " \"" + text.value_or("") + "\": " + parsed.Error());
       return false;
     }
-    m.declaration = std::move(*parsed.declaration);
+    m.declaration = *std::move(parsed);
     m.name = m.declaration.name;
     return true;
   }

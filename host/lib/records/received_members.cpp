@@ -42,14 +42,14 @@ std::vector<ReceivedMethod> ReadMethods(const std::string &owner, const void *re
       problems.push_back(where + ": no declaration");
       continue;
     }
-    DeclarationParse parsed = ParseDeclaration(*item.declaration);
-    if (!parsed.declaration) {
-      problems.push_back(where + " \"" + *item.declaration + "\": " + parsed.error);
+    Result<Declaration> parsed = ParseDeclaration(*item.declaration);
+    if (!parsed) {
+      problems.push_back(where + " \"" + *item.declaration + "\": " + parsed.Error());
       continue;
     }
     const Bytes at = array + i * layout::method::kSize;
     methods.push_back({.text = *item.declaration,
-                       .declaration = std::move(*parsed.declaration),
+                       .declaration = *std::move(parsed),
                        .function = FunctionAt(at, layout::method::kFunction),
                        .setter = FunctionAt(at, layout::method::kSetterFunction)});
   }
