@@ -60,14 +60,14 @@ void RunHelp(const HelpArguments &arguments) {
   const HelpModel model = BuildHelpModel(inspections);
   if (!model.problems.empty()) Refuse(model.problems, "the received records cannot be shown");
 
-  const DescriptionsParse parsed = ParseDescriptions(ReadFile(arguments.descriptions));
-  if (!parsed.descriptions) throw std::runtime_error(arguments.descriptions + ": " + parsed.error);
-  const std::vector<std::string> problems = CheckDescriptions(model, *parsed.descriptions);
+  const Result<HelpDescriptions> parsed = ParseDescriptions(ReadFile(arguments.descriptions));
+  if (!parsed) throw std::runtime_error(arguments.descriptions + ": " + parsed.Error());
+  const std::vector<std::string> problems = CheckDescriptions(model, *parsed);
   if (!problems.empty()) {
     Refuse(problems, arguments.descriptions + " does not match what the host received");
   }
 
-  const std::vector<HelpPage> pages = RenderHelpPages(model, *parsed.descriptions);
+  const std::vector<HelpPage> pages = RenderHelpPages(model, *parsed);
   std::error_code error;
   std::filesystem::create_directories(arguments.out, error);
   if (error) throw std::runtime_error("cannot make the folder " + arguments.out);

@@ -45,10 +45,10 @@ class DescriptionsTest : public ::testing::Test {
   }
 
   static std::vector<std::string> Problems(const Json &json) {
-    const DescriptionsParse parsed = ParseDescriptions(json.dump());
-    EXPECT_TRUE(parsed.descriptions.has_value()) << parsed.error;
-    if (!parsed.descriptions) return {"unparsed"};
-    return CheckDescriptions(*model_, *parsed.descriptions);
+    const Result<HelpDescriptions> parsed = ParseDescriptions(json.dump());
+    EXPECT_TRUE(parsed) << parsed.Error();
+    if (!parsed) return {"unparsed"};
+    return CheckDescriptions(*model_, *parsed);
   }
 
   static HelpModel *model_;
@@ -210,9 +210,9 @@ TEST_F(DescriptionsTest, MisshapenFilesAreRefusedAtTheirPlace) {
       edited[Json::json_pointer(c.pointer)] = Json::parse(c.value);
       text = edited.dump();
     }
-    const DescriptionsParse parsed = ParseDescriptions(text);
-    EXPECT_FALSE(parsed.descriptions.has_value()) << c.pointer;
-    EXPECT_EQ(parsed.error, c.error) << c.pointer;
+    const Result<HelpDescriptions> parsed = ParseDescriptions(text);
+    EXPECT_FALSE(parsed) << c.pointer;
+    EXPECT_EQ(parsed.Error(), c.error) << c.pointer;
   }
 }
 
@@ -221,10 +221,10 @@ TEST_F(DescriptionsTest, MisshapenFilesAreRefusedAtTheirPlace) {
 TEST_F(DescriptionsTest, WithoutTitleOverviewAndNotesThePagesStillComeOut) {
   Json bare = *descriptions_;
   for (const char *key : {"title", "overview", "notes"}) bare.erase(key);
-  const DescriptionsParse parsed = ParseDescriptions(bare.dump());
-  ASSERT_TRUE(parsed.descriptions.has_value()) << parsed.error;
-  EXPECT_EQ(CheckDescriptions(*model_, *parsed.descriptions), std::vector<std::string>{});
-  const std::vector<HelpPage> pages = RenderHelpPages(*model_, *parsed.descriptions);
+  const Result<HelpDescriptions> parsed = ParseDescriptions(bare.dump());
+  ASSERT_TRUE(parsed) << parsed.Error();
+  EXPECT_EQ(CheckDescriptions(*model_, *parsed), std::vector<std::string>{});
+  const std::vector<HelpPage> pages = RenderHelpPages(*model_, *parsed);
   ASSERT_EQ(pages.size(), 1 + model_->classes.size() + model_->extensions.size());
   const std::string &index = pages.front().html;
   EXPECT_NE(index.find("<title>ZRKNSControl help</title>"), std::string::npos) << index;

@@ -208,14 +208,14 @@ const std::string &TypeDescription::Of(const std::string &group, const std::stri
   return found == list->second.end() ? none : found->second;
 }
 
-DescriptionsParse ParseDescriptions(std::string_view json) {
+Result<HelpDescriptions> ParseDescriptions(std::string_view json) {
   std::set<std::string> classGroups;
   for (const ClassGroup &g : kClassGroups) classGroups.insert(g.group);
   std::set<std::string> extensionGroups;
   for (const ExtensionGroup &g : ExtensionGroups()) extensionGroups.insert(g.group);
 
   const Json root = Json::parse(json, nullptr, false);
-  if (root.is_discarded()) return {.descriptions = std::nullopt, .error = "not valid JSON"};
+  if (root.is_discarded()) return Failure("not valid JSON");
   try {
     Object(root, "the file");
     for (const auto &[key, value] : root.items()) {
@@ -230,9 +230,9 @@ DescriptionsParse ParseDescriptions(std::string_view json) {
     if (root.contains("notes")) out.notes = Notes(root.at("notes"));
     out.classes = Types(root, "classes", classGroups);
     out.extensions = Types(root, "extensions", extensionGroups);
-    return {.descriptions = std::move(out), .error = ""};
+    return out;
   } catch (const Shape &e) {
-    return {.descriptions = std::nullopt, .error = e.what()};
+    return Failure(e.what());
   }
 }
 

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "host/lib/help/help_model.h"
+#include "host/lib/result.h"
 
 namespace zrk::host {
 
@@ -74,12 +75,8 @@ std::string HelpTitle(const HelpModel &model, const HelpDescriptions &descriptio
 // The ids help_pages.cpp gives its own sections, which no note may take.
 const std::vector<std::string> &PageSectionIds();
 
-// One of the two is set; the error names the first misshapen entry.
-struct DescriptionsParse {
-  std::optional<HelpDescriptions> descriptions;
-  std::string error;
-};
-DescriptionsParse ParseDescriptions(std::string_view json);
+// A failure names the first misshapen entry.
+Result<HelpDescriptions> ParseDescriptions(std::string_view json);
 
 // Every class, extension and member the hosts received that has no
 // description, and every description that names nothing received, one
