@@ -28,7 +28,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string Shown(const DecodedText &text) { return text.has_value() ? *text : "(none)"; }
+// A text the record may lack: "(none)" where it does.
+std::string TextOrNone(const DecodedText &text) { return text.has_value() ? *text : "(none)"; }
 
 // ---- for a person ----
 
@@ -58,7 +59,7 @@ class TextReport {
     for (std::size_t i = 0; i < list.items.size(); ++i) {
       const DecodedAttribute &a = list.items[i];
       if (i > 0) text += ", ";
-      text += Shown(a.name);
+      text += TextOrNone(a.name);
       if (!a.value.has_value()) {
         text += " = (none)";
       } else if (!a.value->empty()) {
@@ -74,7 +75,7 @@ class TextReport {
       std::string notes = "flags " + Hex(m.flags);
       if (m.hasSetter) notes += ", accessor pair";
       if (!m.hasFunction) notes += ", no function";
-      Line("  " + std::string(label) + " " + Shown(m.declaration) + "  (" + notes + ")" +
+      Line("  " + std::string(label) + " " + TextOrNone(m.declaration) + "  (" + notes + ")" +
            Attributes(m.attributes));
     }
   }
@@ -89,28 +90,28 @@ class TextReport {
       if (p.getter == AccessorKind::None) notes += ", no getter";
       if (p.setter == AccessorKind::None) notes += ", read-only";
       if (p.enums.count > 0) notes += ", " + std::to_string(p.enums.count) + " enumeration values";
-      Line("  " + std::string(label) + " " + Shown(p.name) + " As " + Shown(p.type) + "  (" +
-           notes + ")" + Attributes(p.attributes));
+      Line("  " + std::string(label) + " " + TextOrNone(p.name) + " As " + TextOrNone(p.type) +
+           "  (" + notes + ")" + Attributes(p.attributes));
     }
   }
 
   void Events(const char *label, const DecodedList<DecodedEvent> &list) {
     if (ListUnread(label, list)) return;
     for (const DecodedEvent &e : list.items) {
-      Line("  " + std::string(label) + " " + Shown(e.declaration) + Attributes(e.attributes));
+      Line("  " + std::string(label) + " " + TextOrNone(e.declaration) + Attributes(e.attributes));
     }
   }
 
   void Constants(const DecodedList<DecodedConstant> &list) {
     if (ListUnread("Const", list)) return;
     for (const DecodedConstant &c : list.items) {
-      Line("  Const " + Shown(c.declaration) + Attributes(c.attributes));
+      Line("  Const " + TextOrNone(c.declaration) + Attributes(c.attributes));
     }
   }
 
   void Class(RecordKind kind, const DecodedClass &c) {
     std::string head = kind == RecordKind::Class ? "Class " : "Class extension ";
-    head += Shown(c.name);
+    head += TextOrNone(c.name);
     if (c.superName.has_value()) head += " Inherits " + *c.superName;
     head += "  (version " + std::to_string(c.version) + ", flags " + Hex(c.flags);
     if (c.dataSize != 0) head += ", data size " + std::to_string(c.dataSize);
@@ -137,7 +138,7 @@ class TextReport {
 
   // Only what the record's version has: no flags before version 14.
   void Module(const DecodedModule &m) {
-    std::string head = "Module " + Shown(m.name) + "  (version " + std::to_string(m.version);
+    std::string head = "Module " + TextOrNone(m.name) + "  (version " + std::to_string(m.version);
     if (m.flags) head += ", flags " + Hex(*m.flags);
     Line(head + ")" + Attributes(m.attributes));
     ListUnread("Attributes", m.attributes);
