@@ -107,8 +107,8 @@ void BM_ScriptOfNewLines(benchmark::State &state) {
   }
   for (auto _ : state) {
     const host::ScriptRun run = host::RunScenarioScript(ZRK_SDK_STYLE_PLUGIN, script);
-    if (!run.error.empty()) {
-      state.SkipWithError(run.error.c_str());
+    if (!run.outcome) {
+      state.SkipWithError(run.outcome.Error().c_str());
       break;
     }
     benchmark::DoNotOptimize(run.transcript.data());

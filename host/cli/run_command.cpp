@@ -44,8 +44,8 @@ void RunScript(const RunArguments &arguments) {
                                       .stream = arguments.update ? nullptr : stdout});
   const std::string output = summary + run.transcript;
   if (arguments.update) Print(output);
-  if (!run.error.empty()) {
-    throw std::runtime_error(arguments.script + ":" + file.script.AtFileLine(run.error));
+  if (!run.outcome) {
+    throw std::runtime_error(arguments.script + ":" + file.script.AtFileLine(run.outcome.Error()));
   }
   if (!arguments.update || output == file.text) return;
   const ScenarioRewrite rewrite = RewriteScenario(file.text, output);

@@ -43,9 +43,9 @@ int main(int argc, char **argv) {
   std::size_t first = 0;
   while (first < want.size() && first < got.size() && want[first] == got[first]) ++first;
   const bool same = first == want.size() && first == got.size();
-  if (same && run.error.empty()) return 0;
-  if (!run.error.empty()) {
-    std::printf("%s:%s\n", argv[2], file.script.AtFileLine(run.error).c_str());
+  if (same && run.outcome) return 0;
+  if (!run.outcome) {
+    std::printf("%s:%s\n", argv[2], file.script.AtFileLine(run.outcome.Error()).c_str());
   }
   if (!same) {
     std::printf("%s:%zu: the run prints otherwise\n", argv[2], first + 1);

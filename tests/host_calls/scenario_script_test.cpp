@@ -10,23 +10,23 @@ namespace zrk::host {
 namespace {
 
 TEST(ScenarioScriptSyntax, ValuesAndTargets) {
-  const ScriptParse parsed = ParseScenarioScript(
+  const Result<std::vector<Action>> parsed = ParseScenarioScript(
       "# comment\n"
       "\n"
       "host version none\r\n"
       "environment ZRKDEBUG=yes=no\n"
       "call p.Mix(-3, 1.5e1, TRUE, \"a \\\"b\\\" \\\\\", Nil, Array(), other)\n"
       "assign ProbeZRK.Level = -0.5\n");
-  ASSERT_EQ(parsed.error, "");
-  ASSERT_EQ(parsed.actions.size(), 6U);
-  EXPECT_EQ(parsed.actions[0].kind, ActionKind::Comment);
-  EXPECT_EQ(parsed.actions[1].kind, ActionKind::Comment);
-  EXPECT_EQ(parsed.actions[2].kind, ActionKind::HostVersion);
-  EXPECT_FALSE(parsed.actions[2].hostVersion);
-  EXPECT_EQ(parsed.actions[3].name, "ZRKDEBUG");
-  EXPECT_EQ(parsed.actions[3].value, "yes=no");
+  ASSERT_TRUE(parsed) << parsed.Error();
+  ASSERT_EQ(parsed->size(), 6U);
+  EXPECT_EQ((*parsed)[0].kind, ActionKind::Comment);
+  EXPECT_EQ((*parsed)[1].kind, ActionKind::Comment);
+  EXPECT_EQ((*parsed)[2].kind, ActionKind::HostVersion);
+  EXPECT_FALSE((*parsed)[2].hostVersion);
+  EXPECT_EQ((*parsed)[3].name, "ZRKDEBUG");
+  EXPECT_EQ((*parsed)[3].value, "yes=no");
 
-  const Action &call = parsed.actions[4];
+  const Action &call = (*parsed)[4];
   EXPECT_EQ(call.line, 5);
   EXPECT_EQ(call.target, "p");
   EXPECT_EQ(call.member, "Mix");
@@ -41,14 +41,14 @@ TEST(ScenarioScriptSyntax, ValuesAndTargets) {
   EXPECT_EQ(call.arguments[5].kind, Literal::Kind::Array);
   EXPECT_EQ(call.arguments[6].kind, Literal::Kind::Name);
 
-  ASSERT_TRUE(parsed.actions[5].assigned);
-  EXPECT_EQ(parsed.actions[5].assigned->real, -0.5);
+  ASSERT_TRUE((*parsed)[5].assigned);
+  EXPECT_EQ((*parsed)[5].assigned->real, -0.5);
 
   // The other forms of numbers, as written.
-  const ScriptParse forms =
+  const Result<std::vector<Action>> forms =
       ParseScenarioScript("call p.F(&hFF, &B101, &cFF8000, 18446744073709551615, 1.2345)");
-  ASSERT_EQ(forms.error, "");
-  const std::vector<Literal> &values = forms.actions[0].arguments;
+  ASSERT_TRUE(forms) << forms.Error();
+  const std::vector<Literal> &values = (*forms)[0].arguments;
   EXPECT_EQ(values[0].integer, 255);
   EXPECT_EQ(values[1].integer, 5);
   EXPECT_EQ(values[2].kind, Literal::Kind::Color);
@@ -65,9 +65,9 @@ struct ErrorCase {
 class ScriptSyntaxError : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ScriptSyntaxError, NamesTheLine) {
-  const ScriptParse parsed = ParseScenarioScript(GetParam().script);
-  EXPECT_EQ(parsed.error, GetParam().error);
-  EXPECT_TRUE(parsed.actions.empty());
+  const Result<std::vector<Action>> parsed = ParseScenarioScript(GetParam().script);
+  EXPECT_FALSE(parsed);
+  EXPECT_EQ(parsed.Error(), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,7 +104,7 @@ class ScriptRunError : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ScriptRunError, NamesTheLineAndKeepsTheTranscriptSoFar) {
   const ScriptRun run = RunScenarioScript(ZRK_PROBE_PLUGIN, GetParam().script);
-  EXPECT_EQ(run.error, GetParam().error);
+  EXPECT_EQ(run.outcome.Error(), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScenarioScriptRun, AFileThatIsNoPlugInFailsAtItsLoadLine) {
   const ScriptRun run = RunScenarioScript("/no/such/plugin.so", "# first\nload\n");
-  EXPECT_EQ(run.error.rfind("line 2: cannot load the plug-in: ", 0), 0U) << run.error;
+  EXPECT_EQ(run.outcome.Error().rfind("line 2: cannot load the plug-in: ", 0), 0U)
+      << run.outcome.Error();
   EXPECT_EQ(run.transcript, "# first\nload\n");
 }
 

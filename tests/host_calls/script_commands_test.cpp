@@ -64,10 +64,10 @@ TEST(ScriptGrammar, EachFormShownIsALineOfItsCommand) {
     for (std::string line; std::getline(grammar, line);) {
       if (line.front() == '\t') continue;  // goes on explaining
       const std::string form = line.substr(0, line.find('\t'));
-      const ScriptParse parsed = ParseScenarioScript(form);
-      ASSERT_EQ(parsed.error, "") << form;
-      ASSERT_EQ(parsed.actions.size(), 1U) << form;
-      EXPECT_EQ(parsed.actions[0].kind, command.kind) << form;
+      const Result<std::vector<Action>> parsed = ParseScenarioScript(form);
+      ASSERT_TRUE(parsed) << form << ": " << parsed.Error();
+      ASSERT_EQ(parsed->size(), 1U) << form;
+      EXPECT_EQ((*parsed)[0].kind, command.kind) << form;
     }
     EXPECT_EQ(CommandNamed(command.keyword), &command);
   }

@@ -26,8 +26,8 @@ Result<void> ParseLine(LineReader &reader, Action &action) {
 
 }  // namespace
 
-ScriptParse ParseScenarioScript(std::string_view script) {
-  ScriptParse out;
+Result<std::vector<Action>> ParseScenarioScript(std::string_view script) {
+  std::vector<Action> actions;
   int number = 0;
   while (!script.empty()) {
     const std::size_t end = script.find('\n');
@@ -37,13 +37,11 @@ ScriptParse ParseScenarioScript(std::string_view script) {
     script = end == std::string_view::npos ? std::string_view{} : script.substr(end + 1);
     LineReader reader(action.text);
     if (const Result<void> parsed = ParseLine(reader, action); !parsed) {
-      out.actions.clear();
-      out.error = "line " + std::to_string(number) + ": " + parsed.Error();
-      return out;
+      return Failure("line " + std::to_string(number) + ": " + parsed.Error());
     }
-    out.actions.push_back(std::move(action));
+    actions.push_back(std::move(action));
   }
-  return out;
+  return actions;
 }
 
 }  // namespace zrk::host

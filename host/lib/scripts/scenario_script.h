@@ -54,6 +54,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/lib/result.h"
+
 namespace zrk::host {
 
 struct Literal {
@@ -107,10 +109,7 @@ struct Action {
   std::optional<Literal> assigned;  // Assign; Handle: the handler's result
 };
 
-struct ScriptParse {
-  std::vector<Action> actions;
-  std::string error;  // "line N: ..." for the first bad line; empty when all are good
-};
-ScriptParse ParseScenarioScript(std::string_view script);
+// One action a line, or "line N: ..." for the first line that is bad.
+Result<std::vector<Action>> ParseScenarioScript(std::string_view script);
 
 }  // namespace zrk::host

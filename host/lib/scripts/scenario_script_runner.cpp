@@ -16,22 +16,22 @@ ScriptRunner::ScriptRunner(std::string libraryPath, const ScriptOptions &options
       transcript_(options.rawPointers, options.stream) {}
 
 ScriptRun ScriptRunner::Run(std::string_view script) {
-  ScriptParse parsed = ParseScenarioScript(script);
-  if (!parsed.error.empty()) return {.transcript = {}, .error = parsed.error};
-  std::string error;
-  for (const Action &action : parsed.actions) {
+  const Result<std::vector<Action>> parsed = ParseScenarioScript(script);
+  if (!parsed) return {.transcript = {}, .outcome = parsed.Error()};
+  Result<void> outcome;
+  for (const Action &action : *parsed) {
     transcript_.Line(action.text);
     transcript_.Flush();
     SetFaultStep(options_.scriptName + (options_.scriptName.empty() ? "" : ":") + "line " +
                  std::to_string(action.line) + " (" + action.text + ")");
     if (const Result<void> done = Perform(action); !done) {
-      error = "line " + std::to_string(action.line) + ": " + done.Error();
+      outcome = Failure("line " + std::to_string(action.line) + ": " + done.Error());
       break;
     }
   }
-  if (error.empty() && loaded_) EndProgram("end of run");
+  if (outcome && loaded_) EndProgram("end of run");
   transcript_.Flush();
-  return {.transcript = transcript_.Take(), .error = std::move(error)};
+  return {.transcript = transcript_.Take(), .outcome = std::move(outcome)};
 }
 
 // A line that reaches the program runs with the channel cleared, and

@@ -27,6 +27,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/lib/result.h"
+
 namespace zrk::host {
 
 struct ScriptOptions {
@@ -41,7 +43,7 @@ struct ScriptOptions {
 
 struct ScriptRun {
   std::string transcript;  // up to the line that failed, if any
-  std::string error;       // "line N: ..."; empty when the script ran to its end
+  Result<void> outcome;    // fails with "line N: ..." for the line that stopped the run
 };
 
 ScriptRun RunScenarioScript(const std::string &libraryPath, std::string_view script,
