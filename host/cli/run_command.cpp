@@ -30,8 +30,9 @@ void Print(const std::string &text) {
 }  // namespace
 
 void RunScript(const RunArguments &arguments) {
-  const ScriptFile file = ReadScriptFile(arguments.script);
-  if (!file.error.empty()) throw std::runtime_error(file.error);
+  const Result<ScriptFile> read = ReadScriptFile(arguments.script);
+  if (!read) throw std::runtime_error(read.Error());
+  const ScriptFile &file = *read;
   InstallFaultReport();
   const PluginInput input(arguments.library, arguments.part);
   const std::string summary = input.Package() ? input.Package()->Summary() + "\n" : "";
@@ -48,10 +49,10 @@ void RunScript(const RunArguments &arguments) {
     throw std::runtime_error(arguments.script + ":" + file.script.AtFileLine(run.outcome.Error()));
   }
   if (!arguments.update || output == file.text) return;
-  const ScenarioRewrite rewrite = RewriteScenario(file.text, output);
-  if (!rewrite.error.empty()) throw std::runtime_error(arguments.script + ": " + rewrite.error);
-  const std::string failure = ReplaceFile(arguments.script, rewrite.text);
-  if (!failure.empty()) throw std::runtime_error(failure);
+  const Result<std::string> rewritten = RewriteScenario(file.text, output);
+  if (!rewritten) throw std::runtime_error(arguments.script + ": " + rewritten.Error());
+  const Result<void> replaced = ReplaceFile(arguments.script, *rewritten);
+  if (!replaced) throw std::runtime_error(replaced.Error());
 }
 
 }  // namespace zrk::host

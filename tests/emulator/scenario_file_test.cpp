@@ -109,9 +109,9 @@ TEST(ScenarioFileTest, TheRunsOutputReplacesTheFile) {
        "the run did not print the script's line 2, \"call M.F\""},
   };
   for (const Case &c : cases) {
-    const ScenarioRewrite rewrite = RewriteScenario(c.file, c.output);
-    EXPECT_EQ(rewrite.error, c.error) << c.what;
-    EXPECT_EQ(rewrite.text, c.error.empty() ? c.output : "") << c.what;
+    const Result<std::string> rewritten = RewriteScenario(c.file, c.output);
+    EXPECT_EQ(rewritten.Error(), c.error) << c.what;
+    if (rewritten) EXPECT_EQ(*rewritten, c.output) << c.what;
   }
 }
 
@@ -143,14 +143,15 @@ TEST_F(ScenarioFileOnDisk, APlainScriptIsReadWhole) {
   const std::string text = "load\n  call M.F\n";
   Write(folder_ / "a.script", text);
   Write(folder_ / "a.scenario", text);
-  const ScriptFile plain = ReadScriptFile((folder_ / "a.script").string());
-  EXPECT_EQ(plain.error, "");
-  EXPECT_EQ(plain.script.script, text);
-  const ScriptFile scenario = ReadScriptFile((folder_ / "a.scenario").string());
-  EXPECT_EQ(scenario.text, text);
-  EXPECT_EQ(scenario.script.script, "load\n");
+  const Result<ScriptFile> plain = ReadScriptFile((folder_ / "a.script").string());
+  ASSERT_TRUE(plain) << plain.Error();
+  EXPECT_EQ(plain->script.script, text);
+  const Result<ScriptFile> scenario = ReadScriptFile((folder_ / "a.scenario").string());
+  ASSERT_TRUE(scenario) << scenario.Error();
+  EXPECT_EQ(scenario->text, text);
+  EXPECT_EQ(scenario->script.script, "load\n");
   const std::string missing = (folder_ / "none.scenario").string();
-  EXPECT_EQ(ReadScriptFile(missing).error, "cannot read the script " + missing);
+  EXPECT_EQ(ReadScriptFile(missing).Error(), "cannot read the script " + missing);
 }
 
 TEST_F(ScenarioFileOnDisk, ReplacingLeavesTheNewTextAlone) {
@@ -158,7 +159,7 @@ TEST_F(ScenarioFileOnDisk, ReplacingLeavesTheNewTextAlone) {
   Write(file, "load\n");
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   const fs::perms before = fs::status(file).permissions();
-  EXPECT_EQ(ReplaceFile(file.string(), "load\n  + class C\n"), "");
+  EXPECT_TRUE(ReplaceFile(file.string(), "load\n  + class C\n"));
   EXPECT_EQ(Contents(file), "load\n  + class C\n");
   EXPECT_EQ(fs::status(file).permissions(), before);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1)
@@ -170,13 +171,13 @@ TEST_F(ScenarioFileOnDisk, ReplacingLeavesTheNewTextAlone) {
   std::error_code failure;
   fs::create_symlink(file, link, failure);
   if (!failure && fs::is_symlink(link, failure) && Contents(link) == Contents(file)) {
-    EXPECT_EQ(ReplaceFile(link.string(), "load\n"), "");
+    EXPECT_TRUE(ReplaceFile(link.string(), "load\n"));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(Contents(file), "load\n");
   }
 
   const std::string away = (folder_ / "no_folder" / "a.scenario").string();
-  EXPECT_NE(ReplaceFile(away, "load\n"), "");
+  EXPECT_FALSE(ReplaceFile(away, "load\n"));
 }
 
 }  // namespace

@@ -32,11 +32,12 @@ int main(int argc, char **argv) {
     (void)std::fprintf(stderr, "usage: zrk_golden LIBRARY NAME.scenario\n");
     return 2;
   }
-  const zrk::host::ScriptFile file = zrk::host::ReadScriptFile(argv[2]);
-  if (!file.error.empty()) {
-    (void)std::fprintf(stderr, "%s\n", file.error.c_str());
+  const zrk::host::Result<zrk::host::ScriptFile> read = zrk::host::ReadScriptFile(argv[2]);
+  if (!read) {
+    (void)std::fprintf(stderr, "%s\n", read.Error().c_str());
     return 2;
   }
+  const zrk::host::ScriptFile &file = *read;
   const zrk::host::ScriptRun run = zrk::host::RunScenarioScript(argv[1], file.script.script);
   const std::vector<std::string> want = Lines(file.text);
   const std::vector<std::string> got = Lines(run.transcript);

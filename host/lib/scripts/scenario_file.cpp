@@ -87,7 +87,7 @@ ScenarioScript ReadScenario(std::string_view file) {
   return out;
 }
 
-ScenarioRewrite RewriteScenario(std::string_view file, std::string_view output) {
+Result<std::string> RewriteScenario(std::string_view file, std::string_view output) {
   const std::vector<std::string_view> before = Lines(file);
   const std::vector<std::string_view> after = Lines(output);
   const std::vector<std::size_t> want = ScriptLines(before);
@@ -95,33 +95,31 @@ ScenarioRewrite RewriteScenario(std::string_view file, std::string_view output) 
   for (std::size_t i = 0; i < want.size() || i < got.size(); ++i) {
     if (i < want.size() && i < got.size() && Trim(before[want[i]]) == after[got[i]]) continue;
     if (i < got.size()) {
-      return {.text = {},
-              .error = "the run printed \"" + std::string(after[got[i]]) + "\" at line " +
-                       std::to_string(got[i] + 1) +
-                       ", not indented and no line of the script: a scenario file cannot hold it"};
+      return Failure("the run printed \"" + std::string(after[got[i]]) + "\" at line " +
+                     std::to_string(got[i] + 1) +
+                     ", not indented and no line of the script: a scenario file cannot hold it");
     }
-    return {.text = {},
-            .error = "the run did not print the script's line " + std::to_string(want[i] + 1) +
-                     ", \"" + std::string(Trim(before[want[i]])) + "\""};
+    return Failure("the run did not print the script's line " + std::to_string(want[i] + 1) +
+                   ", \"" + std::string(Trim(before[want[i]])) + "\"");
   }
-  return {.text = std::string(output), .error = {}};
+  return std::string(output);
 }
 
-ScriptFile ReadScriptFile(const std::string &path) {
+Result<ScriptFile> ReadScriptFile(const std::string &path) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) return {.text = {}, .script = {}, .error = "cannot read the script " + path};
+  if (!file) return Failure("cannot read the script " + path);
   std::ostringstream text;
   text << file.rdbuf();
-  ScriptFile out{.text = text.str(), .script = {}, .error = {}};
+  ScriptFile out{.text = text.str(), .script = {}};
   out.script = IsScenarioFile(path) ? ReadScenario(out.text) : ScenarioScript{.script = out.text};
   return out;
 }
 
-std::string ReplaceFile(const std::string &path, std::string_view text) {
+Result<void> ReplaceFile(const std::string &path, std::string_view text) {
   std::error_code failure;
   fs::path target(path);
   if (fs::is_symlink(target, failure)) target = fs::canonical(target, failure);
-  if (failure) return "cannot follow " + path + ": " + failure.message();
+  if (failure) return Failure("cannot follow " + path + ": " + failure.message());
   fs::path temporary = target;
   temporary += ".new";
   {
@@ -130,7 +128,7 @@ std::string ReplaceFile(const std::string &path, std::string_view text) {
     out.close();
     if (!out) {
       fs::remove(temporary, failure);
-      return "cannot write " + temporary.string();
+      return Failure("cannot write " + temporary.string());
     }
   }
   const fs::file_status status = fs::status(target, failure);
@@ -139,7 +137,7 @@ std::string ReplaceFile(const std::string &path, std::string_view text) {
   if (failure) {
     const std::string why = failure.message();
     fs::remove(temporary, failure);
-    return "cannot replace " + path + ": " + why;
+    return Failure("cannot replace " + path + ": " + why);
   }
   return {};
 }

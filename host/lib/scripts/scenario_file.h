@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/lib/result.h"
+
 namespace zrk::host {
 
 inline constexpr std::string_view kScenarioFileExtension = ".scenario";
@@ -41,28 +43,21 @@ ScenarioScript ReadScenario(std::string_view file);
 
 // The text that replaces a scenario file after a run that printed
 // `output`: the output itself, once it reads back as the file's script
-// (each line as the run reads it, without surrounding blanks); else
-// `error` says which line of the output a scenario file cannot hold.
-struct ScenarioRewrite {
-  std::string text;
-  std::string error;
-};
-ScenarioRewrite RewriteScenario(std::string_view file, std::string_view output);
+// (each line as the run reads it, without surrounding blanks); else the
+// line that says which line of the output a scenario file cannot hold.
+Result<std::string> RewriteScenario(std::string_view file, std::string_view output);
 
 // The script a run is given as a file: a scenario file's script, or a
-// plain script's whole text (its lines are the file's).  `error` is one
-// line when the file cannot be read.
+// plain script's whole text (its lines are the file's).
 struct ScriptFile {
   std::string text;  // the file as read
   ScenarioScript script;
-  std::string error;
 };
-ScriptFile ReadScriptFile(const std::string &path);
+Result<ScriptFile> ReadScriptFile(const std::string &path);
 
 // Replaces the file at `path` (through a link, its target) with `text`
 // at once: written beside it under a temporary name, then renamed over
-// it, keeping its permissions.  Returns one line when it cannot, and the
-// file is as it was.
-std::string ReplaceFile(const std::string &path, std::string_view text);
+// it, keeping its permissions.  When it cannot, the file is as it was.
+Result<void> ReplaceFile(const std::string &path, std::string_view text);
 
 }  // namespace zrk::host
