@@ -12,6 +12,7 @@
 // transcript up to the failing line) stays beside the Result, not in it.
 #pragma once
 
+#include <cstdlib>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -41,17 +42,27 @@ class [[nodiscard]] Result {
 
   explicit operator bool() const { return state_.index() == 0; }
 
-  // The value; only when there is one (std::bad_variant_access else).
-  T &operator*() & { return std::get<0>(state_); }
-  const T &operator*() const & { return std::get<0>(state_); }
-  T &&operator*() && { return std::get<0>(std::move(state_)); }
-  T *operator->() { return &std::get<0>(state_); }
-  const T *operator->() const { return &std::get<0>(state_); }
+  // The value; only when there is one: reaching for a failure's value is
+  // a bug, and ends the process.
+  T &operator*() & { return *Value(); }
+  const T &operator*() const & { return *Value(); }
+  T &&operator*() && { return std::move(*Value()); }
+  T *operator->() { return Value(); }
+  const T *operator->() const { return Value(); }
 
   // Why it failed; an empty line when it did not.
   Failure Error() const { return state_.index() == 1 ? std::get<1>(state_) : Failure({}); }
 
  private:
+  T *Value() {
+    if (state_.index() != 0) std::abort();
+    return std::get_if<0>(&state_);
+  }
+  const T *Value() const {
+    if (state_.index() != 0) std::abort();
+    return std::get_if<0>(&state_);
+  }
+
   std::variant<T, Failure> state_;
 };
 
