@@ -42,6 +42,7 @@ void RunScript(const RunArguments &arguments) {
       RunScenarioScript(input.Library(), file.script.script,
                         ScriptOptions{.rawPointers = arguments.rawPointers,
                                       .scriptName = arguments.script,
+                                      .fileLines = file.script.fileLines,
                                       .stream = arguments.update ? nullptr : stdout});
   const std::string output = summary + run.transcript;
   if (arguments.update) Print(output);

@@ -22,8 +22,10 @@ ScriptRun ScriptRunner::Run(std::string_view script) {
   for (const Action &action : *parsed) {
     transcript_.Line(action.text);
     transcript_.Flush();
+    const auto at = static_cast<std::size_t>(action.line) - 1;
+    const int fileLine = at < options_.fileLines.size() ? options_.fileLines[at] : action.line;
     SetFaultStep(options_.scriptName + (options_.scriptName.empty() ? "" : ":") + "line " +
-                 std::to_string(action.line) + " (" + action.text + ")");
+                 std::to_string(fileLine) + " (" + action.text + ")");
     if (const Result<void> done = Perform(action); !done) {
       outcome = Failure("line " + std::to_string(action.line) + ": " + done.Error());
       break;

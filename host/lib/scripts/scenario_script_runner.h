@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/lib/result.h"
 
@@ -34,6 +35,10 @@ namespace zrk::host {
 struct ScriptOptions {
   bool rawPointers = false;  // leave pointers in channel lines as printed
   std::string scriptName;    // names the script in the line a crash ends a run with
+  // The line of the file that each script line stands on (a scenario
+  // file's script skips its indented lines), for the line a crash names;
+  // empty: the script's own numbers.
+  std::vector<int> fileLines;
   // When set, the transcript is written here as the run goes, each
   // script line before it is carried out, so that a crash that ends the
   // process leaves what came before it; the returned transcript is then
