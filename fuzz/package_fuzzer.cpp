@@ -297,8 +297,13 @@ void RemoveWorkFolder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  // In memory where the system has a folder for it and TMPDIR names no
+  // other: on a disk the files cost more than the reading.
   std::error_code failure;
-  std::string pattern = (fs::temp_directory_path(failure) / "zrk-package-fuzzer-XXXXXX").string();
+  const fs::path base = std::getenv("TMPDIR") == nullptr && fs::is_directory("/dev/shm", failure)
+                            ? fs::path("/dev/shm")
+                            : fs::temp_directory_path(failure);
+  std::string pattern = (base / "zrk-package-fuzzer-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) Broken("the fuzzer makes its folder", pattern);
   WorkFolder = pattern;
   PrivateFolder = WorkFolder / "private";
