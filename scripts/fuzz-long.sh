@@ -4,7 +4,8 @@
 #
 #   scripts/fuzz-long.sh [TARGET|all] HOURS [WORKERS]   e.g. scripts/fuzz-long.sh package_fuzzer 1 2
 #
-# TARGET is one of the targets in fuzz/ (submission_fuzzer when left out);
+# TARGET is one of the targets in fuzz/targets.list (submission_fuzzer
+# when left out), with the longest input and RSS limit it gives there;
 # "all" runs every one, one after another, each for HOURS.  WORKERS
 # libFuzzer jobs (all cores by default) run side by side for HOURS (a
 # decimal is fine) on one shared corpus, the committed seeds first; each
@@ -28,21 +29,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 
-# Each target's longest input and the RSS that counts as a finding: a
-# script or a package of a few kilobytes, a declaration of one; every
-# target stays near 150 MB.
-declare -A max_len=(
-  [submission_fuzzer]=4096 [scenario_script_fuzzer]=4096 [declaration_fuzzer]=1024
-  [package_fuzzer]=4096 [record_decoder_fuzzer]=4096
-)
-declare -A rss_limit_mb=(
-  [submission_fuzzer]=1024 [scenario_script_fuzzer]=1024 [declaration_fuzzer]=512
-  [package_fuzzer]=512 [record_decoder_fuzzer]=512
-)
-# What a target loads beside itself.
-declare -A companion=([scenario_script_fuzzer]=zrk_fuzz_plugin.so)
-targets=(submission_fuzzer scenario_script_fuzzer declaration_fuzzer package_fuzzer
-  record_decoder_fuzzer)
+# Each target's longest input, RSS limit and companion file (fuzz/targets.list).
+declare -A max_len rss_limit_mb companion
+targets=()
+while read -r name len rss beside; do
+  targets+=("$name")
+  max_len[$name]="$len"
+  rss_limit_mb[$name]="$rss"
+  if [ "$beside" != - ]; then companion[$name]="$beside"; fi
+done < <(grep -v '^#' fuzz/targets.list | grep .)
 
 usage() {
   echo "usage: $0 [TARGET|all] HOURS [WORKERS]; TARGET: ${targets[*]}" >&2
