@@ -163,8 +163,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   CheckParse(script, parsed);
   if (!parsed) return 0;
 
+  // An input of odd length has its transcript written to a stream as the
+  // run goes (as plugin-host does), and the run hands back none.
   const int lines = LinesToRun(*parsed);
-  const ScriptRun run = RunScenarioScript(PluginPath, Beginning(script, lines));
+  ScriptOptions options;
+  char *streamed = nullptr;
+  std::size_t streamedSize = 0;
+  if (size % 2 == 1) options.stream = open_memstream(&streamed, &streamedSize);
+  ScriptRun run = RunScenarioScript(PluginPath, Beginning(script, lines), options);
+  if (options.stream != nullptr) {
+    Require(run.transcript.empty(), "a run written to a stream hands back no transcript");
+    (void)std::fclose(options.stream);
+    run.transcript.assign(streamed, streamedSize);
+    std::free(streamed);
+  }
   CheckTranscript(*parsed, lines, run);
 
   // Nothing of this input stays: the host lets go of everything (and puts

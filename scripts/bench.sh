@@ -5,16 +5,17 @@
 # size against the smallest DLL of the same toolchain that throws and
 # catches (built with the same shipping flags: -Os, a section per function
 # and datum, unused sections dropped; stripped the same way), and one
-# minute of submission_fuzzer from the committed seeds on one worker
-# (libFuzzer's final statistics).  Then the emulator's own costs: a
-# property read by name on plug-ins of different sizes, and scripts of
-# 1,000 to 100,000 `new` lines.
+# minute of each fuzz target (fuzz/targets.list) from its committed seeds
+# on one worker (libFuzzer's final statistics).  Then the emulator's own
+# costs: a property read by name on plug-ins of different sizes, and
+# scripts of 1,000 to 100,000 `new` lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh bench >/dev/null
 JOBS="${JOBS:-$(nproc)}"
 cmake --preset linux >/dev/null
-cmake --build build/linux -j "$JOBS" --target zrk_bench zrk_host_bench zrk_instructions submission_fuzzer >/dev/null
+mapfile -t fuzzers < <(grep -v '^#' fuzz/targets.list | awk 'NF { print $1 }')
+cmake --build build/linux -j "$JOBS" --target zrk_bench zrk_host_bench zrk_instructions "${fuzzers[@]}" >/dev/null
 cmake --preset win-arm64 >/dev/null
 cmake --build build/win-arm64 -j "$JOBS" --target ZRKNSControl zrk_size_floor >/dev/null
 
@@ -35,17 +36,19 @@ llvm-strip -o "$out/floor.dll" build/win-arm64/size_floor.dll
 
 # The seeds alone to start from; new inputs go to a corpus of its own.  The
 # CPU time it got shows whether the machine's other work slowed it.
-mkdir "$out/corpus"
-ASAN_OPTIONS=quarantine_size_mb=32 python3 - "$out" build/linux/fuzz/submission_fuzzer \
-  -max_total_time=60 -seed=1 -max_len=4096 -print_final_stats=1 \
-  "$out/corpus" fuzz/corpus/submission_fuzzer <<'PY'
+while read -r fuzzer max_len _; do
+  mkdir "$out/corpus-$fuzzer"
+  ASAN_OPTIONS=quarantine_size_mb=32 python3 - "$out" "$fuzzer" "build/linux/fuzz/$fuzzer" \
+    -max_total_time=60 -seed=1 -max_len="$max_len" -print_final_stats=1 \
+    "$out/corpus-$fuzzer" "fuzz/corpus/$fuzzer" <<'PY'
 import os, resource, subprocess, sys
-out = sys.argv[1]
-with open(os.path.join(out, "fuzz.log"), "w") as log:
-    subprocess.run(sys.argv[2:], stdout=log, stderr=subprocess.STDOUT)
+out, fuzzer = sys.argv[1], sys.argv[2]
+with open(os.path.join(out, "fuzz-%s.log" % fuzzer), "w") as log:
+    subprocess.run(sys.argv[3:], stdout=log, stderr=subprocess.STDOUT)
 used = resource.getrusage(resource.RUSAGE_CHILDREN)
-open(os.path.join(out, "fuzz.cpu"), "w").write("%f\n" % (used.ru_utime + used.ru_stime))
+open(os.path.join(out, "fuzz-%s.cpu" % fuzzer), "w").write("%f\n" % (used.ru_utime + used.ru_stime))
 PY
+done < <(grep -v '^#' fuzz/targets.list | grep .)
 
 python3 - "$out" <<'PY'
 import glob, json, os, re, sys
@@ -112,15 +115,22 @@ floor = os.path.getsize(os.path.join(out, "floor.dll"))
 row("ARM64 DLL stripped vs exception floor, same flags (bytes)", str(shipped), str(floor), "<= 1.2x",
     ratio(shipped, floor))
 
-log = open(os.path.join(out, "fuzz.log"), errors="replace").read()
-fuzz = dict(re.findall(r"^stat::(\w+):\s+(\d+)", log, re.M))
-cpu = float(open(os.path.join(out, "fuzz.cpu")).read())
-if fuzz:
+# Each target's RSS goal is the limit its campaigns run under.
+fuzzers = [line.split()[:3] for line in open("fuzz/targets.list")
+           if line.strip() and not line.startswith("#")]
+for fuzzer, _, rss_limit in fuzzers:
+    log = open(os.path.join(out, "fuzz-%s.log" % fuzzer), errors="replace").read()
+    fuzz = dict(re.findall(r"^stat::(\w+):\s+(\d+)", log, re.M))
+    cpu = float(open(os.path.join(out, "fuzz-%s.cpu" % fuzzer)).read())
+    if not fuzz:
+        row("%s, 1 min from the seeds" % fuzzer, "no statistics", "-", ">= 1000", "-")
+        continue
     runs = int(fuzz["number_of_executed_units"])
-    row("fuzzer, 1 min from the seeds: inputs/s", fuzz["average_exec_per_sec"], "-", ">= 1000",
-        "%.0f per CPU s" % (runs / cpu) if cpu else "-")
-    row("fuzzer, 1 min: executions / peak RSS (MB)", "%d / %s" % (runs, fuzz["peak_rss_mb"]), "-",
-        "RSS < 1024", "stopped by a finding" if re.search(r"ERROR: |broken promise", log) else "-")
+    row("%s, 1 min from the seeds: inputs/s" % fuzzer, fuzz["average_exec_per_sec"], "-",
+        ">= 1000", "%.0f per CPU s" % (runs / cpu) if cpu else "-")
+    row("%s, 1 min: executions / peak RSS (MB)" % fuzzer,
+        "%d / %s" % (runs, fuzz["peak_rss_mb"]), "-", "RSS < %s" % rss_limit,
+        "stopped by a finding" if re.search(r"ERROR: |broken promise", log) else "-")
 
 read = "BM_PropertyReadByName/classes:%d/members:%d/iterations:200000"
 one, many = t[read % (1, 1)], t[read % (100, 300)]
