@@ -51,9 +51,6 @@ constexpr Count kCounts[] = {
     10000, 10001, 0x7FFFFFFF, 0xFFFFFFFF, 0x100000000, 0x100000001, Count{1} << 63, ~Count{0},
 };
 
-// Lengths of real arrays: mostly short, sometimes at a limit.
-constexpr std::size_t kLongLengths[] = {999, 1000, 1001, 4000, 4001, 10000, 10001};
-
 constexpr const char *kTexts[] = {
     "",
     "Debugging",
@@ -100,13 +97,15 @@ RecordBuilder::Shape RecordBuilder::Length(bool nested) {
   // and a second (or one in every element of another, or a long text in
   // every entry) would only multiply the cost of an execution.
   const auto choice = input_.ConsumeIntegral<std::uint16_t>();
-  const std::uint16_t longFrom = nested ? 0xFFF0 : 0xFC00;
-  if (choice < longFrom || longListMade_ || longTextMade_) {
+  const std::uint16_t longFrom = nested ? longLists_.nestedFrom : longLists_.from;
+  if (choice < longFrom || longListMade_ || longTextMade_ || longLists_.lengths.empty()) {
     const std::size_t length = choice % 5;
     return {.length = length, .filled = length};
   }
   longListMade_ = true;
-  const std::size_t length = Pick(input_, kLongLengths);
+  const std::size_t length =
+      longLists_
+          .lengths[input_.ConsumeIntegralInRange<std::size_t>(0, longLists_.lengths.size() - 1)];
   return {.length = length, .filled = input_.ConsumeIntegralInRange<std::size_t>(0, 4)};
 }
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -18,9 +19,25 @@
 
 namespace zrk::fuzz {
 
+// What a long list is and how rare: a list is long when a 16-bit draw is
+// at least `from` (`nestedFrom` for one that hangs from a member), and
+// then as long as one of `lengths`; never when there are none.
+struct LongLists {
+  std::span<const std::size_t> lengths;
+  std::uint16_t from;
+  std::uint16_t nestedFrom;
+};
+
+// Both sides of the library's limits, one list in 64 (one in 4,096
+// inside a member).
+inline constexpr std::size_t kLibraryLimitLengths[] = {999, 1000, 1001, 4000, 4001, 10000, 10001};
+inline constexpr LongLists kLibraryLongLists{
+    .lengths = kLibraryLimitLengths, .from = 0xFC00, .nestedFrom = 0xFFF0};
+
 class RecordBuilder {
  public:
-  explicit RecordBuilder(FuzzedDataProvider &input) : input_(input) {}
+  explicit RecordBuilder(FuzzedDataProvider &input, LongLists longLists = kLibraryLongLists)
+      : input_(input), longLists_(longLists) {}
 
   // The records and everything they point to live as long as the builder.
   ClassDefinition *Class();
@@ -78,6 +95,7 @@ class RecordBuilder {
   void Quiet(EnumDefinition &enumeration);
 
   FuzzedDataProvider &input_;
+  LongLists longLists_;
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
   bool longListMade_ = false;
   bool longTextMade_ = false;  // longer than 95 characters
