@@ -184,10 +184,9 @@ Result<PluginMain> LoadPluginFile(const std::string &path) {
     return Failure("cannot load " + path + (exists ? ": not a file" : ": no such file"));
   }
   const std::string file = std::filesystem::absolute(path, failure).string();
-  std::string reason;
-  const auto main = reinterpret_cast<PluginMain>(OpenPluginMain(file, reason));
-  if (main == nullptr) return Failure("cannot load " + path + ": " + reason);
-  return main;
+  const Result<void *> main = OpenPluginMain(file);
+  if (!main) return Failure("cannot load " + path + ": " + main.Error());
+  return reinterpret_cast<PluginMain>(*main);
 }
 
 std::vector<ResolverQuery> ResolverQueries() {

@@ -38,7 +38,7 @@ std::uint16_t OwnElfMachine() {
 
 std::string CheckElf(const Bytes &file) {
   const std::size_t head = std::min(file.size(), kLibraryHeadBytes);
-  return CheckElfImage({file.data(), head}, file.size(), OwnElfMachine());
+  return CheckElfImage({file.data(), head}, file.size(), OwnElfMachine()).Error();
 }
 
 struct ElfCase {
@@ -110,7 +110,7 @@ Bytes SmallDll(std::uint16_t machine) {
 
 TEST(LibraryImage, APeFileIsADllForThisMachineAndWhole) {
   const auto check = [](const Bytes &b) {
-    return CheckPeImage({b.data(), b.size()}, b.size(), kPeMachineArm64);
+    return CheckPeImage({b.data(), b.size()}, b.size(), kPeMachineArm64).Error();
   };
   EXPECT_EQ(check(SmallDll(kPeMachineArm64)), "");
   EXPECT_EQ(check(Bytes{'M', 'Z'}), "not a library for this machine");

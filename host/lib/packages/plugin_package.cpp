@@ -69,7 +69,7 @@ std::string ShownList(const std::vector<std::string> &names) {
   return list;
 }
 
-void Refuse(const std::string &path, const std::string &why) {
+[[noreturn]] void Refuse(const std::string &path, const std::string &why) {
   throw std::runtime_error(path + ": " + why);
 }
 
@@ -107,11 +107,12 @@ OpenedPackage::OpenedPackage(const std::string &path, const std::string &part) :
   std::error_code failure;
   zip_ = !fs::is_directory(path, failure);
   std::vector<ZipEntry> entries;
-  std::string error;
   if (!zip_) {
     entries = FolderEntries(path);
-  } else if (!ReadZipEntries(path, entries, error)) {
-    Refuse(path, error);
+  } else {
+    Result<std::vector<ZipEntry>> read = ReadZipEntries(path);
+    if (!read) Refuse(path, read.Error());
+    entries = *std::move(read);
   }
 
   for (const ZipEntry &e : entries) {
@@ -156,8 +157,9 @@ OpenedPackage::OpenedPackage(const std::string &path, const std::string &part) :
     library_ = file.string();
     return;
   }
-  folder_ = MakePrivateFolder(error);
-  if (folder_.empty()) Refuse(path, error);
+  const Result<std::string> folder = MakePrivateFolder();
+  if (!folder) Refuse(path, folder.Error());
+  folder_ = *folder;
   library_ = (fs::path(folder_) / Split(entry_).back()).string();
   SetFaultCleanup(library_, folder_);
   // Refused before it is written out: too long, or no library this build
@@ -165,15 +167,16 @@ OpenedPackage::OpenedPackage(const std::string &path, const std::string &part) :
   const EntryCheck check{
       .maxBytes = kMaxPackageLibraryBytes,
       .headBytes = kLibraryHeadBytes,
-      .head = [this](std::span<const unsigned char> head, std::uint64_t size) -> std::string {
-        const std::string reason = CheckPluginImage(head, size);
-        return reason.empty() ? "" : "cannot load " + ShownName(entry_) + ": " + reason;
+      .head = [this](std::span<const unsigned char> head, std::uint64_t size) -> Result<void> {
+        const Result<void> loadable = CheckPluginImage(head, size);
+        if (!loadable) return Failure("cannot load " + ShownName(entry_) + ": " + loadable.Error());
+        return {};
       }};
-  if (!ExtractZipEntry(path, chosen, library_, check, error)) {
+  if (const Result<void> extracted = ExtractZipEntry(path, chosen, library_, check); !extracted) {
     fs::remove(library_, failure);
     fs::remove(folder_, failure);
     SetFaultCleanup("", "");
-    Refuse(path, error);
+    Refuse(path, extracted.Error());
   }
 }
 

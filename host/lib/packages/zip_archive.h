@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/lib/result.h"
+
 namespace zrk::host {
 
 struct ZipEntry {
@@ -16,24 +18,23 @@ struct ZipEntry {
   std::uint64_t index = 0;  // its place in the archive: what names it for certain
 };
 
-// Every entry of the archive at `path`, or false with `error` set (not a
-// ZIP archive, damaged, or no ZIP support in this build).
-bool ReadZipEntries(const std::string &path, std::vector<ZipEntry> &entries, std::string &error);
+// Every entry of the archive at `path`; fails for a file that is not a
+// ZIP archive, a damaged one, or in a build without ZIP support.
+Result<std::vector<ZipEntry>> ReadZipEntries(const std::string &path);
 
 // What an entry must be before any byte of it is written out.
 struct EntryCheck {
   std::uint64_t maxBytes = 0;  // longer, as the archive states it or as read, is refused
   std::size_t headBytes = 0;   // how much of it `head` sees
-  // The entry's first bytes and its stated size: empty, or the line that
-  // refuses it.
-  std::function<std::string(std::span<const unsigned char> head, std::uint64_t size)> head;
+  // Takes the entry's first bytes and its stated size, or gives the line
+  // that refuses it.
+  std::function<Result<void>(std::span<const unsigned char> head, std::uint64_t size)> head;
 };
 
 // Writes the entry's bytes to the new file `to` (which must not exist),
 // after `check` took its stated size and its head, checking the bytes as
-// it goes; false with `error` set on any failure (and `to` perhaps left,
-// for the caller to remove).
-bool ExtractZipEntry(const std::string &path, const ZipEntry &entry, const std::string &to,
-                     const EntryCheck &check, std::string &error);
+// it goes.  On any failure `to` may be left, for the caller to remove.
+Result<void> ExtractZipEntry(const std::string &path, const ZipEntry &entry, const std::string &to,
+                             const EntryCheck &check);
 
 }  // namespace zrk::host

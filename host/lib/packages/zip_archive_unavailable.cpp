@@ -9,15 +9,11 @@ constexpr const char *kNoZip =
     "this build of plugin-host reads packages in their folder form only; unpack the ZIP first";
 }  // namespace
 
-bool ReadZipEntries(const std::string &, std::vector<ZipEntry> &, std::string &error) {
-  error = kNoZip;
-  return false;
-}
+Result<std::vector<ZipEntry>> ReadZipEntries(const std::string &) { return Failure(kNoZip); }
 
-bool ExtractZipEntry(const std::string &, const ZipEntry &, const std::string &, const EntryCheck &,
-                     std::string &error) {
-  error = kNoZip;
-  return false;
+Result<void> ExtractZipEntry(const std::string &, const ZipEntry &, const std::string &,
+                             const EntryCheck &) {
+  return Failure(kNoZip);
 }
 
 }  // namespace zrk::host

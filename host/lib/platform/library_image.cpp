@@ -65,16 +65,16 @@ const char *ElfMachineName(std::uint16_t machine) {
 
 }  // namespace
 
-std::string CheckElfImage(std::span<const unsigned char> head, std::uint64_t size,
-                          std::uint16_t machine) {
-  if (size == 0) return "file too short";
+Result<void> CheckElfImage(std::span<const unsigned char> head, std::uint64_t size,
+                           std::uint16_t machine) {
+  if (size == 0) return Failure("file too short");
   if (head.size() < sizeof elf::kMagic ||
       std::memcmp(head.data(), elf::kMagic, sizeof elf::kMagic) != 0) {
-    return "invalid ELF header";  // as the loader says it
+    return Failure("invalid ELF header");  // as the loader says it
   }
-  if (head.size() < elf::kHeaderSize) return "file too short";
-  if (head[4] != elf::kClass64) return "wrong ELF class: not ELFCLASS64";
-  if (head[5] != elf::kLittleEndian) return "ELF file data encoding not little-endian";
+  if (head.size() < elf::kHeaderSize) return Failure("file too short");
+  if (head[4] != elf::kClass64) return Failure("wrong ELF class: not ELFCLASS64");
+  if (head[5] != elf::kLittleEndian) return Failure("ELF file data encoding not little-endian");
   std::uint16_t type = 0;
   std::uint16_t fileMachine = 0;
   std::uint64_t programOffset = 0;
@@ -92,17 +92,18 @@ std::string CheckElfImage(std::span<const unsigned char> head, std::uint64_t siz
   (void)ReadAt(head, 58, sectionSize);
   (void)ReadAt(head, 60, sectionCount);
   if (type != elf::kSharedObject)
-    return "not a shared library (ELF type " + std::to_string(type) + ")";
+    return Failure("not a shared library (ELF type " + std::to_string(type) + ")");
   if (fileMachine != machine) {
-    return std::string("a library for ") + ElfMachineName(fileMachine) + " (ELF machine " +
-           std::to_string(fileMachine) + "), not for this machine's " + ElfMachineName(machine);
+    return Failure(std::string("a library for ") + ElfMachineName(fileMachine) + " (ELF machine " +
+                   std::to_string(fileMachine) + "), not for this machine's " +
+                   ElfMachineName(machine));
   }
   if (programCount == 0 || programSize != elf::kProgramHeaderSize) {
-    return "no program headers of the 64-bit size";
+    return Failure("no program headers of the 64-bit size");
   }
   std::uint64_t end = 0;
   if (!End(programOffset, programCount, programSize, end) || end > size) {
-    return CutShort("its program headers", end, size);
+    return Failure(CutShort("its program headers", end, size));
   }
   for (std::uint64_t i = 0; i < programCount; ++i) {
     const std::uint64_t at = programOffset + i * programSize;
@@ -114,28 +115,29 @@ std::string CheckElfImage(std::span<const unsigned char> head, std::uint64_t siz
       break;  // beyond the head: the loader reads them from a file long enough
     }
     if (kind == elf::kLoad && (!End(offset, 1, fileSize, end) || end > size)) {
-      return CutShort("a segment", end, size);
+      return Failure(CutShort("a segment", end, size));
     }
   }
   if (sectionCount != 0) {
-    if (sectionSize != elf::kSectionHeaderSize) return "a section table of the wrong entry size";
+    if (sectionSize != elf::kSectionHeaderSize)
+      return Failure("a section table of the wrong entry size");
     if (!End(sectionOffset, sectionCount, sectionSize, end) || end > size) {
-      return CutShort("its section table", end, size);
+      return Failure(CutShort("its section table", end, size));
     }
   }
-  return "";
+  return {};
 }
 
-std::string CheckPeImage(std::span<const unsigned char> head, std::uint64_t size,
-                         std::uint16_t machine) {
+Result<void> CheckPeImage(std::span<const unsigned char> head, std::uint64_t size,
+                          std::uint16_t machine) {
   constexpr const char *kNotLibrary = "not a library for this machine";  // as Windows says it
   std::uint32_t peOffset = 0;
   if (head.size() < 64 || head[0] != 'M' || head[1] != 'Z' || !ReadAt(head, 0x3C, peOffset)) {
-    return kNotLibrary;
+    return Failure(kNotLibrary);
   }
   std::uint32_t signature = 0;
   if (!ReadAt(head, peOffset, signature) || signature != 0x00004550) {  // "PE\0\0"
-    return size > peOffset ? kNotLibrary : CutShort("its PE header", peOffset, size);
+    return Failure(size > peOffset ? kNotLibrary : CutShort("its PE header", peOffset, size));
   }
   std::uint16_t fileMachine = 0;
   std::uint16_t sectionCount = 0;
@@ -145,21 +147,21 @@ std::string CheckPeImage(std::span<const unsigned char> head, std::uint64_t size
   if (!ReadAt(head, peOffset + 4, fileMachine) || !ReadAt(head, peOffset + 6, sectionCount) ||
       !ReadAt(head, peOffset + 20, optionalSize) || !ReadAt(head, peOffset + 22, characteristics) ||
       !ReadAt(head, peOffset + 24, optionalMagic)) {
-    return CutShort("its PE header", peOffset + 26, size);
+    return Failure(CutShort("its PE header", peOffset + 26, size));
   }
   if (fileMachine != machine) {
-    return "a library for another machine (PE machine " + Hex(fileMachine) + ", not " +
-           Hex(machine) + ")";
+    return Failure("a library for another machine (PE machine " + Hex(fileMachine) + ", not " +
+                   Hex(machine) + ")");
   }
   constexpr std::uint16_t kDll = 0x2000;  // IMAGE_FILE_DLL
   constexpr std::uint16_t kPe32Plus = 0x20B;
-  if ((characteristics & kDll) == 0) return "not a DLL";
-  if (optionalMagic != kPe32Plus) return "not a 64-bit (PE32+) image";
+  if ((characteristics & kDll) == 0) return Failure("not a DLL");
+  if (optionalMagic != kPe32Plus) return Failure("not a 64-bit (PE32+) image");
   constexpr std::uint64_t kSectionHeaderSize = 40;
   const std::uint64_t table = std::uint64_t{peOffset} + 24 + optionalSize;
   std::uint64_t end = 0;
   if (!End(table, sectionCount, kSectionHeaderSize, end) || end > size) {
-    return CutShort("its section table", end, size);
+    return Failure(CutShort("its section table", end, size));
   }
   for (std::uint64_t i = 0; i < sectionCount; ++i) {
     const std::uint64_t at = table + i * kSectionHeaderSize;
@@ -167,10 +169,10 @@ std::string CheckPeImage(std::span<const unsigned char> head, std::uint64_t size
     std::uint32_t rawOffset = 0;
     if (!ReadAt(head, at + 16, rawSize) || !ReadAt(head, at + 20, rawOffset)) break;
     if (rawOffset != 0 && (!End(rawOffset, 1, rawSize, end) || end > size)) {
-      return CutShort("a section", end, size);
+      return Failure(CutShort("a section", end, size));
     }
   }
-  return "";
+  return {};
 }
 
 }  // namespace zrk::host

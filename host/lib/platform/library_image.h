@@ -6,15 +6,17 @@
 // Each check reads only what lies in `head` (the file's first bytes, up to
 // kLibraryHeadBytes) and compares every range the headers name with
 // `size`, the whole file's: the program headers or the section table, and
-// each segment or section the head shows.  The answer is empty for a file
-// that may be loaded, or a few words of why not ("cut short: its section
-// table ends at byte 14502912 of 4096").
+// each segment or section the head shows.  A file that may not be loaded
+// fails with a few words of why not ("cut short: its section table ends
+// at byte 14502912 of 4096").
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+
+#include "host/lib/result.h"
 
 namespace zrk::host {
 
@@ -28,10 +30,10 @@ inline constexpr std::uint16_t kPeMachineAmd64 = 0x8664;
 inline constexpr std::uint16_t kPeMachineArm64 = 0xAA64;
 
 // A 64-bit little-endian ELF shared library for `machine`.
-std::string CheckElfImage(std::span<const unsigned char> head, std::uint64_t size,
-                          std::uint16_t machine);
+Result<void> CheckElfImage(std::span<const unsigned char> head, std::uint64_t size,
+                           std::uint16_t machine);
 // A PE32+ DLL for `machine`.
-std::string CheckPeImage(std::span<const unsigned char> head, std::uint64_t size,
-                         std::uint16_t machine);
+Result<void> CheckPeImage(std::span<const unsigned char> head, std::uint64_t size,
+                          std::uint16_t machine);
 
 }  // namespace zrk::host

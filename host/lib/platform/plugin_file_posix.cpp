@@ -23,13 +23,13 @@ constexpr std::uint16_t kOwnMachine = kElfMachineAArch64;
 
 // Opened without blocking (a FIFO would wait for a writer) and judged by
 // what the descriptor is, so that what is read is what was judged.
-std::string CheckFile(const std::string &file) {
+Result<void> CheckFile(const std::string &file) {
   const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return "cannot open the file";
+  if (fd < 0) return Failure("cannot open the file");
   struct stat info {};
-  std::string reason;
+  Result<void> checked;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    reason = "not a file";
+    checked = Failure("not a file");
   } else {
     const auto size = static_cast<std::uint64_t>(info.st_size);
     std::vector<unsigned char> head(size < kLibraryHeadBytes ? size : kLibraryHeadBytes);
@@ -40,33 +40,32 @@ std::string CheckFile(const std::string &file) {
       got += static_cast<std::size_t>(n);
     }
     head.resize(got);
-    reason = CheckPluginImage(head, size);
+    checked = CheckPluginImage(head, size);
   }
   (void)close(fd);
-  return reason;
+  return checked;
 }
 
 }  // namespace
 
-std::string CheckPluginImage(std::span<const unsigned char> head, std::uint64_t size) {
+Result<void> CheckPluginImage(std::span<const unsigned char> head, std::uint64_t size) {
   return CheckElfImage(head, size, kOwnMachine);
 }
 
-void *OpenPluginMain(const std::string &file, std::string &reason) {
-  reason = CheckFile(file);
-  if (!reason.empty()) return nullptr;
+Result<void *> OpenPluginMain(const std::string &file) {
+  if (const Result<void> checked = CheckFile(file); !checked) return checked.Error();
   void *library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
     // dlerror names the file first; the caller names it already.
     const char *said = dlerror();
-    reason = said != nullptr ? said : "not a library";
+    std::string reason = said != nullptr ? said : "not a library";
     if (reason.rfind(file + ": ", 0) == 0) reason.erase(0, file.size() + 2);
-    return nullptr;
+    return Failure(reason);
   }
   // Mapped: a package's private copy is no longer needed on disk.
   LoadedFaultCleanupFile(file);
   void *main = dlsym(library, "REALPluginMain");
-  if (main == nullptr) reason = "no REALPluginMain in it";
+  if (main == nullptr) return Failure("no REALPluginMain in it");
   return main;
 }
 

@@ -18,11 +18,11 @@ constexpr std::uint16_t kOwnMachine = kPeMachineArm64;
 constexpr std::uint16_t kOwnMachine = kPeMachineAmd64;
 #endif
 
-std::string CheckFile(const std::string &file) {
+Result<void> CheckFile(const std::string &file) {
   std::error_code failure;
   const std::uintmax_t size = std::filesystem::file_size(file, failure);
   std::ifstream in(file, std::ios::binary);
-  if (failure || !in) return "cannot open the file";
+  if (failure || !in) return Failure("cannot open the file");
   std::vector<unsigned char> head(size < kLibraryHeadBytes ? static_cast<std::size_t>(size)
                                                            : kLibraryHeadBytes);
   in.read(reinterpret_cast<char *>(head.data()), static_cast<std::streamsize>(head.size()));
@@ -45,24 +45,20 @@ std::string Reason(DWORD code) {
 
 }  // namespace
 
-std::string CheckPluginImage(std::span<const unsigned char> head, std::uint64_t size) {
+Result<void> CheckPluginImage(std::span<const unsigned char> head, std::uint64_t size) {
   return CheckPeImage(head, size, kOwnMachine);
 }
 
-void *OpenPluginMain(const std::string &file, std::string &reason) {
-  reason = CheckFile(file);
-  if (!reason.empty()) return nullptr;
+Result<void *> OpenPluginMain(const std::string &file) {
+  if (const Result<void> checked = CheckFile(file); !checked) return checked.Error();
   // No dialog box for a file that is not a library.
   const UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   HMODULE library = LoadLibraryA(file.c_str());
   const DWORD code = GetLastError();
   SetErrorMode(previous);
-  if (library == nullptr) {
-    reason = Reason(code);
-    return nullptr;
-  }
+  if (library == nullptr) return Failure(Reason(code));
   void *main = reinterpret_cast<void *>(GetProcAddress(library, "REALPluginMain"));
-  if (main == nullptr) reason = "no REALPluginMain in it";
+  if (main == nullptr) return Failure("no REALPluginMain in it");
   return main;
 }
 

@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "host/lib/result.h"
+
 namespace zrk::host {
 
-// The new folder's path, or empty with `error` set.
-std::string MakePrivateFolder(std::string &error);
+// The new folder's path.
+Result<std::string> MakePrivateFolder();
 
 }  // namespace zrk::host

@@ -6,15 +6,14 @@
 
 namespace zrk::host {
 
-std::string MakePrivateFolder(std::string &error) {
+Result<std::string> MakePrivateFolder() {
   std::error_code failure;
   std::string pattern =
       (std::filesystem::temp_directory_path(failure) / "plugin-host-XXXXXX").string();
   if (failure) pattern = "/tmp/plugin-host-XXXXXX";
   // mkdtemp makes it with mode 0700.
   if (mkdtemp(pattern.data()) == nullptr) {
-    error = "cannot make a private folder for the package's library";
-    return {};
+    return Failure("cannot make a private folder for the package's library");
   }
   return pattern;
 }

@@ -4,9 +4,8 @@
 
 namespace zrk::host {
 
-std::string MakePrivateFolder(std::string &error) {
-  error = "this build of plugin-host extracts no package";
-  return {};
+Result<std::string> MakePrivateFolder() {
+  return Failure("this build of plugin-host extracts no package");
 }
 
 }  // namespace zrk::host
