@@ -32,8 +32,12 @@ namespace {
 // What a line costs to run, in lines that read or assign a member: a
 // start-up reads every declaration of the library, and so does making
 // an instance (twice: its constructor raises an exception, whose two
-// properties the host looks up).
-constexpr int kBudget = 48;
+// properties the host looks up).  The budget is a start-up and a few
+// instances or a few dozen reads: a campaign's corpus soon fills it, and
+// at 48 a worker ran about 900 inputs a second, at 32 about 1,650, most
+// of the difference being libFuzzer's own bookkeeping of what each input
+// reached.
+constexpr int kBudget = 32;
 int Cost(zrk::host::ActionKind kind) {
   switch (kind) {
     case zrk::host::ActionKind::Comment:
