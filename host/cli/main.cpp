@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "host/cli/help_command.h"
-#include "host/cli/inspect_command.h"
 #include "host/cli/run_command.h"
+#include "host/cli/show_received.h"
 #include "host/lib/emulator.h"
 #include "host/lib/scripts/scenario_file.h"
 #include "host/lib/scripts/script_commands.h"

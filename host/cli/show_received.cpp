@@ -4,7 +4,7 @@
 // Loads LIBRARY (or the part of a package), calls its REALPluginMain as a host of version V
 // (2021.03 unless told) that lacks the named entries, and prints what the
 // host received.  --debug sets ZRKDEBUG=1 before the plug-in starts.
-#include "host/cli/inspect_command.h"
+#include "host/cli/show_received.h"
 
 #include <cstdio>
 #include <stdexcept>
