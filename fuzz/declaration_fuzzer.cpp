@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/broken_promise.h"
 #include "host/lib/calls/member_call.h"
 #include "host/lib/declarations/declaration.h"
 #include "host/lib/declarations/value_types.h"
@@ -26,16 +27,10 @@ using zrk::host::LiteralValue;
 using zrk::host::Parameter;
 using zrk::host::TypeRef;
 
-[[noreturn]] void Broken(const char *promise, std::string_view text) {
-  (void)std::fprintf(stderr, "broken promise: %s\n%.*s\n", promise, static_cast<int>(text.size()),
-                     text.data());
-  std::abort();
-}
-
 std::string_view Text;  // the input, for the message
 
 void Require(bool holds, const char *promise) {
-  if (!holds) Broken(promise, Text);
+  if (!holds) zrk::fuzz::Broken(promise, Text);
 }
 
 bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }

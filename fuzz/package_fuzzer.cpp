@@ -30,10 +30,14 @@
 #include <typeinfo>
 #include <vector>
 
+#include "fuzz/broken_promise.h"
 #include "host/lib/packages/plugin_package.h"
 #include "host/lib/platform/package_part.h"
 
 namespace {
+
+using zrk::fuzz::Broken;
+using zrk::fuzz::Require;
 
 namespace fs = std::filesystem;
 
@@ -75,15 +79,6 @@ struct Entry {
 fs::path WorkFolder;     // everything the fuzzer makes, below
 fs::path PrivateFolder;  // where the reader copies libraries (TMPDIR)
 fs::path Outside;        // a library outside every package
-
-[[noreturn]] void Broken(const char *promise, const std::string &detail = {}) {
-  (void)std::fprintf(stderr, "broken promise: %s\n%s\n", promise, detail.c_str());
-  std::abort();
-}
-
-void Require(bool holds, const char *promise, const std::string &detail = {}) {
-  if (!holds) Broken(promise, detail);
-}
 
 std::vector<std::string> Split(const std::string &name) {
   std::vector<std::string> steps;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/records.h"
+#include "fuzz/broken_promise.h"
 #include "fuzz/record_builder.h"
 #include "host/lib/emulator.h"
 #include "host/lib/records/received_members.h"
@@ -29,15 +30,6 @@ namespace zrk::fuzz {
 namespace {
 
 using host::DecodedText;
-
-[[noreturn]] void Broken(const char *promise) {
-  (void)std::fprintf(stderr, "broken promise: %s\n", promise);
-  std::abort();
-}
-
-void Require(bool holds, const char *promise) {
-  if (!holds) Broken(promise);
-}
 
 // Versions on both sides of every threshold of the layout.
 constexpr std::int32_t kVersions[] = {

@@ -23,11 +23,15 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/broken_promise.h"
 #include "host/lib/emulator.h"
 #include "host/lib/scripts/scenario_script.h"
 #include "host/lib/scripts/scenario_script_runner.h"
 
 namespace {
+
+using zrk::fuzz::Broken;
+using zrk::fuzz::Require;
 
 // What a line costs to run, in lines that read or assign a member: a
 // start-up reads every declaration of the library, and so does making
@@ -53,16 +57,6 @@ int Cost(zrk::host::ActionKind kind) {
 
 std::string PluginPath;
 void (*ReleasePlugin)() = nullptr;
-
-[[noreturn]] void Broken(const char *promise, std::string_view detail = {}) {
-  (void)std::fprintf(stderr, "broken promise: %s\n%.*s\n", promise, static_cast<int>(detail.size()),
-                     detail.data());
-  std::abort();
-}
-
-void Require(bool holds, const char *promise, std::string_view detail = {}) {
-  if (!holds) Broken(promise, detail);
-}
 
 int LineCount(std::string_view script) {
   int lines = 0;

@@ -22,6 +22,7 @@
 #include "core/submission.h"
 #include "core/walkable_list.h"
 #include "entries/host_entries.h"
+#include "fuzz/broken_promise.h"
 #include "fuzz/record_builder.h"
 #include "host/lib/emulator.h"
 #include "host/lib/platform/debug_channel.h"
@@ -55,15 +56,6 @@ Received TakeReceived() {
     }
   }
   return received;
-}
-
-[[noreturn]] void Broken(const char *promise) {
-  (void)std::fprintf(stderr, "broken promise: %s\n", promise);
-  std::abort();
-}
-
-void Require(bool holds, const char *promise) {
-  if (!holds) Broken(promise);
 }
 
 bool InModuleRange(double hostVersion) { return hostVersion >= 2013.0 && hostVersion < 3000.0; }
