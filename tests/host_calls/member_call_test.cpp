@@ -9,6 +9,7 @@
 #include "host/lib/platform/debug_channel.h"
 #include "host/lib/records/received_members.h"
 #include "host/lib/scripts/scenario_script_format.h"
+#include "tests/host_calls/probe_fixture.h"
 
 namespace zrk::host {
 namespace {
@@ -18,13 +19,11 @@ Value I(std::int64_t v) { return Value(std::in_place_index<1>, v); }
 Value D(double v) { return Value(std::in_place_index<2>, v); }
 Value H(void *v) { return Value(std::in_place_index<3>, v); }
 
-class ProbeCalls : public testing::Test {
+class ProbeCalls : public ProbePluginTest {
  protected:
   void SetUp() override {
-    Reset();
-    const Result<PluginMain> plugin = LoadPluginFile(ZRK_PROBE_PLUGIN);
-    ASSERT_TRUE(plugin) << plugin.Error();
-    RunPluginMain(*plugin);
+    ProbePluginTest::SetUp();
+    if (HasFatalFailure()) return;
     members_ = ReadReceivedMembers(Registrations());
     ASSERT_TRUE(members_.problems.empty());
     instance_ = NewObject("ProbeZRK");  // handle #1

@@ -11,22 +11,20 @@
 
 #include "host/lib/emulator.h"
 #include "host/lib/instances/host_classes.h"
+#include "tests/host_calls/probe_fixture.h"
 
 namespace zrk::host {
 namespace {
 
-class MemberLookup : public testing::Test {
+class MemberLookup : public ProbePluginTest {
  protected:
   void SetUp() override {
-    Reset();
-    const Result<PluginMain> plugin = LoadPluginFile(ZRK_PROBE_PLUGIN);
-    ASSERT_TRUE(plugin) << plugin.Error();
-    RunPluginMain(*plugin);
+    ProbePluginTest::SetUp();
+    if (HasFatalFailure()) return;
     members_ = CurrentReceivedMembers();
     probe_ = members_->FindClass("ProbeZRK");
     ASSERT_NE(probe_, nullptr);
   }
-  void TearDown() override { Reset(); }
 
   static std::vector<std::string> Described(const std::vector<Candidate> &candidates) {
     std::vector<std::string> out;

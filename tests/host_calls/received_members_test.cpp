@@ -6,20 +6,12 @@
 
 #include "core/records.h"
 #include "host/lib/emulator.h"
+#include "tests/host_calls/probe_fixture.h"
 
 namespace zrk::host {
 namespace {
 
-class ReceivedMembersOnce : public testing::Test {
- protected:
-  void SetUp() override {
-    Reset();
-    const Result<PluginMain> plugin = LoadPluginFile(ZRK_PROBE_PLUGIN);
-    ASSERT_TRUE(plugin) << plugin.Error();
-    RunPluginMain(*plugin);
-  }
-  void TearDown() override { Reset(); }
-};
+class ReceivedMembersOnce : public ProbePluginTest {};
 
 TEST_F(ReceivedMembersOnce, AreTheSameObjectUntilMoreRecordsArrive) {
   const std::shared_ptr<const ReceivedMembers> first = CurrentReceivedMembers();
