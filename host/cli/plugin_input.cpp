@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "host/lib/text/quoted_text.h"
+
 namespace zrk::host {
 
 PluginInput::PluginInput(const std::string &path, const std::string &part) : path_(path) {
@@ -19,7 +21,7 @@ PluginMain LoadPluginInput(const PluginInput &input) {
   if (const auto &package = input.Package()) {
     const std::string copy = package->Library();
     const std::size_t at = error.find(copy);
-    if (at != std::string::npos) error.replace(at, copy.size(), ShownName(package->Entry()));
+    if (at != std::string::npos) error.replace(at, copy.size(), ControlsEscaped(package->Entry()));
     error = package->Path() + ": " + error;
   }
   throw std::runtime_error(error);

@@ -31,6 +31,24 @@ TEST(QuotedTextTest, EveryByteShowsOnOneLineAndReadsBack) {
   for (const Case &c : cases) EXPECT_EQ(QuotedText(c.bytes), c.shown);
 }
 
+// A name inside a one-line message: only control characters change.
+TEST(ControlsEscapedTest, OnlyControlCharactersBecomeHex) {
+  struct Case {
+    std::string bytes;
+    const char *shown;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"Windows arm64", "Windows arm64"},
+      {"say \"hi\" C:\\dir", R"(say "hi" C:\dir)"},  // quotes and backslashes as they are
+      {"line\nnext\ttab\r", R"(line\x0Anext\x09tab\x0D)"},
+      {std::string("a\0b", 3), R"(a\x00b)"},
+      {"\x1F \x7F", R"(\x1F \x7F)"},     // the edges of printable ASCII
+      {"\xC3\xA9\xFF", "\xC3\xA9\xFF"},  // other bytes, UTF-8 or not, unchanged
+  };
+  for (const Case &c : cases) EXPECT_EQ(ControlsEscaped(c.bytes), c.shown) << c.shown;
+}
+
 TEST(HexTest, UpperCaseDigitsAtLeastTheWidth) {
   struct Case {
     std::string written;

@@ -11,6 +11,7 @@
 #include "host/lib/platform/package_part.h"
 #include "host/lib/platform/plugin_file.h"
 #include "host/lib/platform/private_folder.h"
+#include "host/lib/text/quoted_text.h"
 
 namespace zrk::host {
 
@@ -65,7 +66,7 @@ std::vector<ZipEntry> FolderEntries(const fs::path &root) {
 
 std::string ShownList(const std::vector<std::string> &names) {
   std::string list;
-  for (const std::string &n : names) list += (list.empty() ? "" : ", ") + ShownName(n);
+  for (const std::string &n : names) list += (list.empty() ? "" : ", ") + ControlsEscaped(n);
   return list;
 }
 
@@ -74,22 +75,6 @@ std::string ShownList(const std::vector<std::string> &names) {
 }
 
 }  // namespace
-
-std::string ShownName(const std::string &name) {
-  std::string out;
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      constexpr char kDigits[] = "0123456789ABCDEF";
-      out += "\\x";
-      out += kDigits[byte >> 4];
-      out += kDigits[byte & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 
 bool IsPackage(const std::string &path) {
   std::error_code failure;
@@ -117,7 +102,7 @@ OpenedPackage::OpenedPackage(const std::string &path, const std::string &part) :
 
   for (const ZipEntry &e : entries) {
     if (LeavesFolder(e.name))
-      Refuse(path, "the entry \"" + ShownName(e.name) + "\" would leave the package");
+      Refuse(path, "the entry \"" + ControlsEscaped(e.name) + "\" would leave the package");
   }
   // <Name>/Build Resources/<part>/<library>
   ZipEntry chosen;
@@ -130,7 +115,7 @@ OpenedPackage::OpenedPackage(const std::string &path, const std::string &part) :
     }
     if (steps[2] == part_ && entry_.empty() && IsLibrary(steps[3])) {
       if (zip_ && e.symlink)
-        Refuse(path, "the library \"" + ShownName(e.name) + "\" is a symbolic link");
+        Refuse(path, "the library \"" + ControlsEscaped(e.name) + "\" is a symbolic link");
       entry_ = e.name;
       chosen = e;
     }
@@ -139,10 +124,10 @@ OpenedPackage::OpenedPackage(const std::string &path, const std::string &part) :
   if (parts_.empty())
     Refuse(path, "no <Name>/Build Resources/<part>/ inside: not a plug-in package");
   if (std::find(parts_.begin(), parts_.end(), part_) == parts_.end()) {
-    Refuse(path,
-           "no part \"" + ShownName(part_) + "\" in the package; its parts: " + ShownList(parts_));
+    Refuse(path, "no part \"" + ControlsEscaped(part_) +
+                     "\" in the package; its parts: " + ShownList(parts_));
   }
-  if (entry_.empty()) Refuse(path, "the part \"" + ShownName(part_) + "\" holds no library");
+  if (entry_.empty()) Refuse(path, "the part \"" + ControlsEscaped(part_) + "\" holds no library");
 
   if (!zip_) {
     // A link inside the folder may still point out of it.
@@ -152,7 +137,7 @@ OpenedPackage::OpenedPackage(const std::string &path, const std::string &part) :
     const fs::path file = fs::weakly_canonical(fs::path(path) / entry_, fileFailure);
     const auto [end, rest] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
     if (rootFailure || fileFailure || root.empty() || end != root.end()) {
-      Refuse(path, "the entry \"" + ShownName(entry_) + "\" would leave the package");
+      Refuse(path, "the entry \"" + ControlsEscaped(entry_) + "\" would leave the package");
     }
     library_ = file.string();
     return;
@@ -169,7 +154,8 @@ OpenedPackage::OpenedPackage(const std::string &path, const std::string &part) :
       .headBytes = kLibraryHeadBytes,
       .head = [this](std::span<const unsigned char> head, std::uint64_t size) -> Result<void> {
         const Result<void> loadable = CheckPluginImage(head, size);
-        if (!loadable) return Failure("cannot load " + ShownName(entry_) + ": " + loadable.Error());
+        if (!loadable)
+          return Failure("cannot load " + ControlsEscaped(entry_) + ": " + loadable.Error());
         return {};
       }};
   if (const Result<void> extracted = ExtractZipEntry(path, chosen, library_, check); !extracted) {
@@ -190,7 +176,7 @@ OpenedPackage::~OpenedPackage() {
 
 std::string OpenedPackage::Summary() const {
   return "package " + path_ + (zip_ ? " (ZIP)" : " (folder)") + ": parts " + ShownList(parts_) +
-         "; loading " + ShownName(part_) + "/" + ShownName(Split(entry_).back());
+         "; loading " + ControlsEscaped(part_) + "/" + ControlsEscaped(Split(entry_).back());
 }
 
 }  // namespace zrk::host

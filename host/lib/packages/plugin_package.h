@@ -24,11 +24,6 @@ inline constexpr std::uint64_t kMaxPackageLibraryBytes = std::uint64_t{256} << 2
 // A folder, or a file that begins as a ZIP archive does.
 bool IsPackage(const std::string &path);
 
-// A name from inside a package (a part, an entry) as a line shows it:
-// each control character as \xNN, as transcripts show them, so that the
-// one line stays one line; every other byte as it is.
-std::string ShownName(const std::string &name);
-
 class OpenedPackage {
  public:
   // Throws std::runtime_error with one line (naming the package) when the

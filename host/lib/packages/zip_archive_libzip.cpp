@@ -9,6 +9,7 @@
 
 #include "host/lib/packages/plugin_package.h"
 #include "host/lib/packages/zip_archive.h"
+#include "host/lib/text/quoted_text.h"
 
 namespace zrk::host {
 
@@ -93,7 +94,7 @@ Result<void> ExtractZipEntry(const std::string &path, const ZipEntry &entry, con
   const Result<Archive> opened = Open(path);
   if (!opened) return opened.Error();
   const Archive &archive = *opened;
-  const std::string name = "\"" + ShownName(entry.name) + "\"";
+  const std::string name = "\"" + ControlsEscaped(entry.name) + "\"";
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat_index(archive.get(), entry.index, 0, &stat) != 0 ||

@@ -20,4 +20,17 @@ std::string QuotedText(std::string_view bytes) {
   return out + '"';
 }
 
+std::string ControlsEscaped(std::string_view bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      out += "\\x" + HexDigits(byte, 2);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace zrk::host

@@ -13,4 +13,11 @@ namespace zrk::host {
 
 std::string QuotedText(std::string_view bytes);
 
+// Bytes as a name shows inside a one-line message: each control character
+// (below 0x20, and 0x7F) as \xNN, every other byte as it is, so that a
+// name in UTF-8 reads as written and never breaks the line.
+//
+//   ControlsEscaped("a\nb/é")  ->  a\x0Ab/é
+std::string ControlsEscaped(std::string_view bytes);
+
 }  // namespace zrk::host
