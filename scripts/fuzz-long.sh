@@ -68,6 +68,14 @@ campaign() {
   local target="$1"
   local dir="$top/$target"
   local seeds="$root/fuzz/corpus/$target"
+  mkdir -p "$dir"
+  # One campaign a folder: a second would delete the first's logs and
+  # findings and mix its figures into its own.
+  exec 9>"$dir/campaign.lock"
+  if ! flock -n 9; then
+    echo "fuzz-long: another campaign works in $dir; set FUZZ_DIR to another folder" >&2
+    return 1
+  fi
   rm -rf "$dir/findings" "$dir/merged" "$dir"/fuzz-*.log "$dir"/jobs.*
   mkdir -p "$dir/corpus" "$dir/findings" "$dir/merged"
   cp "build/linux/fuzz/$target" "$dir/$target"
@@ -134,6 +142,9 @@ for f in findings:
     print("    " + f)
 sys.exit(1 if findings else 0)
 PY
+  local found=$?
+  exec 9>&-
+  return "$found"
 }
 
 status=0
