@@ -4,9 +4,12 @@
 #include <cstring>
 #include <span>
 
+#include "host/lib/calls/handler_trampolines.h"
 #include "host/lib/emulator_state.h"
 #include "host/lib/entries/value_descriptions.h"
+#include "host/lib/instances/instance_memory.h"
 #include "host/lib/records/record_layout.h"
+#include "host/lib/text/wide.h"
 
 namespace zrk::host {
 
@@ -36,114 +39,107 @@ using internal::EventHandler;
 using internal::State;
 using internal::TheState;
 
-// The channels a handler takes and gives, as template arguments: a
-// parameter's is its Channel; a result's is 0 for none, else Channel + 1.
-template <int K>
-using ChannelType = std::variant_alternative_t<K, Value>;
-template <int R>
-using ResultType =
-    std::conditional_t<R == 0, void, std::variant_alternative_t<(R > 0 ? R - 1 : 0), Value>>;
+constexpr std::size_t kMaxParameters = kMaxHandlerArguments - 1;  // after the instance
 
-constexpr int kSlots = 2;          // handlers of one shape alive at once
-constexpr int kMaxParameters = 3;  // declared parameters after the instance
-
-// A handler's argument or result, as the note of its call shows it: a
-// handle as the emulator describes it, any other value as its type.
-std::string ValueInEventNote(const Value &value, ValueType type) {
-  if (ChannelOfValue(value) == Channel::Handle) return DescribeHandle(std::get<3>(value));
-  return DescribeValueAs(value, type);
+bool MakesString(ValueType type) {
+  return type == ValueType::String || type == ValueType::Text || type == ValueType::Variant ||
+         type == ValueType::Auto;
 }
 
-// Runs in the plug-in's call: the value the script gave, and the call
-// shown.
-Value Handle(int slot, const void *function, const void *instance, std::vector<Value> arguments) {
+// A value in the note of a handler's call: a counted handle as the
+// emulator describes it, any other value as its type shows it.
+std::string Shown(const Value &value, ValueType type) {
+  if (IsHandleType(type) && ChannelOfValue(value) == Channel::Handle) {
+    return DescribeHandle(std::get<3>(value));
+  }
+  return DescribeValueAs(AtWidth(value, type), type);
+}
+
+// The value a handler gives at one call, with the reference that passes
+// to the plug-in.  Without the state's lock.
+Value Produce(const HandlerValue &given, ValueType type) {
+  if (given.text && MakesString(type)) {
+    return Value(std::in_place_index<3>, NewString(*given.text, encoding::kUTF8));
+  }
+  if (IsHandleType(type) && ChannelOfValue(given.value) == Channel::Handle) {
+    void *handle = std::get<3>(given.value);
+    const std::optional<HandleInfo> info = FindHandle(handle);
+    if (info && info->kind == HandleKind::Object && info->references > 0) {
+      LockObject(handle, "an event handler");
+    }
+  }
+  return given.value;
+}
+
+std::uint64_t BitsOf(const Value &value, ValueType type) {
+  std::uint64_t bits = 0;
+  StoreValue(&bits, value, type);  // little-endian: the low bytes
+  return bits;
+}
+
+// Runs in the plug-in's call of a trampoline.
+std::uint64_t Called(std::size_t slot, const ReceivedArguments &received) {
   State &state = TheState();
   EventHandler handler;
   {
     const std::lock_guard<std::mutex> hold(state.lock);
-    bool found = false;
-    for (const EventHandler &h : state.events.handlers) {
-      if (h.function == function && h.instance == instance && h.slot == slot) {
-        handler = h;
-        found = true;
-      }
+    const auto found = std::find_if(state.events.handlers.begin(), state.events.handlers.end(),
+                                    [&](const EventHandler &h) { return h.slot == slot; });
+    if (found == state.events.handlers.end()) {
+      state.faults.push_back("an event handler called after it was replaced");
+      return 0;
     }
-    if (!found) {
-      state.faults.push_back("an event handler called for " + Describe(state, instance) +
-                             ", which it does not handle");
-      return Value(std::in_place_index<1>, std::int64_t{0});
-    }
+    handler = *found;
+  }
+  const std::vector<std::uint64_t> words = ArgumentWords(received, handler.classes);
+  const auto *instance = reinterpret_cast<const void *>(static_cast<std::uintptr_t>(words[0]));
+  if (instance != handler.instance) {
+    const std::lock_guard<std::mutex> hold(state.lock);
+    state.faults.push_back("an event handler called for " + Describe(state, instance) +
+                           ", which it does not handle");
+    return 0;
   }
   std::string call = "event " + handler.name + "(" + DescribeHandle(instance);
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    call += ", " +
-            ValueInEventNote(AtWidth(arguments[i], handler.parameters[i]), handler.parameters[i]);
+  std::vector<void *> replaced;
+  std::vector<std::string> faults;
+  for (std::size_t i = 0; i < handler.parameters.size(); ++i) {
+    const ArgumentType &p = handler.parameters[i];
+    call += ", ";
+    if (!p.byRef) {
+      call += Shown(LoadValue(&words[i + 1], p.type), p.type);
+      continue;
+    }
+    void *at = reinterpret_cast<void *>(static_cast<std::uintptr_t>(words[i + 1]));
+    if (at == nullptr) {
+      call += "ByRef Nil";
+      faults.push_back("event " + handler.name + ": a ByRef parameter passed as null");
+      continue;
+    }
+    const Value before = LoadValue(at, p.type);
+    call += Shown(before, p.type);
+    if (!handler.writes[i]) continue;
+    const Value after = Produce(*handler.writes[i], p.type);
+    StoreValue(at, after, p.type);
+    call += " -> " + Shown(after, p.type);
+    if (IsHandleType(p.type) && std::get<3>(before) != nullptr) {
+      replaced.push_back(std::get<3>(before));
+    }
   }
   call += ")";
-  if (handler.result) call += " -> " + ValueInEventNote(*handler.result, *handler.resultType);
+  std::uint64_t bits = 0;
+  if (handler.resultType) {
+    const Value result = Produce(*handler.result, *handler.resultType);
+    call += " -> " + Shown(result, *handler.resultType);
+    bits = BitsOf(result, *handler.resultType);
+  }
   {
     const std::lock_guard<std::mutex> hold(state.lock);
     state.notes.push_back({.mark = '>', .text = call});
+    state.faults.insert(state.faults.end(), faults.begin(), faults.end());
   }
-  return handler.result.value_or(Value(std::in_place_index<1>, std::int64_t{0}));
+  for (void *old : replaced) ReleaseHandle(old);
+  return bits;
 }
-
-template <int Slot, int R, int... K>
-ResultType<R> Handler(void *instance, ChannelType<K>... arguments) {
-  const Value result = Handle(Slot, reinterpret_cast<const void *>(&Handler<Slot, R, K...>),
-                              instance, {Value(std::in_place_index<K>, arguments)...});
-  if constexpr (R != 0) {
-    if (ChannelOfValue(result) == static_cast<Channel>(R - 1)) return std::get<R - 1>(result);
-    return ResultType<R>{};
-  }
-}
-
-template <int Slot, int R, int... K>
-void *PickHandler(std::span<const int> rest) {
-  if (rest.empty()) return reinterpret_cast<void *>(&Handler<Slot, R, K...>);
-  if constexpr (sizeof...(K) < kMaxParameters) {
-    switch (rest.front()) {
-      case 0:
-        return PickHandler<Slot, R, K..., 0>(rest.subspan(1));
-      case 1:
-        return PickHandler<Slot, R, K..., 1>(rest.subspan(1));
-      case 2:
-        return PickHandler<Slot, R, K..., 2>(rest.subspan(1));
-      case 3:
-        return PickHandler<Slot, R, K..., 3>(rest.subspan(1));
-      default:
-        break;
-    }
-  }
-  return nullptr;
-}
-
-template <int Slot>
-void *PickForResult(int result, std::span<const int> parameters) {
-  switch (result) {
-    case 0:
-      return PickHandler<Slot, 0>(parameters);
-    case 1:
-      return PickHandler<Slot, 1>(parameters);
-    case 2:
-      return PickHandler<Slot, 2>(parameters);
-    case 3:
-      return PickHandler<Slot, 3>(parameters);
-    case 4:
-      return PickHandler<Slot, 4>(parameters);
-    default:
-      return nullptr;
-  }
-}
-
-void *PickFunction(int slot, int result, std::span<const int> parameters) {
-  static_assert(kSlots == 2);
-  return slot == 0 ? PickForResult<0>(result, parameters) : PickForResult<1>(result, parameters);
-}
-
-// A type a handler can take or give: one whose value travels whole in
-// its channel's register (a Single does not: it is a float there).
-bool Reachable(ValueType type) { return type != ValueType::Single; }
 
 }  // namespace
 
@@ -160,58 +156,66 @@ std::optional<ReceivedEvent> FindReceivedEvent(const void *classRecord, std::str
   return std::nullopt;
 }
 
-Result<void> InstallEventHandler(void *instance, const ReceivedEvent &event,
-                                 std::optional<Value> result) {
-  internal::EventHandler handler{.instance = instance,
-                                 .eventId = event.id,
-                                 .name = event.declaration.name,
-                                 .parameters = {},
-                                 .resultType = {},
-                                 .result = result,
-                                 .function = nullptr,
-                                 .slot = 0};
-  std::vector<int> channels;
-  for (const Parameter &p : event.declaration.parameters) {
-    const ValueType type = TypeOf(p.type);
-    if (!Reachable(type) || p.byRef) {
-      return Failure("the emulator's handlers cannot take " + p.type.name);
-    }
-    handler.parameters.push_back(type);
-    channels.push_back(static_cast<int>(ChannelOfType(type)));
+Result<void> InstallEventHandler(void *instance, const ReceivedEvent &event, HandlerAnswer answer) {
+  const Declaration &declaration = event.declaration;
+  if (declaration.parameters.size() > kMaxParameters) {
+    return Failure("the emulator's handlers take at most " + std::to_string(kMaxParameters) +
+                   " parameters");
   }
-  if (channels.size() > kMaxParameters) {
-    return Failure("the emulator's handlers take at most 3 parameters");
+  const CallShape shape = MethodShape(declaration, true);
+  EventHandler handler{.instance = instance,
+                       .eventId = event.id,
+                       .name = declaration.name,
+                       .parameters = {shape.arguments.begin() + 1, shape.arguments.end()},
+                       .classes = {},
+                       .resultType = shape.result,
+                       .result = std::move(answer.result),
+                       .writes = {},
+                       .function = nullptr,
+                       .slot = 0};
+  for (const ArgumentType &a : shape.arguments) {
+    handler.classes.push_back(a.byRef ? RegisterClass::Integer : InfoOf(a.type).passedIn);
   }
-  int resultCode = 0;
-  if (event.declaration.result) {
-    const ValueType type = TypeOf(*event.declaration.result);
-    if (!Reachable(type) || ChannelOfType(type) == Channel::Handle) {
-      return Failure("the emulator's handlers cannot return " + event.declaration.result->name);
-    }
-    handler.resultType = type;
-    resultCode = static_cast<int>(ChannelOfType(type)) + 1;
-    if (handler.result) handler.result = AtWidth(*handler.result, type);
+  handler.writes.resize(handler.parameters.size());
+  for (auto &[index, value] : answer.writes) {
+    if (index < handler.writes.size()) handler.writes[index] = std::move(value);
   }
+  const bool floatingResult =
+      handler.resultType && InfoOf(*handler.resultType).passedIn != RegisterClass::Integer;
+  SetTrampolineTarget(&Called);
+
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
-  std::erase_if(state.events.handlers, [&](const internal::EventHandler &h) {
+  // The bytes a CString or WString value points at stay until the next start.
+  auto keepBytes = [&](std::optional<HandlerValue> &given, ValueType type) {
+    if (!given || !given->text) return;
+    if (type == ValueType::CString) {
+      state.events.bytes.push_back(*given->text);
+      given->value = Value(std::in_place_index<3>, state.events.bytes.back().data());
+    } else if (type == ValueType::WString) {
+      state.events.wide.push_back(WideFromUtf8(*given->text));
+      given->value = Value(std::in_place_index<3>, state.events.wide.back().data());
+    }
+  };
+  if (handler.resultType) keepBytes(handler.result, *handler.resultType);
+  for (std::size_t i = 0; i < handler.parameters.size(); ++i) {
+    keepBytes(handler.writes[i], handler.parameters[i].type);
+  }
+  std::erase_if(state.events.handlers, [&](const EventHandler &h) {
     return h.instance == instance && h.eventId == event.id;
   });
-  // The first slot no handler of this shape uses.
-  for (int slot = 0; slot < kSlots; ++slot) {
-    void *function = PickFunction(slot, resultCode, channels);
+  // The first slot no handler holds.
+  for (std::size_t slot = 0; slot < kHandlerSlots; ++slot) {
     const bool taken = std::any_of(state.events.handlers.begin(), state.events.handlers.end(),
-                                   [&](const internal::EventHandler &h) {
-                                     return h.function == function && h.instance == instance;
-                                   });
-    if (!taken) {
-      handler.function = function;
-      handler.slot = slot;
-      state.events.handlers.push_back(std::move(handler));
-      return {};
-    }
+                                   [&](const EventHandler &h) { return h.slot == slot; });
+    if (taken) continue;
+    handler.slot = slot;
+    handler.function = TrampolineFor(slot, handler.classes, floatingResult);
+    state.events.handlers.push_back(std::move(handler));
+    return {};
   }
-  return Failure("the emulator handles at most 2 events of one shape for one instance");
+  return Failure("the emulator keeps at most " + std::to_string(kHandlerSlots) +
+                 " handlers at once");
 }
 
 }  // namespace zrk::host

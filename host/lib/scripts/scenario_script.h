@@ -33,6 +33,10 @@
 //                                      GetEventInstance gives the plug-in; each call
 //                                      of it shows (`> event Action(#1, 2) -> 5`).
 //                                      "returns" only for an event with a result
+//   handle t.Edit writes n = 7       and what it writes through ByRef
+//                                      parameters, after "returns" if any (more:
+//                                      "writes n = 7, s = "x""); each shows as
+//                                      `1 -> 7` in the call's line
 //
 // Values: integers (-5, &hFF, &b101), decimals (2.5, 1e3), colours
 // (&cFF8000), True, False, Nil, "text" (a UTF-8 host string; \" and \\
@@ -52,6 +56,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/lib/result.h"
@@ -107,6 +112,8 @@ struct Action {
   bool hasArguments = false;
   std::vector<Literal> arguments;
   std::optional<Literal> assigned;  // Assign; Handle: the handler's result
+  // Handle: what the handler writes through ByRef parameters, by name.
+  std::vector<std::pair<std::string, Literal>> writes;
 };
 
 // One action a line, or "line N: ..." for the first line that is bad.

@@ -81,14 +81,27 @@ void ParseAssign(LineReader &line, Action &action) {
   if (!line.Failed()) action.assigned = line.Value();
 }
 
+// "t.Event", then "returns VALUE" and "writes NAME = VALUE, ...", each
+// when wanted, in that order.
 void ParseHandle(LineReader &line, Action &action) {
   ParseTarget(line, action);
   if (line.Failed() || line.AtEnd()) return;
-  if (!SameName(line.Word("\"returns\" and the handler's result"), "returns")) {
-    line.Fail("expected \"returns\" and the handler's result");
-  } else {
+  std::string word = line.Word("\"returns\" or \"writes\"");
+  if (SameName(word, "returns")) {
     action.assigned = line.Value();
+    if (line.Failed() || line.AtEnd()) return;
+    word = line.Word("\"writes\" and the ByRef parameters the handler sets");
   }
+  if (!SameName(word, "writes")) {
+    line.Fail("expected \"returns\" or \"writes\" after the event");
+    return;
+  }
+  do {
+    std::string name = line.Word("the name of a ByRef parameter");
+    line.Expect('=', "\"=\" and the value the handler writes into \"" + name + "\"");
+    if (line.Failed()) return;
+    action.writes.emplace_back(std::move(name), line.Value());
+  } while (!line.Failed() && line.Take(','));
 }
 
 // ---- perform: what the line does ----
@@ -217,7 +230,11 @@ constexpr ScriptCommand kCommands[] = {
      .grammar = "handle t.Action returns 5\tinstall a handler of t's event Action that\n"
                 "\t  GetEventInstance gives the plug-in; each call\n"
                 "\t  of it shows (`> event Action(#1, 2) -> 5`).\n"
-                "\t  \"returns\" only for an event with a result"},
+                "\t  \"returns\" only for an event with a result\n"
+                "handle t.Edit writes n = 7\tand what it writes through ByRef\n"
+                "\t  parameters, after \"returns\" if any (more:\n"
+                "\t  \"writes n = 7, s = \"x\"\"); each shows as\n"
+                "\t  `1 -> 7` in the call's line"},
 };
 // clang-format on
 

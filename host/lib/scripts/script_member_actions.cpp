@@ -1,12 +1,11 @@
 // The runner's lines that reach the plug-in's members: new, control,
-// release, handle, and call, read and assign.
+// release, and call, read and assign (handle: script_event_actions.cpp).
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/lib/calls/member_call.h"
 #include "host/lib/calls/member_lookup.h"
-#include "host/lib/entries/event_handlers.h"
 #include "host/lib/instances/host_classes.h"
 #include "host/lib/instances/instance_memory.h"
 #include "host/lib/instances/program_new.h"
@@ -27,38 +26,6 @@ void ScriptRunner::GiveBack(const std::optional<Value> &result, std::size_t befo
   if (info && info->id > before && (info->kind != HandleKind::Object || variant)) {
     ReleaseHandle(handle);
   }
-}
-
-// A handler for an event of the variable's class (or of a received
-// super-class), returning the value the line gives.
-Result<void> ScriptRunner::InstallHandler(const Action &action) {
-  const Variable *variable = variables_.Find(action.target);
-  if (variable == nullptr || variable->control) {
-    return Failure("unknown instance \"" + action.target + "\"");
-  }
-  const ReceivedClass *type = members_->FindClass(variable->className);
-  std::optional<ReceivedEvent> event;
-  if (type != nullptr) {
-    for (const ReceivedClass *c : members_->Lineage(*type)) {
-      if (!event) event = FindReceivedEvent(c->record, action.member);
-    }
-  }
-  if (!event) return Failure(variable->className + " has no event \"" + action.member + "\"");
-  const std::optional<TypeRef> &resultType = event->declaration.result;
-  if (resultType.has_value() != action.assigned.has_value()) {
-    return Failure(resultType ? event->text + ": a handler returns a value (\"returns VALUE\")"
-                              : event->text + ": the event has no result to return");
-  }
-  std::optional<Value> result;
-  if (resultType) {
-    if (LiteralFit(*action.assigned, *resultType) == 0) {
-      return Failure(event->text + ": the value does not fit " + resultType->name);
-    }
-    result = LiteralValueFor(*action.assigned, *resultType, made_);
-  }
-  const Result<void> installed = InstallEventHandler(variable->handle, *event, result);
-  if (!installed) return Failure(event->text + ": " + installed.Error());
-  return {};
 }
 
 Result<void> ScriptRunner::Release(const Action &action) {
