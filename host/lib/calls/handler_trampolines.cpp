@@ -74,7 +74,7 @@ struct ByPosition<Slot, Floating, Mask, std::index_sequence<S...>> {
   }
 };
 
-constexpr unsigned kMasks = kArgumentRegisters.positional ? 8 : 1;
+constexpr std::size_t kMasks = kArgumentRegisters.positional ? 8 : 1;
 constexpr std::size_t kKinds = 2 * kMasks;  // the result's class, then the mask
 static_assert(!kArgumentRegisters.positional || kArgumentRegisters.integer == 4,
               "ByPosition declares four registers");
@@ -107,8 +107,7 @@ bool IsFloating(RegisterClass c) { return c != RegisterClass::Integer; }
 
 void SetTrampolineTarget(TrampolineTarget to) { target.store(to, std::memory_order_release); }
 
-void *TrampolineFor(std::size_t slot, std::span<const RegisterClass> classes,
-                    bool floatingResult) {
+void *TrampolineFor(std::size_t slot, std::span<const RegisterClass> classes, bool floatingResult) {
   if (slot >= kHandlerSlots || classes.empty() || classes.size() > kMaxHandlerArguments) {
     return nullptr;
   }

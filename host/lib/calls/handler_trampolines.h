@@ -32,7 +32,7 @@
 namespace zrk::host {
 
 inline constexpr std::size_t kMaxHandlerArguments = 16;  // the instance and 15 parameters
-inline constexpr std::size_t kHandlerSlots = 64;          // handlers alive at once
+inline constexpr std::size_t kHandlerSlots = 64;         // handlers alive at once
 
 // The stack slots a trampoline reads: those of the arguments that find
 // no register when all but the instance are of the class with fewer.
@@ -63,8 +63,7 @@ void SetTrampolineTarget(TrampolineTarget target);
 // The trampoline of `slot` for arguments of `classes` (the instance
 // first) and a result in a floating-point register or not; null for a
 // slot or a count beyond the limits above.
-void *TrampolineFor(std::size_t slot, std::span<const RegisterClass> classes,
-                    bool floatingResult);
+void *TrampolineFor(std::size_t slot, std::span<const RegisterClass> classes, bool floatingResult);
 
 // Each argument's 8 bytes, in the order of `classes`, found where the
 // convention put them.  Narrower values are in the low bytes; the rest

@@ -16,10 +16,10 @@ namespace {
 // bytes, to be made anew at each call.
 Result<HandlerValue> GivenValue(ScriptArguments arguments, const Literal &literal,
                                 const TypeRef &type, const std::string &what) {
-  if (arguments.Fit(literal, type) == 0) return Failure("the value does not fit " + what);
   if (literal.kind == Literal::Kind::Array) {
     return Failure("a handler gives Nil or an instance for " + what + ", not Array(...)");
   }
+  if (arguments.Fit(literal, type) == 0) return Failure("the value does not fit " + what);
   std::vector<Value> converted;
   if (const Result<void> done = arguments.ConvertOne(literal, type, converted); !done) {
     return done.Error();
