@@ -86,11 +86,16 @@ TEST(HandlerSlots, AreKeptPerInstanceAndEventUntilTheyRunOut) {
   const ScriptRun full = RunScenarioScript(ZRK_PLUGIN_SDK_STYLE, script);
   ASSERT_TRUE(full.outcome) << full.outcome.Error();
 
-  script += "handle e0.Titled returns \"one too many\"\n";
-  const ScriptRun over = RunScenarioScript(ZRK_PLUGIN_SDK_STYLE, script);
+  const std::string oneMore = "handle e0.Titled returns \"one too many\"\n";
+  const ScriptRun over = RunScenarioScript(ZRK_PLUGIN_SDK_STYLE, script + oneMore);
   EXPECT_EQ(over.outcome.Error(),
             "line 194: Titled(n As Integer) As String: the emulator keeps at most 64 handlers "
             "at once");
+
+  // An instance that has ended holds none.
+  const ScriptRun freed =
+      RunScenarioScript(ZRK_PLUGIN_SDK_STYLE, script + "release e1\n" + oneMore);
+  EXPECT_TRUE(freed.outcome) << freed.outcome.Error();
 }
 
 }  // namespace

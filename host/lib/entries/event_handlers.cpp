@@ -201,8 +201,12 @@ Result<void> InstallEventHandler(void *instance, const ReceivedEvent &event, Han
   for (std::size_t i = 0; i < handler.parameters.size(); ++i) {
     keepBytes(handler.writes[i], handler.parameters[i].type);
   }
+  // The one it replaces, and those of instances that have ended, give
+  // back their slots.
   std::erase_if(state.events.handlers, [&](const EventHandler &h) {
-    return h.instance == instance && h.eventId == event.id;
+    const HandleInfo *info = internal::Lookup(state, h.instance);
+    return (h.instance == instance && h.eventId == event.id) || info == nullptr ||
+           info->references <= 0;
   });
   // The first slot no handler holds.
   for (std::size_t slot = 0; slot < kHandlerSlots; ++slot) {
