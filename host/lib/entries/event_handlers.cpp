@@ -64,7 +64,9 @@ Value Produce(const HandlerValue &given, ValueType type) {
   if (IsHandleType(type) && ChannelOfValue(given.value) == Channel::Handle) {
     void *handle = std::get<3>(given.value);
     const std::optional<HandleInfo> info = FindHandle(handle);
-    if (info && info->kind == HandleKind::Object && info->references > 0) {
+    if (info && info->kind == HandleKind::Object) {
+      // An instance that ended since the line named it is Nil now.
+      if (info->references <= 0) return Value(std::in_place_index<3>, nullptr);
       LockObject(handle, "an event handler");
     }
   }
@@ -128,7 +130,8 @@ std::uint64_t Called(std::size_t slot, const ReceivedArguments &received) {
   call += ")";
   std::uint64_t bits = 0;
   if (handler.resultType) {
-    const Value result = Produce(*handler.result, *handler.resultType);
+    const Value result = handler.result ? Produce(*handler.result, *handler.resultType)
+                                        : ZeroValue(*handler.resultType);
     call += " -> " + Shown(result, *handler.resultType);
     bits = BitsOf(result, *handler.resultType);
   }
