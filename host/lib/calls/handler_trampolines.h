@@ -13,7 +13,8 @@
 // On Windows x64 the position picks the register, so there the classes
 // of the second to fourth arguments choose among 8 trampolines.  The
 // result goes back in an integer register or a floating-point one (a
-// Single in its low 4 bytes): two trampolines more each way.
+// Single in its low 4 bytes), so each comes in those two forms: 2
+// functions a slot, 16 on Windows x64.
 //
 // A trampoline knows no more of its handler than the slot it was made
 // for: kHandlerSlots copies of each let as many handlers live at once.
