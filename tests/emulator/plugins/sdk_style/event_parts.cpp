@@ -11,6 +11,7 @@
 //     RaiseMany() As Double
 //     RaiseNarrow() As Integer
 //     RaiseTexts() As String
+//     RaiseMove() As String                   what Move left in its ByRef parameters
 //     Event Titled(n As Integer) As String
 //     Event Owner() As EventsZRK
 //     Event Edit(ByRef count As Integer, ByRef title As String) As Boolean
@@ -18,6 +19,7 @@
 //     Event Many(d1 As Double, ... d9 As Double, s As Single, n As Int32) As Double
 //     Event Narrow(a As UInt8, b As Int16, c As UInt32) As Int8
 //     Event Texts(c As CString, w As WString, t As Text, o As Object) As CString
+//     Event Move(ByRef target As EventsZRK, ByRef scale As Single) As Double
 //     Event Crowd(a As Integer, ... p As Integer)   16 parameters, never raised
 // Without a handler each method answers -1 (or "none").
 #include <cstdint>
@@ -85,6 +87,10 @@ Event events[] = {
      .hostOwned = 0,
      .attributeCount = 0,
      .attributes = nullptr},
+    {.declaration = "Move(ByRef target As EventsZRK, ByRef scale As Single) As Double",
+     .hostOwned = 0,
+     .attributeCount = 0,
+     .attributes = nullptr},
     // One parameter more than a handler takes.
     {.declaration = "Crowd(a As Integer, b As Integer, c As Integer, d As Integer, e As Integer, "
                     "f As Integer, g As Integer, h As Integer, i As Integer, j As Integer, "
@@ -94,7 +100,7 @@ Event events[] = {
      .attributeCount = 0,
      .attributes = nullptr},
 };
-enum : std::size_t { kTitled, kOwner, kEdit, kWide, kMany, kNarrow, kTexts, kCrowd };
+enum : std::size_t { kTitled, kOwner, kEdit, kWide, kMany, kNarrow, kTexts, kMove, kCrowd };
 static_assert(std::size(events) == kCrowd + 1, "one row per event, in the order above");
 
 // The handler Xojo code installed for the event, as a function of `Shape`.
@@ -169,15 +175,35 @@ Handle RaiseTexts(Handle self) {
   return BuildUtf8(std::string("got ") + (got != nullptr ? got : "Nil"));
 }
 
+// The variable holds a reference of its own to the instance it names,
+// as a Xojo variable does; the handler may replace it.
+Handle RaiseMove(Handle self) {
+  const auto move = HandlerOf<double (*)(Handle, Handle *, float *)>(self, kMove);
+  const auto lock = Entry<Unlock>("REALLockObject");
+  const auto unlock = Entry<Unlock>("REALUnlockObject");
+  if (move == nullptr || lock == nullptr || unlock == nullptr) return BuildUtf8("none");
+  Handle target = self;
+  lock(target);
+  float scale = 1.5F;
+  const double result = move(self, &target, &scale);
+  const std::string which = target == nullptr ? "Nil" : target == self ? "this" : "another";
+  if (target != nullptr) unlock(target);
+  return BuildUtf8("target " + which + ", scale " + std::to_string(scale) + ", result " +
+                   std::to_string(result));
+}
+
+// clang-format off
 Method methods[] = {
     MethodRow(AsFunction(RaiseTitled), "RaiseTitled(n As Integer) As String"),
-    MethodRow(AsFunction(RaiseOwner), "RaiseOwner() As Integer"),
-    MethodRow(AsFunction(RaiseEdit), "RaiseEdit(start As Integer) As String"),
-    MethodRow(AsFunction(RaiseWide), "RaiseWide() As Single"),
-    MethodRow(AsFunction(RaiseMany), "RaiseMany() As Double"),
+    MethodRow(AsFunction(RaiseOwner),  "RaiseOwner() As Integer"),
+    MethodRow(AsFunction(RaiseEdit),   "RaiseEdit(start As Integer) As String"),
+    MethodRow(AsFunction(RaiseWide),   "RaiseWide() As Single"),
+    MethodRow(AsFunction(RaiseMany),   "RaiseMany() As Double"),
     MethodRow(AsFunction(RaiseNarrow), "RaiseNarrow() As Integer"),
-    MethodRow(AsFunction(RaiseTexts), "RaiseTexts() As String"),
+    MethodRow(AsFunction(RaiseTexts),  "RaiseTexts() As String"),
+    MethodRow(AsFunction(RaiseMove),   "RaiseMove() As String"),
 };
+// clang-format on
 
 Class eventsClass = {
     .version = 13,
