@@ -7,6 +7,7 @@
 //     RaiseTitled(n As Integer) As String     the handler's string ("none" without one)
 //     RaiseOwner() As Integer                 what Owner gave: 0 Nil, 1 this instance, 2 another
 //     RaiseEdit(start As Integer) As String   what Edit left in its ByRef parameters
+//     RaiseEditWithoutTitle(start As Integer) As Integer   Edit with a null title pointer
 //     RaiseWide() As Single
 //     RaiseMany() As Double
 //     RaiseNarrow() As Integer
@@ -141,6 +142,14 @@ Handle RaiseEdit(Handle self, std::int64_t start) {
   return BuildUtf8(out);
 }
 
+// A plug-in that passes null for a ByRef parameter misuses the host.
+std::int64_t RaiseEditWithoutTitle(Handle self, std::int64_t start) {
+  const auto edit = HandlerOf<unsigned char (*)(Handle, std::int64_t *, Handle *)>(self, kEdit);
+  std::int64_t count = start;
+  if (edit != nullptr) edit(self, &count, nullptr);
+  return count;
+}
+
 float RaiseWide(Handle self) {
   const auto wide = HandlerOf<float (*)(Handle, std::int8_t, float, std::uint32_t, std::int64_t,
                                         double, std::uint16_t, unsigned char, float, std::int64_t,
@@ -194,14 +203,15 @@ Handle RaiseMove(Handle self) {
 
 // clang-format off
 Method methods[] = {
-    MethodRow(AsFunction(RaiseTitled), "RaiseTitled(n As Integer) As String"),
-    MethodRow(AsFunction(RaiseOwner),  "RaiseOwner() As Integer"),
-    MethodRow(AsFunction(RaiseEdit),   "RaiseEdit(start As Integer) As String"),
-    MethodRow(AsFunction(RaiseWide),   "RaiseWide() As Single"),
-    MethodRow(AsFunction(RaiseMany),   "RaiseMany() As Double"),
-    MethodRow(AsFunction(RaiseNarrow), "RaiseNarrow() As Integer"),
-    MethodRow(AsFunction(RaiseTexts),  "RaiseTexts() As String"),
-    MethodRow(AsFunction(RaiseMove),   "RaiseMove() As String"),
+    MethodRow(AsFunction(RaiseTitled),           "RaiseTitled(n As Integer) As String"),
+    MethodRow(AsFunction(RaiseOwner),            "RaiseOwner() As Integer"),
+    MethodRow(AsFunction(RaiseEdit),             "RaiseEdit(start As Integer) As String"),
+    MethodRow(AsFunction(RaiseEditWithoutTitle), "RaiseEditWithoutTitle(start As Integer) As Integer"),
+    MethodRow(AsFunction(RaiseWide),             "RaiseWide() As Single"),
+    MethodRow(AsFunction(RaiseMany),             "RaiseMany() As Double"),
+    MethodRow(AsFunction(RaiseNarrow),           "RaiseNarrow() As Integer"),
+    MethodRow(AsFunction(RaiseTexts),            "RaiseTexts() As String"),
+    MethodRow(AsFunction(RaiseMove),             "RaiseMove() As String"),
 };
 // clang-format on
 
