@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/lib/instances/instance_memory.h"
 
@@ -10,6 +11,10 @@ namespace zrk::host {
 
 // "#1 SquareZRK destroyed: destructors of SquareZRK, ShapeZRK".
 std::string DescribeDestruction(const DestroyedInstance &destroyed);
+
+// "leak: #3 NodeZRK, #4 NodeZRK hold one another in a cycle of
+// references; never destroyed".
+std::string DescribeLeak(const std::vector<unsigned> &cycle);
 
 // "live: #1 SquareZRK (1 reference), #4 "ab" encoding 0x08000100 (2
 // references)", or "no live handles".

@@ -10,18 +10,29 @@
 #include "host/lib/instances/host_classes.h"
 #include "host/lib/instances/instance_memory.h"
 #include "host/lib/instances/program_new.h"
+#include "host/lib/instances/returned_values.h"
 #include "host/lib/instances/standard_storage.h"
+#include "host/lib/platform/debug_channel.h"
 #include "host/lib/platform/fault_report.h"
 #include "host/lib/scripts/scenario_script_format.h"
 #include "host/lib/scripts/script_runner.h"
 
 namespace zrk::host {
 
-// A string, array or Variant the plug-in made in this action and handed
-// back belongs to the host, which is done with it once it is shown.
-void ScriptRunner::GiveBack(const std::optional<Value> &result, std::size_t before) {
+// A value a member returned carries a reference, which the host gives
+// back once the line is done with it.  A ByRef parameter's new value is
+// the plug-in's to account for: only one it made in this action is given
+// back.
+void ScriptRunner::GiveBack(const std::optional<Value> &result, const std::string &member) {
   if (!result || ChannelOfValue(*result) != Channel::Handle) return;
   void *handle = std::get<3>(*result);
+  const std::optional<HandleInfo> info = FindHandle(handle);
+  GiveBackResult(handle, member, info && variables_.Holds(info->id));
+}
+
+void ScriptRunner::GiveBackByRef(const std::optional<Value> &after, std::size_t before) {
+  if (!after || ChannelOfValue(*after) != Channel::Handle) return;
+  void *handle = std::get<3>(*after);
   const std::optional<HandleInfo> info = FindHandle(handle);
   const bool variant = info && info->kind == HandleKind::Object && info->className == "Variant";
   if (info && info->id > before && (info->kind != HandleKind::Object || variant)) {
@@ -171,7 +182,8 @@ Result<void> ScriptRunner::UseMember(const Action &action, MemberUse use) {
   if (!converted) return converted.Error();
   if (chosen->stored != nullptr) return UseStored(*chosen, target, arguments);
   const std::size_t before = HandleCount();
-  const FaultMemberScope running(owner + " \"" + chosen->description + "\"");
+  const std::string member = owner + " \"" + chosen->description + "\"";
+  const FaultMemberScope running(member);
   const Result<CallOutcome> called = CallMember(chosen->function, chosen->shape, arguments);
   if (!called) return Failure(chosen->description + ": " + called.Error());
   // The declared parameters follow the target and the param.
@@ -184,10 +196,11 @@ Result<void> ScriptRunner::UseMember(const Action &action, MemberUse use) {
     byRef.push_back(p.name + " = " + DescribeValueAs(*after, TypeOf(p.type)));
   }
   transcript_.Outcome(called->value, TakePendingException(), chosen->shape.result, byRef);
-  GiveBack(called->value, before);
-  for (const std::optional<Value> &after : called->byRef) {
-    if (after) GiveBack(after, before);
-  }
+  // What giving back the result caused: a temporary's destructors.
+  ClearDebugMessages();
+  if (chosen->shape.result && IsHandleType(*chosen->shape.result)) GiveBack(called->value, member);
+  for (const std::optional<Value> &after : called->byRef) GiveBackByRef(after, before);
+  transcript_.Outcome(std::nullopt, std::nullopt);
   return {};
 }
 
