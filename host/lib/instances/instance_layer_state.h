@@ -62,6 +62,9 @@ struct InstanceState {
   std::vector<DestroyedInstance> destroyed;
   bool registrationOver = false;      // a super-class not received by now is the host's
   std::vector<const void *> refused;  // received class records that make no instances
+  // By handle id: the member whose result's reference the host last gave
+  // back, for the misuse of a value freed too early.
+  std::unordered_map<unsigned, std::string> returnedBy;
   // The end of a program under way (program_end.cpp); null otherwise.
   std::shared_ptr<ProgramEnd> ending;
 };
@@ -102,6 +105,11 @@ std::vector<const HandleInfo *> HandlesHeldBy(State &state, const InstanceMemory
 // The live instance, other than the handle itself, whose data holds the
 // handle; 0 for none.  A look at every live instance.
 unsigned HolderOf(State &state, const void *handle);
+
+// For the misuse of a released handle: "; the host gave back the
+// reference of X's result" when the handle was a member's result, else
+// empty.  A result that lacked its reference is freed a release early.
+std::string ReturnedByNote(State &state, unsigned id);
 
 // Marks the instance destroyed and notes its destruction; none when it
 // was already.  Run the teardown without the lock.

@@ -143,7 +143,8 @@ void LockObject(void *object, const char *entry) {
   } else if (info->kind == HandleKind::String) {
     state.faults.push_back(what + "#" + std::to_string(info->id) + ", a string");
   } else if (info->references <= 0) {
-    state.faults.push_back(what + "#" + std::to_string(info->id) + ", already released");
+    state.faults.push_back(what + "#" + std::to_string(info->id) + ", already released" +
+                           internal::ReturnedByNote(state, info->id));
   } else {
     ++info->references;
   }

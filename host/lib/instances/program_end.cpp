@@ -10,6 +10,7 @@
 // then kept up as instances go; only an instance made meanwhile (by a
 // destructor) has them found again.
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <queue>
 
@@ -30,6 +31,22 @@ struct ProgramEnd {
 
 namespace {
 
+// Whether a standard-accessor property of the instance holds its own
+// handle: a reference the host took.  (A plug-in may keep its own handle
+// in its data without one.)
+bool StoresItself(const InstanceMemory &memory) {
+  const auto *base = reinterpret_cast<const unsigned char *>(memory.words.get());
+  for (const InstanceClass *c = memory.type; c != nullptr; c = c->super) {
+    for (const StoredHandleSlot &slot : c->handleSlots) {
+      if (slot.isString || slot.param < 0 || slot.param + 8 > c->dataSize) continue;
+      const void *word = nullptr;
+      std::memcpy(&word, base + c->offset + slot.param, sizeof word);
+      if (word == base) return true;
+    }
+  }
+  return false;
+}
+
 // The live instances that each live instance's data holds, by id.
 std::unordered_map<unsigned, std::vector<unsigned>> FindHolds(State &state) {
   std::unordered_map<unsigned, std::vector<unsigned>> holds;
@@ -39,6 +56,7 @@ std::unordered_map<unsigned, std::vector<unsigned>> FindHolds(State &state) {
     for (const HandleInfo *info : HandlesHeldBy(state, memory)) {
       if (info->id != id && LiveInstance(state, info->id) != nullptr) held.push_back(info->id);
     }
+    if (StoresItself(memory)) held.push_back(id);
   }
   return holds;
 }

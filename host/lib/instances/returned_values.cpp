@@ -23,6 +23,7 @@ void GiveBackResult(void *handle, std::string_view member, bool programHolds) {
                              ", already released: a result must carry a reference of its own");
       return;
     }
+    state.instances.returnedBy[info->id] = member;
     if (info->references == 1) {
       std::string holder;
       if (programHolds) {
@@ -44,5 +45,15 @@ void GiveBackResult(void *handle, std::string_view member, bool programHolds) {
   }
   UnlockObject(handle, "the release of a result");
 }
+
+namespace internal {
+
+std::string ReturnedByNote(State &state, unsigned id) {
+  const auto found = state.instances.returnedBy.find(id);
+  if (found == state.instances.returnedBy.end()) return {};
+  return "; the host gave back the reference of " + found->second + "'s result";
+}
+
+}  // namespace internal
 
 }  // namespace zrk::host

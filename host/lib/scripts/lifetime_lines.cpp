@@ -16,12 +16,12 @@ std::string DescribeDestruction(const DestroyedInstance &destroyed) {
 }
 
 std::string DescribeLeak(const std::vector<unsigned> &cycle) {
-  std::string out = "leak: ";
+  std::string out = "leak: a cycle of references keeps ";
   for (std::size_t i = 0; i < cycle.size(); ++i) {
     const std::optional<HandleInfo> info = FindHandleById(cycle[i]);
     out += (i == 0 ? "#" : ", #") + std::to_string(cycle[i]) + " " + (info ? info->className : "?");
   }
-  return out + " hold one another in a cycle of references; never destroyed";
+  return out + " alive; the host never destroys them";
 }
 
 std::string DescribeLiveHandles() {

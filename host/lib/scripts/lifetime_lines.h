@@ -12,8 +12,8 @@ namespace zrk::host {
 // "#1 SquareZRK destroyed: destructors of SquareZRK, ShapeZRK".
 std::string DescribeDestruction(const DestroyedInstance &destroyed);
 
-// "leak: #3 NodeZRK, #4 NodeZRK hold one another in a cycle of
-// references; never destroyed".
+// "leak: a cycle of references keeps #3 NoteZRK, #4 NoteZRK alive; the
+// host never destroys them": one group of LeakedInstances().
 std::string DescribeLeak(const std::vector<unsigned> &cycle);
 
 // "live: #1 SquareZRK (1 reference), #4 "ab" encoding 0x08000100 (2

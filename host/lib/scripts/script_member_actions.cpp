@@ -126,7 +126,7 @@ Result<void> ScriptRunner::New(const Action &action) {
   }
   const FaultMemberScope running("the constructors of " + type->name);
   const Creation made = CreateInstance(*type, chosen, arguments);
-  variables_.Bind(action.name, made.instance, false, type->name);
+  Rebind(action.name, made.instance, false, type->name);
   if (!made.outcome) return made.outcome.Error();
   transcript_.Outcome(Value(std::in_place_index<3>, made.instance), made.exception);
   return {};
@@ -135,9 +135,21 @@ Result<void> ScriptRunner::New(const Action &action) {
 Result<void> ScriptRunner::MakeControl(const Action &action) {
   if (const Result<void> named = CheckVariableName(action.name); !named) return named.Error();
   void *control = NewObject(action.target);
-  variables_.Bind(action.name, control, true, action.target);
+  Rebind(action.name, control, true, action.target);
   transcript_.Outcome(Value(std::in_place_index<3>, control), std::nullopt);
   return {};
+}
+
+// A name bound again lets go of what it held, as a program's variable
+// does once assigned: the new value is made first.
+void ScriptRunner::Rebind(const std::string &name, void *handle, bool control,
+                          const std::string &className) {
+  const Variable *old = variables_.Find(name);
+  void *previous = old != nullptr ? old->handle : nullptr;
+  variables_.Bind(name, handle, control, className);
+  if (previous == nullptr) return;
+  const FaultMemberScope running("the destructors of what " + name + " held");
+  UnlockObject(previous, "the release of a variable bound again");
 }
 
 // Call, read or assign.

@@ -181,5 +181,6 @@ void RegisterInstanceParts();
 void RegisterCallParts();
 void RegisterRecordParts();
 void RegisterEntryParts();
+void RegisterReferenceParts();  // with SDK_STYLE_REFERENCES in the environment
 
 }  // namespace sdk_style
