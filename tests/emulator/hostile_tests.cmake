@@ -44,10 +44,10 @@ zrk_hostile_test(throw             3 "call HostileZRK.Throw(\"boom\")"       ": 
 zrk_hostile_test(throw_other       3 "call HostileZRK.ThrowInt"              ": a C\\+\\+ exception \\(int\\) ${in} \"ThrowInt\\(\\)\"${end}")
 if(NOT WIN32)
   # (wine ends a process whose stack overflowed before any filter runs)
-  zrk_hostile_test(overflow        3 "call HostileZRK.Overflow"              "line 3 \\(call HostileZRK.Overflow\\): SIGSEGV \\(invalid memory access\\) ${in} \"Overflow\\(\\)\"${end}")
+  zrk_hostile_test(overflow        3 "call HostileZRK.Overflow"              "line 3 \\(call HostileZRK.Overflow\\): stack overflow \\(SIGSEGV\\) ${in} \"Overflow\\(\\)\"${end}")
   zrk_hostile_test(quick_exit      3 "call HostileZRK.QuickExit(0)"          ": quick_exit\\(\\) called ${in}")
   # A plug-in's thread that entered the host has an alternate stack.
-  zrk_hostile_test(thread_overflow 3 "call HostileZRK.OverflowInThread(True)" ": SIGSEGV \\(invalid memory access\\) ${in} \"OverflowInThread\\(enterHost As Boolean\\)\"${end}")
+  zrk_hostile_test(thread_overflow 3 "call HostileZRK.OverflowInThread(True)" ": stack overflow \\(SIGSEGV\\) ${in} \"OverflowInThread\\(enterHost As Boolean\\)\"${end}")
   # One that never did cannot be reported, but leaves nothing behind.
   # (AddressSanitizer gives every thread an alternate stack of its own,
   # and there the line comes.)
