@@ -68,6 +68,7 @@ class References : public testing::Test {
   // Instances #1 to #n.
   std::vector<void *> Make(int n) {
     std::vector<void *> made;
+    made.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) made.push_back(NewInstance(FindInstanceClass("LinkZRK")));
     return made;
   }

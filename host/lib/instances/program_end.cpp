@@ -140,6 +140,7 @@ std::vector<std::vector<unsigned>> LeakedInstances() {
   if (holds.empty()) return {};
   // Those that hold one another, directly or not, make one group.
   std::vector<unsigned> ids;
+  ids.reserve(holds.size());
   for (const auto &[id, held] : holds) ids.push_back(id);
   std::sort(ids.begin(), ids.end());
   std::unordered_map<unsigned, unsigned> index;
