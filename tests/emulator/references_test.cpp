@@ -124,6 +124,7 @@ struct ResultCase {
   bool lockedByGetter;  // the getter added the reference it owes
   bool keptByInstance;  // #1 keeps it in its data, with a reference of its own
   bool programHolds;
+  bool madeInCall;  // only the instance called (#1) is looked at
   int referencesAfter;
   const char *fault;  // null: none
 };
@@ -143,7 +144,10 @@ TEST_P(Results, CarryTheReferenceTheHostGivesBack) {
       LockObject(value, "REALLockObject");
     }
   }
-  GiveBackResult(value, "LinkZRK \"Value() As T\"", c.programHolds);
+  GiveBackResult(value, {.member = "LinkZRK \"Value() As T\"",
+                         .target = holder,
+                         .programHolds = c.programHolds,
+                         .madeInCall = c.madeInCall});
   EXPECT_EQ(FindHandle(value)->references, c.referencesAfter) << c.title;
   if (c.fault == nullptr) {
     EXPECT_TRUE(Faults().empty()) << c.title << ": " << Faults()[0];
@@ -162,22 +166,23 @@ constexpr const char *kUnlockedHeldByProgram =
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, Results, testing::Values(
-    //         title                                   string locked kept   program after fault
-    ResultCase{"a new string kept nowhere is freed",   true,  false, false, false, 0, nullptr},
-    ResultCase{"a kept string locked first stays",     true,  true,  true,  false, 1, nullptr},
-    ResultCase{"a kept string not locked is freed",    true,  false, true,  false, 0, kUnlockedKept},
-    ResultCase{"a new instance kept nowhere goes",     false, false, false, false, 0, nullptr},
-    ResultCase{"a kept instance locked first stays",   false, true,  true,  false, 1, nullptr},
-    ResultCase{"a kept instance not locked goes",      false, false, true,  false, 0, kUnlockedKept},
-    ResultCase{"the program's own, not locked, goes",  false, false, false, true,  0, kUnlockedHeldByProgram},
-    ResultCase{"the program's own, locked, stays",     false, true,  false, true,  1, nullptr}));
+    //         title                                   string locked kept   program call  after fault
+    ResultCase{"a new string kept nowhere is freed",   true,  false, false, false,  true,  0, nullptr},
+    ResultCase{"a kept string locked first stays",     true,  true,  true,  false,  false, 1, nullptr},
+    ResultCase{"a kept string not locked is freed",    true,  false, true,  false,  false, 0, kUnlockedKept},
+    ResultCase{"one just made, kept, not locked",      true,  false, true,  false,  true,  0, kUnlockedKept},
+    ResultCase{"a new instance kept nowhere goes",     false, false, false, false,  true,  0, nullptr},
+    ResultCase{"a kept instance locked first stays",   false, true,  true,  false,  false, 1, nullptr},
+    ResultCase{"a kept instance not locked goes",      false, false, true,  false,  false, 0, kUnlockedKept},
+    ResultCase{"the program's own, not locked, goes",  false, false, false, true,   false, 0, kUnlockedHeldByProgram},
+    ResultCase{"the program's own, locked, stays",     false, true,  false, true,   false, 1, nullptr}));
 // clang-format on
 
 TEST_F(References, AResultAlreadyReleasedIsAFaultAndItsLaterMisuseNamesTheMember) {
   void *value = NewString("gone", std::nullopt);
-  GiveBackResult(value, "LinkZRK \"Value() As String\"", false);
+  GiveBackResult(value, {.member = "LinkZRK \"Value() As String\""});
   ReleaseHandle(value);
-  GiveBackResult(value, "LinkZRK \"Again() As String\"", false);
+  GiveBackResult(value, {.member = "LinkZRK \"Again() As String\""});
   EXPECT_EQ(Faults(), (std::vector<std::string>{
                           "ReleaseHandle of #1, already released; the host gave back the "
                           "reference of LinkZRK \"Value() As String\"'s result",

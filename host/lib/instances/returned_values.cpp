@@ -10,7 +10,26 @@ namespace zrk::host {
 using internal::State;
 using internal::TheState;
 
-void GiveBackResult(void *handle, std::string_view member, bool programHolds) {
+namespace {
+
+// The live instance that keeps the handle in its data; 0 for none.
+unsigned Holder(State &state, const void *handle, const ResultSource &source) {
+  if (!source.madeInCall) return internal::HolderOf(state, handle);
+  const HandleInfo *target = internal::Lookup(state, source.target);
+  const internal::InstanceMemory *memory =
+      target != nullptr ? internal::LiveInstance(state, target->id) : nullptr;
+  if (memory == nullptr || target->references <= 0) return 0;
+  const HandleInfo *value = internal::Lookup(state, handle);
+  for (const HandleInfo *held : internal::HandlesHeldBy(state, *memory)) {
+    if (held == value && held != target) return target->id;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void GiveBackResult(void *handle, const ResultSource &source) {
+  const std::string member(source.member);
   if (handle == nullptr) return;
   State &state = TheState();
   {
@@ -19,20 +38,20 @@ void GiveBackResult(void *handle, std::string_view member, bool programHolds) {
     if (info == nullptr) return;
     const std::string id = "#" + std::to_string(info->id);
     if (info->references <= 0) {
-      state.faults.push_back(std::string(member) + " returned " + id +
+      state.faults.push_back(member + " returned " + id +
                              ", already released: a result must carry a reference of its own");
       return;
     }
     state.instances.returnedBy[info->id] = member;
     if (info->references == 1) {
       std::string holder;
-      if (programHolds) {
+      if (source.programHolds) {
         holder = "the program";
-      } else if (const unsigned h = internal::HolderOf(state, handle); h != 0) {
+      } else if (const unsigned h = Holder(state, handle, source); h != 0) {
         holder = "#" + std::to_string(h) + " " + state.handles[h - 1]->className;
       }
       if (!holder.empty()) {
-        state.faults.push_back(std::string(member) + " returned " + id +
+        state.faults.push_back(member + " returned " + id +
                                " without the reference it owes: the host's release of the "
                                "result freed it while " +
                                holder + " still holds it");

@@ -16,11 +16,20 @@
 
 namespace zrk::host {
 
-// Gives back the reference `handle` carries as the result of `member`
-// ("ShapeZRK \"Name() As String\"").  `programHolds`: the program keeps
-// the handle in a variable of its own.  An object whose last reference
-// this was is destroyed (its destructors run); a value that is no handle
-// is left alone.  Call without the emulator's lock.
-void GiveBackResult(void *handle, std::string_view member, bool programHolds);
+// Where a result came from, for the fault of one without its reference.
+struct ResultSource {
+  std::string_view member;       // "ShapeZRK \"Name() As String\""
+  const void *target = nullptr;  // the instance called, if any
+  bool programHolds = false;     // the program keeps the handle in a variable
+  // Made during the call: only the target may keep it yet (every live
+  // instance is looked at for an older one).
+  bool madeInCall = false;
+};
+
+// Gives back the reference `handle` carries as a result.  An object
+// whose last reference this was is destroyed (its destructors run); a
+// value that is no handle is left alone.  Call without the emulator's
+// lock.
+void GiveBackResult(void *handle, const ResultSource &source);
 
 }  // namespace zrk::host

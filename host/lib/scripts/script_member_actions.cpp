@@ -23,11 +23,15 @@ namespace zrk::host {
 // back once the line is done with it.  A ByRef parameter's new value is
 // the plug-in's to account for: only one it made in this action is given
 // back.
-void ScriptRunner::GiveBack(const std::optional<Value> &result, const std::string &member) {
+void ScriptRunner::GiveBack(const std::optional<Value> &result, const std::string &member,
+                            const void *target, std::size_t before) {
   if (!result || ChannelOfValue(*result) != Channel::Handle) return;
   void *handle = std::get<3>(*result);
   const std::optional<HandleInfo> info = FindHandle(handle);
-  GiveBackResult(handle, member, info && variables_.Holds(info->id));
+  GiveBackResult(handle, {.member = member,
+                          .target = target,
+                          .programHolds = info && variables_.Holds(info->id),
+                          .madeInCall = info && info->id > before});
 }
 
 void ScriptRunner::GiveBackByRef(const std::optional<Value> &after, std::size_t before) {
@@ -210,7 +214,8 @@ Result<void> ScriptRunner::UseMember(const Action &action, MemberUse use) {
   transcript_.Outcome(called->value, TakePendingException(), chosen->shape.result, byRef);
   // What giving back the result caused: a temporary's destructors.
   ClearDebugMessages();
-  if (chosen->shape.result && IsHandleType(*chosen->shape.result)) GiveBack(called->value, member);
+  if (chosen->shape.result && IsHandleType(*chosen->shape.result))
+    GiveBack(called->value, member, target, before);
   for (const std::optional<Value> &after : called->byRef) GiveBackByRef(after, before);
   transcript_.Outcome(std::nullopt, std::nullopt);
   return {};

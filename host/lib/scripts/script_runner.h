@@ -56,7 +56,8 @@ class ScriptRunner {
   // Binds the name, and releases the script's reference to what it held.
   void Rebind(const std::string &name, void *handle, bool control, const std::string &className);
   // The reference a result carries, given back once the line shows it.
-  void GiveBack(const std::optional<Value> &result, const std::string &member);
+  void GiveBack(const std::optional<Value> &result, const std::string &member, const void *target,
+                std::size_t before);
   void GiveBackByRef(const std::optional<Value> &after, std::size_t before);
 
   std::string libraryPath_;
