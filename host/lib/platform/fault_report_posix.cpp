@@ -209,6 +209,9 @@ void PrepareThreadForFaults() {
   }
 }
 
+// Every thread's overflow raises a signal here, handled or fatal.
+void CheckThreadsAfterMember() {}
+
 void NoteEscapedException() {
   if (!installed.load()) return;
   const std::string text = EscapedExceptionText();

@@ -184,6 +184,20 @@ void PrepareThreadForFaults() {
   (void)WatchThisThread();
 }
 
+// The watcher may not get to a thread that ended during the call before
+// the caller, which its end let go on, reaches the end of the run.
+void CheckThreadsAfterMember() {
+  if (!installed) return;
+  const LONG known = InterlockedCompareExchange(&watchedCount, 0, 0);
+  for (LONG i = 0; i < known && i < static_cast<LONG>(kMaxWatched); ++i) {
+    WatchedThread &thread = watched[i];
+    if (InterlockedCompareExchange(&thread.endedNormally, 0, 0) != 0) continue;
+    HANDLE handle = thread.handle;
+    if (handle == nullptr || GetThreadId(handle) == GetCurrentThreadId()) continue;
+    if (WaitForSingleObject(handle, 0) == WAIT_OBJECT_0) EndWithLine("stack overflow (0xC00000FD)");
+  }
+}
+
 void NoteEscapedException() {
   if (!installed) return;
   const std::string text = EscapedExceptionText();

@@ -22,7 +22,12 @@
 
 #include "plugin_records.h"
 
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 extern "C" void OutputDebugStringA(const char *text);
+#endif
 
 namespace sdk_style {
 
@@ -116,10 +121,20 @@ Class MakeNoteClass() {
 
 Class noteClass = MakeNoteClass();
 
+// The host sets its environment with the system's own call, which a C
+// runtime's copy of it does not see on Windows.
+bool Wanted() {
+#if defined(_WIN32)
+  return GetEnvironmentVariableA("SDK_STYLE_REFERENCES", nullptr, 0) > 0;
+#else
+  return std::getenv("SDK_STYLE_REFERENCES") != nullptr;
+#endif
+}
+
 }  // namespace
 
 void RegisterReferenceParts() {
-  if (std::getenv("SDK_STYLE_REFERENCES") != nullptr) {
+  if (Wanted()) {
     RegisterRecord("PluginRegisterClass", &noteClass);
   }
 }
