@@ -178,16 +178,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, Results, testing::Values(
     ResultCase{"the program's own, locked, stays",     false, true,  false, true,   false, 1, nullptr}));
 // clang-format on
 
-TEST_F(References, AResultAlreadyReleasedIsAFaultAndItsLaterMisuseNamesTheMember) {
+TEST_F(References, AResultAlreadyReleasedIsAFaultAndLaterMisusesNameTheMember) {
+  void *never = NewString("never a result", std::nullopt);
+  ReleaseHandle(never);
+  GiveBackResult(never, {.member = "LinkZRK \"First() As String\""});
   void *value = NewString("gone", std::nullopt);
   GiveBackResult(value, {.member = "LinkZRK \"Value() As String\""});
   ReleaseHandle(value);
   GiveBackResult(value, {.member = "LinkZRK \"Again() As String\""});
-  EXPECT_EQ(Faults(), (std::vector<std::string>{
-                          "ReleaseHandle of #1, already released; the host gave back the "
-                          "reference of LinkZRK \"Value() As String\"'s result",
-                          "LinkZRK \"Again() As String\" returned #1, already released: a "
-                          "result must carry a reference of its own"}));
+  const std::string freedBy =
+      "; the host gave back the reference of LinkZRK \"Value() As String\"'s result";
+  EXPECT_EQ(Faults(),
+            (std::vector<std::string>{
+                "LinkZRK \"First() As String\" returned #1, already released: a result "
+                "must carry a reference of its own",
+                "ReleaseHandle of #2, already released" + freedBy,
+                "LinkZRK \"Again() As String\" returned #2, already released" + freedBy}));
 }
 
 }  // namespace

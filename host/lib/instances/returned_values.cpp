@@ -38,8 +38,10 @@ void GiveBackResult(void *handle, const ResultSource &source) {
     if (info == nullptr) return;
     const std::string id = "#" + std::to_string(info->id);
     if (info->references <= 0) {
-      state.faults.push_back(member + " returned " + id +
-                             ", already released: a result must carry a reference of its own");
+      const std::string note = internal::ReturnedByNote(state, info->id);
+      state.faults.push_back(
+          member + " returned " + id + ", already released" +
+          (note.empty() ? ": a result must carry a reference of its own" : note));
       return;
     }
     state.instances.returnedBy[info->id] = member;
