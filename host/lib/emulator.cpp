@@ -79,7 +79,8 @@ void Release(State &state, const void *handle, HandleKind kind, const char *entr
   } else if ((kind == HandleKind::String) != (info->kind == HandleKind::String)) {
     state.faults.push_back(what + "#" + std::to_string(info->id) + ", a " + KindName(info->kind));
   } else if (info->references <= 0) {
-    state.faults.push_back(what + "#" + std::to_string(info->id) + ", already released");
+    state.faults.push_back(what + "#" + std::to_string(info->id) + ", already released" +
+                           ReturnedByNote(state, info->id));
   } else {
     --info->references;
   }

@@ -42,13 +42,18 @@ zrk_hostile_test(abort             3 "call HostileZRK.Abort"                 "(S
 zrk_hostile_test(exit              3 "call HostileZRK.Exit(0)"               ": exit\\(\\) called ${in} \"Exit\\(status As Integer\\)\"${end}")
 zrk_hostile_test(throw             3 "call HostileZRK.Throw(\"boom\")"       ": a C\\+\\+ exception \\(std::runtime_error: boom\\) ${in} \"Throw\\(what As CString\\)\"${end}")
 zrk_hostile_test(throw_other       3 "call HostileZRK.ThrowInt"              ": a C\\+\\+ exception \\(int\\) ${in} \"ThrowInt\\(\\)\"${end}")
+# An overflow is reported on an alternate stack on POSIX; under wine,
+# which ends the overflowing thread before any filter runs, by the watcher
+# that sees the thread end.  A thread that entered the host and ends as
+# threads do draws no line.
+set(overflow "stack overflow \\((SIGSEGV|0xC00000FD)\\)")
+zrk_hostile_test(overflow          3 "call HostileZRK.Overflow"              "line 3 \\(call HostileZRK.Overflow\\): ${overflow} ${in} \"Overflow\\(\\)\"${end}")
+zrk_hostile_test(thread_overflow   3 "call HostileZRK.OverflowInThread(True)" ": ${overflow} ${in} \"OverflowInThread\\(enterHost As Boolean\\)\"${end}")
+zrk_hostile_test(thread_ends       0 "call HostileZRK.TalkInThread;call HostileZRK.TalkInThread" "")
 if(NOT WIN32)
-  # (wine ends a process whose stack overflowed before any filter runs)
-  zrk_hostile_test(overflow        3 "call HostileZRK.Overflow"              "line 3 \\(call HostileZRK.Overflow\\): SIGSEGV \\(invalid memory access\\) ${in} \"Overflow\\(\\)\"${end}")
   zrk_hostile_test(quick_exit      3 "call HostileZRK.QuickExit(0)"          ": quick_exit\\(\\) called ${in}")
-  # A plug-in's thread that entered the host has an alternate stack.
-  zrk_hostile_test(thread_overflow 3 "call HostileZRK.OverflowInThread(True)" ": SIGSEGV \\(invalid memory access\\) ${in} \"OverflowInThread\\(enterHost As Boolean\\)\"${end}")
-  # One that never did cannot be reported, but leaves nothing behind.
+  # A thread that never entered the host has no alternate stack: its
+  # overflow cannot be reported, but leaves nothing behind.
   # (AddressSanitizer gives every thread an alternate stack of its own,
   # and there the line comes.)
   if(NOT ZRK_SANITIZE)

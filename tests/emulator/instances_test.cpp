@@ -178,14 +178,14 @@ TEST_F(Instances, AnInstanceMadeWhileTheProgramEndsIsStillTheNewest) {
   const ClassRef base = FindInstanceClass("BaseZRK");
   for (int i = 0; i < 3; ++i) NewInstance(base);   // #1 to #3
   void *string = NewString("s", encoding::kUTF8);  // #4, no instance
-  ASSERT_TRUE(DestroyNewestLiveInstance());
+  ASSERT_TRUE(DestroyOutermostLiveInstance());
   NewInstance(base);  // #5, after the end began
   ReleaseHandle(string);
   DestroyLiveInstances();
   std::vector<unsigned> order;
   for (const DestroyedInstance &d : Destructions()) order.push_back(d.handleId);
   EXPECT_EQ(order, (std::vector<unsigned>{3, 5, 2, 1}));
-  EXPECT_FALSE(DestroyNewestLiveInstance());
+  EXPECT_FALSE(DestroyOutermostLiveInstance());
   EXPECT_EQ(DestructionsSince(2).size(), 2U);
   EXPECT_EQ(DestructionsSince(2).front().handleId, 2U);
   EXPECT_TRUE(DestructionsSince(4).empty());
@@ -336,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(Types, StoredValues, testing::Values(
     StoredCase{"Double",  8,     D(-2.5),           D(-2.5),                       8}));
 // clang-format on
 
-TEST_F(Instances, StoredStringsAreLockedReplacedAndReleasedWithTheInstance) {
+TEST_F(Instances, StoredStringsAreLockedAndReplacedAndOutliveTheirInstance) {
   Fill(baseRecord, "BaseZRK", nullptr, 16, nullptr, nullptr);
   // One standard-accessor String property at param 8.
   struct alignas(8) {
@@ -376,7 +376,9 @@ TEST_F(Instances, StoredStringsAreLockedReplacedAndReleasedWithTheInstance) {
             "its param 12 and size 8 lie outside the 16 bytes of BaseZRK's data");
 
   ReleaseHandle(instance);
-  EXPECT_TRUE(HandlesBalanced()) << "the instance's last release unlocked its string";
+  EXPECT_EQ(FindHandle(second)->references, 1) << "unlocking it is the destructor's work";
+  ReleaseHandle(second);
+  EXPECT_TRUE(HandlesBalanced());
   EXPECT_EQ(ReadStoredProperty(instance, stored).Error(), "the target is no live instance");
 }
 

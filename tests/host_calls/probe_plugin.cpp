@@ -56,6 +56,14 @@ F Entry(const char *name) {
   return resolver != nullptr ? reinterpret_cast<F>(resolver(name)) : nullptr;
 }
 
+// What a member returns carries a reference of its own: one it also
+// keeps is locked first.
+__attribute__((no_sanitize("function"))) Handle Locked(Handle object) {
+  const auto lock = Entry<void (*)(Handle)>("REALLockObject");
+  if (object != nullptr && lock != nullptr) lock(object);
+  return object;
+}
+
 __attribute__((format(printf, 1, 2))) void Line(const char *format, ...) {
   char text[512];
   va_list arguments;
@@ -153,7 +161,7 @@ Boolean Flip(Handle self, Boolean flag) {
 }
 Handle Myself(Handle self) {
   Line("probe: Myself %p", self);
-  return self;
+  return Locked(self);
 }
 double Mix(Handle self, std::int64_t n, double x, Boolean flag) {
   Line("probe: Mix %p %lld %.3f %u", self, static_cast<long long>(n), x,
@@ -242,7 +250,7 @@ void SetVisible(Handle self, std::int32_t /*param*/, Boolean value) {
 }
 Handle GetPartner(Handle self, std::int32_t /*param*/) {
   Line("probe: get Partner %p", self);
-  return slots.partner;
+  return Locked(slots.partner);
 }
 void SetPartner(Handle self, std::int32_t /*param*/, Handle value) {
   Line("probe: set Partner %p %p", self, value);

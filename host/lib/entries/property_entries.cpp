@@ -6,8 +6,9 @@
 // kind.  On any other object (an exception) the host keeps what is
 // assigned by name.
 //
-// A String or Object read is locked for the plug-in, which owns that
-// reference then: what storage holds and what a getter returns are lent.
+// A String or Object read is the plug-in's reference then: what storage
+// holds is locked for it, and what a getter returns carries its own
+// (instances/returned_values.h), which passes on.
 #include <optional>
 
 #include "host/lib/calls/member_call.h"
@@ -138,7 +139,6 @@ std::optional<Value> Read(void *object, const NamedProperty &named, Kind kind, c
     Fault(std::string(entry) + " of \"" + p.name + "\": " + called.Error());
     return std::nullopt;
   }
-  LockForPlugin(*called->value, kind, entry);
   return called->value;
 }
 

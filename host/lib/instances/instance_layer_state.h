@@ -16,6 +16,8 @@
 
 namespace zrk::host {
 
+struct HandleInfo;  // emulator.h
+
 // The stored handles the host locks as strings; the others as objects.
 inline bool IsStringType(ValueType type) {
   return type == ValueType::String || type == ValueType::Text;
@@ -45,6 +47,7 @@ struct InstanceClass {
 namespace internal {
 
 struct State;
+struct ProgramEnd;  // program_end.cpp
 
 struct InstanceMemory {
   std::unique_ptr<std::uint64_t[]> words;
@@ -57,13 +60,20 @@ struct InstanceState {
   std::vector<std::unique_ptr<InstanceClass>> classes;  // received and host, as met
   std::unordered_map<unsigned, InstanceMemory> memory;  // by handle id
   std::vector<DestroyedInstance> destroyed;
-  bool registrationOver = false;  // a super-class not received by now is the host's
-  // The handles from deadFrom to deadTo hold no instance left to destroy:
-  // a handle that is none, or whose references are gone, never becomes
-  // one again, so the end of a program need not look at them again.
-  std::size_t deadFrom = 0;
-  std::size_t deadTo = 0;
+  bool registrationOver = false;      // a super-class not received by now is the host's
   std::vector<const void *> refused;  // received class records that make no instances
+  // By handle id: the member whose result's reference the host last gave
+  // back, for the misuse of a value freed too early.
+  std::unordered_map<unsigned, std::string> returnedBy;
+  // The end of a program under way (program_end.cpp); null otherwise.
+  std::shared_ptr<ProgramEnd> ending;
+};
+
+// What the host does once an instance's last reference went, gathered
+// under the lock and carried out without it.
+struct Teardown {
+  void *object = nullptr;
+  std::vector<const InstanceClass *> lineage;  // innermost first
 };
 
 // With the state's lock held:
@@ -84,6 +94,30 @@ const InstanceClass *ObjectClass(State &state, const std::string &name);
 void *NewInstanceMemory(State &state, const InstanceClass *type, unsigned id);
 // Forgets every class and instance.
 void ResetInstances(State &state);
+
+// The instance of this id, live (its references not gone, its destructors
+// not begun); null otherwise.
+InstanceMemory *LiveInstance(State &state, unsigned id);
+// Every live handle whose address a live instance's own data holds, once
+// a word: what its plug-in keeps there, through the host's storage or
+// its own.  The host's opaque blocks are not looked at.
+std::vector<const HandleInfo *> HandlesHeldBy(State &state, const InstanceMemory &memory);
+// The live instance, other than the handle itself, whose data holds the
+// handle; 0 for none.  A look at every live instance.
+unsigned HolderOf(State &state, const void *handle);
+
+// For the misuse of a released handle: "; the host gave back the
+// reference of X's result" when the handle was a member's result, else
+// empty.  A result that lacked its reference is freed a release early.
+std::string ReturnedByNote(State &state, unsigned id);
+
+// Marks the instance destroyed and notes its destruction; none when it
+// was already.  Run the teardown without the lock.
+std::optional<Teardown> BeginTeardown(State &state, const HandleInfo &info, void *object);
+// The destructors of the lineage, innermost first.  What the instance's
+// standard-accessor properties hold is the destructors' to unlock: the
+// host does not.
+void RunTeardown(const Teardown &teardown);
 
 }  // namespace internal
 }  // namespace zrk::host

@@ -16,12 +16,7 @@ namespace {
 // The header's first word, so that a dump of an instance shows whose it is.
 constexpr std::uint64_t kHeaderMagic = 0x5453'4E49'4B52'5A00;  // "\0ZRKINST"
 
-// What the host does once an instance's last reference went, gathered
-// under the lock and carried out without it.
-struct Teardown {
-  void *object = nullptr;
-  std::vector<const InstanceClass *> lineage;  // innermost first
-};
+}  // namespace
 
 std::optional<Teardown> BeginTeardown(State &state, const HandleInfo &info, void *object) {
   const auto found = state.instances.memory.find(info.id);
@@ -38,12 +33,10 @@ std::optional<Teardown> BeginTeardown(State &state, const HandleInfo &info, void
   return teardown;
 }
 
-struct HeldHandle {
-  void *handle = nullptr;
-  bool isString = false;
-  std::string property;
-};
-
+// The stored strings and objects stay as they are: the host locked them
+// when it stored them, and the destructor is the one to unlock them (as
+// the SDK's examples do), so unlocking them here as well would release
+// each twice.
 void RunTeardown(const Teardown &teardown) {
   for (const InstanceClass *c : teardown.lineage) {
     if (c->destructor == nullptr) continue;
@@ -54,32 +47,43 @@ void RunTeardown(const Teardown &teardown) {
       throw;
     }
   }
-  std::vector<HeldHandle> held;
-  State &state = TheState();
-  {
-    const std::lock_guard<std::mutex> hold(state.lock);
-    for (const InstanceClass *c : teardown.lineage) {
-      for (const StoredHandleSlot &slot : c->handleSlots) {
-        if (slot.param < 0 || slot.param + 8 > c->dataSize) continue;
-        void *handle = nullptr;
-        std::memcpy(&handle, static_cast<unsigned char *>(teardown.object) + c->offset + slot.param,
-                    sizeof handle);
-        if (handle != nullptr) held.push_back({handle, slot.isString, c->name});
-      }
-    }
-  }
-  for (const HeldHandle &h : held) {
-    const std::string entry = "the release of a property of " + h.property + " at its destruction";
-    if (h.isString) {
-      const std::lock_guard<std::mutex> hold(state.lock);
-      Release(state, h.handle, HandleKind::String, entry.c_str());
-    } else {
-      UnlockObject(h.handle, entry.c_str());
-    }
-  }
 }
 
-}  // namespace
+InstanceMemory *LiveInstance(State &state, unsigned id) {
+  const auto found = state.instances.memory.find(id);
+  if (found == state.instances.memory.end() || found->second.destroyed) return nullptr;
+  return &found->second;
+}
+
+std::vector<const HandleInfo *> HandlesHeldBy(State &state, const InstanceMemory &memory) {
+  std::vector<const HandleInfo *> held;
+  const auto *base = reinterpret_cast<const unsigned char *>(memory.words.get());
+  for (const InstanceClass *c = memory.type; c != nullptr; c = c->super) {
+    if (c->record == nullptr) continue;
+    // Blocks start on multiples of 16: every word is aligned.
+    for (std::int64_t at = 0; at + 8 <= c->dataSize; at += 8) {
+      void *word = nullptr;
+      std::memcpy(&word, base + c->offset + at, sizeof word);
+      if (word == nullptr) continue;
+      const HandleInfo *info = Lookup(state, word);
+      if (info != nullptr && info->references > 0) held.push_back(info);
+    }
+  }
+  return held;
+}
+
+unsigned HolderOf(State &state, const void *handle) {
+  const HandleInfo *target = Lookup(state, handle);
+  if (target == nullptr) return 0;
+  unsigned holder = 0;  // the oldest, whatever order the map walks in
+  for (const auto &[id, memory] : state.instances.memory) {
+    if (memory.destroyed || id == target->id || (holder != 0 && id > holder)) continue;
+    for (const HandleInfo *held : HandlesHeldBy(state, memory)) {
+      if (held == target) holder = id;
+    }
+  }
+  return holder;
+}
 
 void *NewInstanceMemory(State &state, const InstanceClass *type, unsigned id) {
   InstanceMemory memory;
@@ -139,7 +143,8 @@ void LockObject(void *object, const char *entry) {
   } else if (info->kind == HandleKind::String) {
     state.faults.push_back(what + "#" + std::to_string(info->id) + ", a string");
   } else if (info->references <= 0) {
-    state.faults.push_back(what + "#" + std::to_string(info->id) + ", already released");
+    state.faults.push_back(what + "#" + std::to_string(info->id) + ", already released" +
+                           internal::ReturnedByNote(state, info->id));
   } else {
     ++info->references;
   }
@@ -158,39 +163,6 @@ void UnlockObject(void *object, const char *entry) {
     }
   }
   if (teardown) internal::RunTeardown(*teardown);
-}
-
-bool DestroyNewestLiveInstance() {
-  State &state = TheState();
-  std::optional<internal::Teardown> teardown;
-  {
-    const std::lock_guard<std::mutex> hold(state.lock);
-    internal::InstanceState &instances = state.instances;
-    std::size_t i = state.handles.size();
-    while (i > 0 && !teardown) {
-      if (i == instances.deadTo && instances.deadFrom < instances.deadTo) {
-        i = instances.deadFrom;
-        continue;
-      }
-      HandleInfo &info = *state.handles[--i];
-      if (info.kind != HandleKind::Object || info.references <= 0) continue;
-      const auto memory = instances.memory.find(info.id);
-      if (memory == instances.memory.end()) continue;
-      info.references = 0;
-      teardown = internal::BeginTeardown(state, info, memory->second.words.get());
-    }
-    // Every handle from i on is dead now, the one just destroyed too.
-    instances.deadFrom = i;
-    instances.deadTo = state.handles.size();
-  }
-  if (!teardown) return false;
-  internal::RunTeardown(*teardown);
-  return true;
-}
-
-void DestroyLiveInstances() {
-  while (DestroyNewestLiveInstance()) {
-  }
 }
 
 std::vector<DestroyedInstance> Destructions() {

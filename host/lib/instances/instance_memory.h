@@ -68,16 +68,21 @@ void *NewInstance(ClassRef type);
 // fault recorded for a null-free misuse (a released or unknown handle).
 void LockObject(void *object, const char *entry);
 // Drops a reference.  At the last one the destructors of the lineage
-// run, innermost first, and then the host unlocks every string and
-// object that the instance's standard-accessor properties hold.
+// run, innermost first.  What the instance's standard-accessor properties
+// hold stays locked: unlocking it is the destructors' work.
 void UnlockObject(void *object, const char *entry);
 
-// The end of a program: every instance still alive is destroyed as at
-// its last release, the newest first; one at a time, or all.  False when
-// none was alive.  Each handle is looked at once over the whole end, not
-// once per instance destroyed after it.
-bool DestroyNewestLiveInstance();
+// The end of a program: the instances still alive are destroyed as at
+// their last release, from the outside in: the newest of those that no
+// other live instance's data holds, one at a time (false when none is
+// left), or all.  An instance a destructor makes meanwhile takes its
+// place among them.
+bool DestroyOutermostLiveInstance();
 void DestroyLiveInstances();
+// The instances still alive once those are gone: each group of those
+// that hold one another, directly or through others, by handle id from
+// the oldest.  A cycle of references: the host never frees them.
+std::vector<std::vector<unsigned>> LeakedInstances();
 
 // An instance whose last reference went, in the order they went.
 struct DestroyedInstance {

@@ -73,7 +73,10 @@ FaultMemberScope::FaultMemberScope(std::string_view called) : previous_(member.V
   member.Set(called);
 }
 
-FaultMemberScope::~FaultMemberScope() { member.Set(previous_); }
+FaultMemberScope::~FaultMemberScope() {
+  CheckThreadsAfterMember();
+  member.Set(previous_);
+}
 
 void NoteEntryNotGiven(std::string_view name) {
   if (name.empty() || !NotGivenNames().Add(name)) return;

@@ -86,6 +86,10 @@ const char *FaultCleanupFile();
 const char *FaultCleanupFolder();
 // Whether a member is being called (a FaultMemberScope is alive).
 bool InFaultMember();
+// At the end of each member call, before the member is forgotten: on a
+// platform where a thread's overflow ends it silently (wine), a thread
+// that so ended during the call ends the process with the line now.
+void CheckThreadsAfterMember();
 // "a C++ exception (std::runtime_error: what)" for the exception being
 // handled, on one line.  Call only in a catch block.
 std::string EscapedExceptionText();

@@ -1,10 +1,11 @@
 // The fault line on POSIX: handlers for the signals that end a process,
 // on an alternate stack (the main thread's from the start, each other
 // thread's from its first entry into the host) so that an overflowed
-// stack is reported too; exit handlers for a plug-in that ends the
-// process in the middle of a call; and the quiet end of an interrupt or
-// of a reader that went away, which removes a package's private copy and
-// ends the process as the signal would have.  Only write, unlink, rmdir,
+// stack is reported too, and named so when the fault lies at the stack's
+// end; exit handlers for a plug-in that ends the process in the middle
+// of a call; and the quiet end of an interrupt or of a reader that went
+// away, which removes a package's private copy and ends the process as
+// the signal would have.  Only write, unlink, rmdir,
 // signal, raise, pause and _exit are called in the signal handlers.
 #include <pthread.h>
 #include <signal.h>
@@ -14,6 +15,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -69,8 +71,11 @@ constinit std::atomic<bool> installed{false};
 constinit std::atomic<bool> ending{false};
 constinit char line[4096] = {};
 
-// Per thread: whether it has been given an alternate stack (or had one).
+// Per thread: whether it has been given an alternate stack (or had one),
+// and the lowest address of its stack, so that a fault just below it
+// reads as the overflow it is.
 thread_local constinit bool threadPrepared = false;
+thread_local constinit std::uintptr_t stackLow = 0;
 constinit pthread_once_t stackKeyOnce = PTHREAD_ONCE_INIT;
 constinit pthread_key_t stackKey = {};
 
@@ -105,12 +110,39 @@ void OnQuiet(int number) {
   (void)raise(number);
 }
 
-void OnFault(int number) {
+// A stack grows down into a guard gap below its lowest address (the
+// kernel keeps 256 pages free under a growing stack; a thread's guard is
+// smaller).  A fault in that gap, or in the stack's lowest pages, is the
+// stack running out.
+constexpr std::uintptr_t kGuardGap = std::uintptr_t{1} << 20;
+constexpr std::uintptr_t kStackEdge = std::uintptr_t{64} * 1024;
+
+bool IsStackOverflow(const siginfo_t *info) {
+  if (info == nullptr || stackLow == 0) return false;
+  const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+  return address + kGuardGap >= stackLow && address < stackLow + kStackEdge;
+}
+
+void OnFault(int number, siginfo_t *info, void * /*context*/) {
   const char *name = "a fatal signal";
   for (const FaultSignal &s : kFaultSignals) {
     if (s.number == number) name = s.name;
   }
+  if ((number == SIGSEGV || number == SIGBUS) && IsStackOverflow(info)) {
+    name = "stack overflow (SIGSEGV)";
+  }
   EndWithLine(name);
+}
+
+// The lowest address of the calling thread's stack; 0 when unknown.
+std::uintptr_t StackLowOfThisThread() {
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return 0;
+  void *low = nullptr;
+  std::size_t size = 0;
+  const int got = pthread_attr_getstack(&attributes, &low, &size);
+  (void)pthread_attr_destroy(&attributes);
+  return got == 0 ? reinterpret_cast<std::uintptr_t>(low) : 0;
 }
 
 // exit() or quick_exit() while a member runs is the plug-in ending the
@@ -140,13 +172,14 @@ void MakeStackKey() { (void)pthread_key_create(&stackKey, DropThreadStack); }
 void InstallFaultReport() {
   if (installed.exchange(true)) return;
   threadPrepared = true;
+  stackLow = StackLowOfThisThread();
   stack_t stack{};
   stack.ss_sp = mainAlternateStack;
   stack.ss_size = sizeof mainAlternateStack;
   (void)sigaltstack(&stack, nullptr);
   struct sigaction action {};
-  action.sa_handler = OnFault;
-  action.sa_flags = SA_ONSTACK;
+  action.sa_sigaction = OnFault;
+  action.sa_flags = SA_ONSTACK | SA_SIGINFO;
   sigemptyset(&action.sa_mask);
   for (const FaultSignal &s : kFaultSignals) (void)sigaction(s.number, &action, nullptr);
   struct sigaction quiet {};
@@ -161,6 +194,7 @@ void InstallFaultReport() {
 void PrepareThreadForFaults() {
   if (threadPrepared || !installed.load(std::memory_order_relaxed)) return;
   threadPrepared = true;
+  stackLow = StackLowOfThisThread();
   stack_t current{};
   if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0) return;
   void *memory = mmap(nullptr, kAlternateStackSize, PROT_READ | PROT_WRITE,
@@ -174,6 +208,9 @@ void PrepareThreadForFaults() {
     DropThreadStack(memory);
   }
 }
+
+// Every thread's overflow raises a signal here, handled or fatal.
+void CheckThreadsAfterMember() {}
 
 void NoteEscapedException() {
   if (!installed.load()) return;

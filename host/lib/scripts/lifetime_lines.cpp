@@ -15,6 +15,15 @@ std::string DescribeDestruction(const DestroyedInstance &destroyed) {
   return out;
 }
 
+std::string DescribeLeak(const std::vector<unsigned> &cycle) {
+  std::string out = "leak: a cycle of references keeps ";
+  for (std::size_t i = 0; i < cycle.size(); ++i) {
+    const std::optional<HandleInfo> info = FindHandleById(cycle[i]);
+    out += (i == 0 ? "#" : ", #") + std::to_string(cycle[i]) + " " + (info ? info->className : "?");
+  }
+  return out + " alive; the host never destroys them";
+}
+
 std::string DescribeLiveHandles() {
   std::string out;
   for (const HandleInfo &info : AllHandles()) {

@@ -5,6 +5,7 @@
 #include "host/lib/instances/instance_memory.h"
 #include "host/lib/platform/debug_channel.h"
 #include "host/lib/platform/fault_report.h"
+#include "host/lib/scripts/lifetime_lines.h"
 #include "host/lib/scripts/script_commands.h"
 #include "host/lib/scripts/script_runner.h"
 
@@ -68,9 +69,12 @@ void ScriptRunner::EndProgram(const char *heading) {
   const FaultMemberScope running("the destructors of the instances still alive");
   const std::size_t mark = transcript_.Mark();
   ClearDebugMessages();
-  while (DestroyNewestLiveInstance()) {
+  while (DestroyOutermostLiveInstance()) {
     transcript_.Outcome(std::nullopt, TakePendingException());
     ClearDebugMessages();
+  }
+  for (const std::vector<unsigned> &cycle : LeakedInstances()) {
+    transcript_.Note('?', DescribeLeak(cycle));
   }
   if (heading != nullptr) transcript_.PutHeading(mark, heading);
 }

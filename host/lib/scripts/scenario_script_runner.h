@@ -11,12 +11,14 @@
 //     ~ #2 SquareZRK destroyed: ...  an instance whose destructors ran
 //                                    (the last of the run under "end of run")
 //     ? ...                          a handle the plug-in made and kept, a
-//                                    misuse of the host's handles, or a
+//                                    misuse of the host's handles, a cycle
+//                                    of instances left at the end, or a
 //                                    member the emulator cannot use
 //
-// A string or array that a member hands back belongs to the host, which
-// gives it back once shown; what else the plug-in made in the action and
-// did not give back, it kept.
+// A string, object, array or Variant that a member returns carries a
+// reference, which the host gives back once the line is done with it
+// (instances/returned_values.h); what else the plug-in made in the
+// action and did not give back, it kept.
 //
 // Each line is named to the fault report (platform/fault_report.h) before
 // it runs, and each member before it is called, so that a crash in the

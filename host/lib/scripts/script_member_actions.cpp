@@ -9,18 +9,33 @@
 #include "host/lib/instances/host_classes.h"
 #include "host/lib/instances/instance_memory.h"
 #include "host/lib/instances/program_new.h"
+#include "host/lib/instances/returned_values.h"
 #include "host/lib/instances/standard_storage.h"
+#include "host/lib/platform/debug_channel.h"
 #include "host/lib/platform/fault_report.h"
 #include "host/lib/scripts/scenario_script_format.h"
 #include "host/lib/scripts/script_runner.h"
 
 namespace zrk::host {
 
-// A string, array or Variant the plug-in made in this action and handed
-// back belongs to the host, which is done with it once it is shown.
-void ScriptRunner::GiveBack(const std::optional<Value> &result, std::size_t before) {
+// A value a member returned carries a reference, which the host gives
+// back once the line is done with it.  A ByRef parameter's new value is
+// the plug-in's to account for: only one it made in this action is given
+// back.
+void ScriptRunner::GiveBack(const std::optional<Value> &result, const std::string &member,
+                            const void *target, std::size_t before) {
   if (!result || ChannelOfValue(*result) != Channel::Handle) return;
   void *handle = std::get<3>(*result);
+  const std::optional<HandleInfo> info = FindHandle(handle);
+  GiveBackResult(handle, {.member = member,
+                          .target = target,
+                          .programHolds = info && variables_.Holds(info->id),
+                          .madeInCall = info && info->id > before});
+}
+
+void ScriptRunner::GiveBackByRef(const std::optional<Value> &after, std::size_t before) {
+  if (!after || ChannelOfValue(*after) != Channel::Handle) return;
+  void *handle = std::get<3>(*after);
   const std::optional<HandleInfo> info = FindHandle(handle);
   const bool variant = info && info->kind == HandleKind::Object && info->className == "Variant";
   if (info && info->id > before && (info->kind != HandleKind::Object || variant)) {
@@ -82,7 +97,7 @@ Result<void> ScriptRunner::New(const Action &action) {
   }
   const FaultMemberScope running("the constructors of " + type->name);
   const Creation made = CreateInstance(*type, chosen, arguments);
-  variables_.Bind(action.name, made.instance, false, type->name);
+  Rebind(action.name, made.instance, false, type->name);
   if (!made.outcome) return made.outcome.Error();
   transcript_.Outcome(Value(std::in_place_index<3>, made.instance), made.exception);
   return {};
@@ -91,9 +106,21 @@ Result<void> ScriptRunner::New(const Action &action) {
 Result<void> ScriptRunner::MakeControl(const Action &action) {
   if (const Result<void> named = CheckVariableName(action.name); !named) return named.Error();
   void *control = NewObject(action.target);
-  variables_.Bind(action.name, control, true, action.target);
+  Rebind(action.name, control, true, action.target);
   transcript_.Outcome(Value(std::in_place_index<3>, control), std::nullopt);
   return {};
+}
+
+// A name bound again lets go of what it held, as a program's variable
+// does once assigned: the new value is made first.
+void ScriptRunner::Rebind(const std::string &name, void *handle, bool control,
+                          const std::string &className) {
+  const Variable *old = variables_.Find(name);
+  void *previous = old != nullptr ? old->handle : nullptr;
+  variables_.Bind(name, handle, control, className);
+  if (previous == nullptr) return;
+  const FaultMemberScope running("the destructors of what " + name + " held");
+  UnlockObject(previous, "the release of a variable bound again");
 }
 
 // Call, read or assign.
@@ -138,7 +165,8 @@ Result<void> ScriptRunner::UseMember(const Action &action, MemberUse use) {
   if (!converted) return converted.Error();
   if (chosen->stored != nullptr) return UseStored(*chosen, target, arguments);
   const std::size_t before = HandleCount();
-  const FaultMemberScope running(owner + " \"" + chosen->description + "\"");
+  const std::string member = owner + " \"" + chosen->description + "\"";
+  const FaultMemberScope running(member);
   const Result<CallOutcome> called = CallMember(chosen->function, chosen->shape, arguments);
   if (!called) return Failure(chosen->description + ": " + called.Error());
   // The declared parameters follow the target and the param.
@@ -151,10 +179,12 @@ Result<void> ScriptRunner::UseMember(const Action &action, MemberUse use) {
     byRef.push_back(p.name + " = " + DescribeValueAs(*after, TypeOf(p.type)));
   }
   transcript_.Outcome(called->value, TakePendingException(), chosen->shape.result, byRef);
-  GiveBack(called->value, before);
-  for (const std::optional<Value> &after : called->byRef) {
-    if (after) GiveBack(after, before);
-  }
+  // What giving back the result caused: a temporary's destructors.
+  ClearDebugMessages();
+  if (chosen->shape.result && IsHandleType(*chosen->shape.result))
+    GiveBack(called->value, member, target, before);
+  for (const std::optional<Value> &after : called->byRef) GiveBackByRef(after, before);
+  transcript_.Outcome(std::nullopt, std::nullopt);
   return {};
 }
 

@@ -53,7 +53,12 @@ class ScriptRunner {
   ScriptArguments Arguments() { return {variables_, *members_, made_}; }
   Result<void> UseStored(const Candidate &chosen, void *target,
                          const std::vector<Value> &arguments);
-  void GiveBack(const std::optional<Value> &result, std::size_t before);
+  // Binds the name, and releases the script's reference to what it held.
+  void Rebind(const std::string &name, void *handle, bool control, const std::string &className);
+  // The reference a result carries, given back once the line shows it.
+  void GiveBack(const std::optional<Value> &result, const std::string &member, const void *target,
+                std::size_t before);
+  void GiveBackByRef(const std::optional<Value> &after, std::size_t before);
 
   std::string libraryPath_;
   ScriptOptions options_;

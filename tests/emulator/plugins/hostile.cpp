@@ -3,6 +3,7 @@
 //   Module HostileZRK
 //     Abort()                  Exit(status As Integer)   QuickExit(status As Integer)
 //     Overflow()               OverflowInThread(enterHost As Boolean)
+//     TalkInThread()           a thread that enters the host and ends
 //     Raise(name As CString)   Throw(what As CString)    ThrowInt()
 //     Chatter(lines As Integer)   lines on the debug channel, for a reader that goes
 //   Class CycleAZRK Inherits CycleBZRK, and CycleBZRK Inherits CycleAZRK
@@ -73,6 +74,18 @@ void OverflowInThread(unsigned char enterHost) {
   thread.join();
 }
 
+// A thread that enters the host and ends as threads do: nothing to report.
+void TalkInThread() {
+  std::thread thread([] {
+    using Build = void *(*)(const char *, std::int32_t);
+    using Unlock = void (*)(void *);
+    const auto build = reinterpret_cast<Build>(host("REALBuildString"));
+    const auto unlock = reinterpret_cast<Unlock>(host("REALUnlockString"));
+    if (build != nullptr && unlock != nullptr) unlock(build("thread", 6));
+  });
+  thread.join();
+}
+
 void Raise(const char *name) {
   struct Named {
     const char *name;
@@ -123,6 +136,7 @@ MethodDefinition methods[] = {
     Method(Fn(QuickExit), "QuickExit(status As Integer)"),
     Method(Fn(Overflow), "Overflow()"),
     Method(Fn(OverflowInThread), "OverflowInThread(enterHost As Boolean)"),
+    Method(Fn(TalkInThread), "TalkInThread()"),
     Method(Fn(Raise), "Raise(name As CString)"),
     Method(Fn(Throw), "Throw(what As CString)"),
     Method(Fn(ThrowInt), "ThrowInt()"),

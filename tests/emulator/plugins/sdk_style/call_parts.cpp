@@ -86,7 +86,11 @@ void Grow(Handle, double *x, float *f, Boolean *on, std::int32_t by) {
 }
 // The host owns both strings; the plug-in only points the slot elsewhere.
 void Choose(Handle, Handle *s, Handle t) { *s = t; }
-Handle Rest(Handle, std::int32_t, Handle others) { return others; }
+// The array is lent; returned, it carries a reference of its own.
+__attribute__((no_sanitize("function"))) Handle Rest(Handle, std::int32_t, Handle others) {
+  if (const auto lock = Entry<void (*)(Handle)>("REALLockObject")) lock(others);
+  return others;
+}
 // How many items, times 10, plus how many of them are the instance
 // itself: read through the host's array entries.
 std::int64_t Mine(Handle self, Handle items) {

@@ -43,7 +43,12 @@ void ItemDestructor(Handle instance) {
 }
 
 // The getter lends the string: a caller that keeps it locks it.
-Handle GetLabel(Handle instance, std::int32_t) { return Data(instance)->label; }
+// The string stays the instance's: the one returned carries a reference of its own.
+Handle GetLabel(Handle instance, std::int32_t) {
+  const auto lock = Entry<void (*)(Handle)>("REALLockString");
+  if (lock != nullptr && Data(instance)->label != nullptr) lock(Data(instance)->label);
+  return Data(instance)->label;
+}
 
 void SetLabel(Handle instance, std::int32_t, Handle value) {
   const auto lock = Entry<void (*)(Handle)>("REALLockString");

@@ -109,11 +109,15 @@ Handle Element(Handle items, std::int64_t index) {
   return get != nullptr ? get(items, index) : nullptr;
 }
 
+// The element is the array's; returned, it carries a reference of its own.
 Handle Last(Handle items) {
   const auto uBound = Entry<std::int64_t (*)(Handle)>("RuntimeUBound");
-  if (uBound == nullptr) return nullptr;
+  const auto lock = Entry<void (*)(Handle)>("REALLockObject");
+  if (uBound == nullptr || lock == nullptr) return nullptr;
   const std::int64_t last = uBound(items);
-  return last >= 0 ? Element(items, last) : nullptr;
+  Handle element = last >= 0 ? Element(items, last) : nullptr;
+  if (element != nullptr) lock(element);
+  return element;
 }
 
 // 0: Integer 42, 1: Double 2.5, 2: Boolean True, 3: String "forty-two".

@@ -23,4 +23,5 @@ extern "C" ZRK_EXPORT void REALPluginMain(sdk_style::Resolver host) {
   RegisterRecordParts();
   RegisterEntryParts();
   RegisterEventParts();
+  RegisterReferenceParts();
 }

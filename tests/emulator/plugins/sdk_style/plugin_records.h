@@ -182,5 +182,6 @@ void RegisterCallParts();
 void RegisterRecordParts();
 void RegisterEntryParts();
 void RegisterEventParts();
+void RegisterReferenceParts();  // with SDK_STYLE_REFERENCES in the environment
 
 }  // namespace sdk_style
