@@ -347,7 +347,7 @@ TEST_F(EntriesTest, ArrayEntriesOnOtherHandlesAreFaults) {
 }
 
 TEST_F(EntriesTest, PropertiesByNameOnAnObjectOfNoReceivedClassAreKeptByName) {
-  using GetInteger = long (*)(void *, const char *, std::int64_t *);
+  using GetInteger = unsigned char (*)(void *, const char *, std::int64_t *);
   void *exception = Entry<NewInstance>("PluginNewInstance")("RuntimeException");
   EXPECT_EQ(Entry<SetInteger>("REALSetPropValueInteger")(exception, "ErrorNumber", 7), 1);
   std::int64_t number = 0;
