@@ -37,7 +37,9 @@
 // Values: integers (-5, &hFF, &b101), decimals (2.5, 1e3), colours
 // (&cFF8000), True, False, Nil, "text" (a UTF-8 host string; \" and \\
 // inside), Array() (an empty array of objects), Array(a, b) (an array
-// of the instances a and b), and the name of an instance or control.  The declared type decides
+// of the instances a and b), the name of an instance or control, and
+// a member's result: "b.Make(3)", "TestClass.kPi" (a call, or else a read,
+// carried out first; its result is the value).  The declared type decides
 // what the host passes: an integer is cut to an Int8's or UInt16's width as a C caller would cut
 // it, 1.5 is 15000 as a Currency, the nearest float as a Single; "text" is a string handle for
 // String, Text, Variant and Auto, a pointer to the bytes (zero-terminated) for CString, and to the
@@ -59,13 +61,19 @@
 namespace zrk::host {
 
 struct Literal {
-  enum class Kind { Integer, Double, Color, Boolean, String, Nil, Name, Array };
+  enum class Kind { Integer, Double, Color, Boolean, String, Nil, Name, Array, Member };
   Kind kind = Kind::Nil;
   std::int64_t integer = 0;  // Integer, Color (0xRRGGBB)
   double real = 0.0;
   bool boolean = false;
-  std::string text;                   // the bytes of a string, a name, or a number as written
+  std::string text;                   // the bytes of a string, a name, or a number as written;
+                                      // Member: what stands before the dot
   std::vector<std::string> elements;  // Array: the instances it holds, by name
+  // Member: "target.Member(arguments)", a call or a read whose result is
+  // the value; the runner carries it out before the member it is given to.
+  std::string member;
+  bool hasArguments = false;
+  std::vector<Literal> arguments;
 };
 
 // One kind a command (script_commands.cpp has a row for each, in this

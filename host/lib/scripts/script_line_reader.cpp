@@ -105,6 +105,11 @@ Literal LineReader::Value() {
       } while (!Failed() && Take(','));
       Expect(')', "\",\" or \")\" in the array");
     }
+  } else if (Take('.')) {
+    out.kind = Literal::Kind::Member;
+    out.text = word;
+    out.member = Word("a member name after \"" + word + ".\"");
+    out.hasArguments = Arguments(out.arguments);
   } else {
     out.kind = Literal::Kind::Name;
     out.text = word;

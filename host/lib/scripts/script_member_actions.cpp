@@ -1,5 +1,6 @@
 // The runner's lines that reach the plug-in's members: new, control,
-// release, handle, and call, read and assign.
+// release, handle, and call, read and assign (constants among what a
+// read reaches).
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "host/lib/instances/standard_storage.h"
 #include "host/lib/platform/fault_report.h"
 #include "host/lib/scripts/scenario_script_format.h"
+#include "host/lib/scripts/script_constants.h"
 #include "host/lib/scripts/script_runner.h"
 
 namespace zrk::host {
@@ -129,28 +131,59 @@ Result<void> ScriptRunner::MakeControl(const Action &action) {
   return {};
 }
 
-// Call, read or assign.
-Result<void> ScriptRunner::UseMember(const Action &action, MemberUse use) {
-  const MemberQuery query{.name = action.member, .hasArguments = action.hasArguments, .use = use};
+// Call, read or assign.  A member given as a value runs first; one that
+// raises ends the line there, as the exception would in a program.
+Result<void> ScriptRunner::UseMember(const Action &given, MemberUse use) {
+  if (passing_ != nullptr) return UseMemberNow(given, use);
+  const Result<void> done = UseMemberNow(given, use);
+  for (const std::string &name : passedNames_) variables_.Forget(name);
+  passedNames_.clear();
+  return done;
+}
+
+Result<void> ScriptRunner::UseMemberNow(const Action &given, MemberUse use) {
+  Action action = given;
+  const Result<bool> passed = PassResults(action);
+  if (!passed) return passed.Error();
+  if (!*passed) return {};
+  MemberQuery query{.name = action.member, .hasArguments = action.hasArguments, .use = use};
   std::vector<Candidate> candidates;
   void *target = nullptr;
   std::string owner;
-  if (const Variable *variable = variables_.Find(action.target)) {
-    target = variable->handle;
-    owner = variable->className;
-    if (variable->control) {
-      candidates = ControlCandidates(*members_, HostClassLineage(owner), query);
-    } else if (const ReceivedClass *type = members_->FindClass(owner)) {
-      candidates = InstanceCandidates(*members_, *type, query);
+  const auto find = [&] {
+    candidates.clear();
+    if (const Variable *variable = variables_.Find(action.target)) {
+      target = variable->handle;
+      owner = variable->className;
+      if (variable->control) {
+        candidates = ControlCandidates(*members_, HostClassLineage(owner), query);
+      } else if (const ReceivedClass *type = members_->FindClass(owner)) {
+        candidates = InstanceCandidates(*members_, *type, query);
+        // Xojo code reaches a shared member through an instance too.
+        for (const ReceivedClass *c : members_->Lineage(*type)) {
+          if (candidates.empty()) candidates = SharedCandidates(*members_, *c, query);
+        }
+      }
+    } else if (const ReceivedClass *type = members_->FindClass(action.target)) {
+      owner = type->name;
+      candidates = SharedCandidates(*members_, *type, query);
+    } else if (const ReceivedModule *module = members_->FindModule(action.target)) {
+      owner = module->name;
+      candidates = ModuleCandidates(*module, query);
     }
-  } else if (const ReceivedClass *type = members_->FindClass(action.target)) {
-    owner = type->name;
-    candidates = SharedCandidates(*members_, *type, query);
-  } else if (const ReceivedModule *module = members_->FindModule(action.target)) {
-    owner = module->name;
-    candidates = ModuleCandidates(*module, query);
-  } else {
+  };
+  find();
+  if (owner.empty()) {
     return Failure("unknown variable, class or module \"" + action.target + "\"");
+  }
+  // A member given as a value may be a method or a property alike.
+  if (candidates.empty() && passing_ != nullptr && use == MemberUse::Call &&
+      !action.hasArguments) {
+    query.use = use = MemberUse::Read;
+    find();
+  }
+  if (candidates.empty() && use == MemberUse::Read && !action.hasArguments) {
+    return ReadConstant(owner, action);
   }
   if (candidates.empty()) {
     return Failure(owner + " has no member \"" + action.member + "\" to " + MemberUseName(use));
@@ -183,11 +216,27 @@ Result<void> ScriptRunner::UseMember(const Action &action, MemberUse use) {
     const Parameter &p = chosen->parameters[i];
     byRef.push_back(p.name + " = " + DescribeValueAs(*after, TypeOf(p.type)));
   }
-  transcript_.Outcome(called->value, TakePendingException(), chosen->shape.result, byRef);
+  ShowOutcome(called->value, TakePendingException(), chosen->shape.result, byRef);
   GiveBack(called->value, before);
   for (const std::optional<Value> &after : called->byRef) {
     if (after) GiveBack(after, before);
   }
+  return {};
+}
+
+// A constant of the class or module, shown in its declared type.
+Result<void> ScriptRunner::ReadConstant(const std::string &owner, const Action &action) {
+  const std::optional<ScriptConstant> constant =
+      FindScriptConstant(*members_, owner, action.member);
+  if (!constant) {
+    return Failure(owner + " has no member \"" + action.member + "\" to read");
+  }
+  if (LiteralFit(constant->value, constant->type) == 0) {
+    return Failure("constant " + constant->declaration + ": the value does not fit " +
+                   constant->type.name);
+  }
+  const Value value = LiteralValueFor(constant->value, constant->type, made_);
+  ShowOutcome(value, std::nullopt, TypeOf(constant->type));
   return {};
 }
 
@@ -207,7 +256,7 @@ Result<void> ScriptRunner::UseStored(const Candidate &chosen, void *target,
     if (!read) return Failure("cannot read " + chosen.description + ": " + read.Error());
     value = *read;
   }
-  transcript_.Outcome(value, TakePendingException(), TypeNamed(chosen.stored->type));
+  ShowOutcome(value, TakePendingException(), TypeNamed(chosen.stored->type));
   return {};
 }
 

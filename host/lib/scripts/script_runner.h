@@ -4,8 +4,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/lib/calls/member_lookup.h"
 #include "host/lib/emulator.h"
@@ -51,9 +53,31 @@ class ScriptRunner {
   Result<const Candidate *> Choose(const std::vector<Candidate> &candidates, const Action &action,
                                    MemberUse use, const std::string &what);
   ScriptArguments Arguments() { return {variables_, *members_, made_}; }
+  Result<void> UseMemberNow(const Action &action, MemberUse use);
   Result<void> UseStored(const Candidate &chosen, void *target,
                          const std::vector<Value> &arguments);
   void GiveBack(const std::optional<Value> &result, std::size_t before);
+
+  // A member's result given as a value (`call a.Take(b.Make(3))`): what
+  // the inner member gave, once the runner has carried it out.
+  struct Passed {
+    std::string text;  // "b.Make(3)", as the transcript names it
+    std::optional<Value> value;
+    std::optional<ValueType> type;
+    bool raised = false;  // then the outer member is not reached
+    std::optional<Literal> literal;
+  };
+  // Carries out every member given as a value of `action` (its arguments
+  // and the value to assign), innermost first, and puts its result in
+  // its place; false when one raised an exception.
+  Result<bool> PassResults(Action &action);
+  Result<void> PassResult(Literal &value, bool &raised);
+  // `= result` of a member, or, for a member given as a value, its
+  // result under its name (`= b.Make(3) -> 6`) for the outer to take.
+  void ShowOutcome(const std::optional<Value> &result,
+                   const std::optional<RaisedException> &exception, std::optional<ValueType> type,
+                   const std::vector<std::string> &byRef = {});
+  Result<void> ReadConstant(const std::string &owner, const Action &action);
 
   std::string libraryPath_;
   ScriptOptions options_;
@@ -64,6 +88,8 @@ class ScriptRunner {
   ScriptVariables variables_;
   ActionValues made_;               // what the host made to pass this action's values
   std::size_t handlesCounted_ = 0;  // HandleCount's last answer
+  Passed *passing_ = nullptr;       // the member given as a value that runs now
+  std::vector<std::string> passedNames_;  // the variables that hold objects passed on
   ScriptTranscript transcript_;
 };
 

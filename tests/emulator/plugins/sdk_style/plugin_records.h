@@ -181,5 +181,6 @@ void RegisterInstanceParts();
 void RegisterCallParts();
 void RegisterRecordParts();
 void RegisterEntryParts();
+void RegisterPropertyParts();
 
 }  // namespace sdk_style
