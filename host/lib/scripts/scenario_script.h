@@ -18,11 +18,16 @@
 //   control c = SegmentedControl     make one of the host's own controls
 //   call p.Echo(41)                  call a method (or read an accessor pair)
 //   call ProbeZRK.Sum(1, 2)          a class name reaches shared members,
-//                                      a module name module members
+//                                      a module name module members (an instance
+//                                      reaches its class's shared ones too)
+//   call p.Take(ProbeZRK.Make(3))    a member's result as a value: it runs
+//                                      first, and shows as "= ProbeZRK.Make(3) -> #2"
+//   call q = ProbeZRK.Make(3)        bind the object a call returns to q
 //   call c.NSControlZRK              a conversion (class extension or
 //                                      extends method) on a host control
 //   read p.Count                     read a property or an accessor pair,
 //   read s.labelForSegment(0)          with its declared parameters
+//   read ProbeZRK.kLimit             a constant, shown in its declared type
 //   assign p.Count = 7               assign a property or an accessor pair
 //                                      (a standard-accessor property is read and
 //                                      written in the instance's data)
@@ -104,8 +109,8 @@ struct Action {
   std::string text;  // the line as written, without surrounding blanks
 
   std::optional<double> hostVersion;  // HostVersion; none: no entry
-  std::string name;                   // Environment: variable; New, Control: the variable bound;
-                                      // Release: the variable
+  std::string name;                   // Environment: variable; New, Control, Call: the variable
+                                      // bound (none for most calls); Release: the variable
   std::optional<std::string> value;   // Environment: none removes it
   std::vector<std::string> names;     // Missing, Refuse
   bool flag = false;                  // Runtime

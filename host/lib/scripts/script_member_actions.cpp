@@ -202,6 +202,14 @@ Result<void> ScriptRunner::UseMemberNow(const Action &given, MemberUse use) {
     converted = values.ConvertOne(*action.assigned, *chosen->assignedType, arguments);
   }
   if (!converted) return converted.Error();
+  if (!action.name.empty()) {
+    if (const Result<void> named = CheckVariableName(action.name); !named) return named.Error();
+    const std::optional<ValueType> result = chosen->shape.result;
+    // Variant, Auto, Object and every class come last among the types.
+    if (!result || *result < ValueType::Variant) {
+      return Failure(chosen->description + " returns no object to bind to " + action.name);
+    }
+  }
   if (chosen->stored != nullptr) return UseStored(*chosen, target, arguments);
   const std::size_t before = HandleCount();
   const FaultMemberScope running(owner + " \"" + chosen->description + "\"");
@@ -217,11 +225,22 @@ Result<void> ScriptRunner::UseMemberNow(const Action &given, MemberUse use) {
     byRef.push_back(p.name + " = " + DescribeValueAs(*after, TypeOf(p.type)));
   }
   ShowOutcome(called->value, TakePendingException(), chosen->shape.result, byRef);
+  if (!action.name.empty()) BindResult(action.name, called->value);
   GiveBack(called->value, before);
   for (const std::optional<Value> &after : called->byRef) {
     if (after) GiveBack(after, before);
   }
   return {};
+}
+
+// The object a call returned, bound as `new` binds an instance: the
+// script holds the reference the call handed over.  Nil binds nothing.
+void ScriptRunner::BindResult(const std::string &name, const std::optional<Value> &result) {
+  void *handle = result ? std::get<3>(*result) : nullptr;
+  const std::optional<HandleInfo> info = FindHandle(handle);
+  if (info && info->kind == HandleKind::Object) {
+    variables_.Bind(name, handle, false, info->className);
+  }
 }
 
 // A constant of the class or module, shown in its declared type.

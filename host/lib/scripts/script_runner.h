@@ -78,6 +78,7 @@ class ScriptRunner {
                    const std::optional<RaisedException> &exception, std::optional<ValueType> type,
                    const std::vector<std::string> &byRef = {});
   Result<void> ReadConstant(const std::string &owner, const Action &action);
+  void BindResult(const std::string &name, const std::optional<Value> &result);
 
   std::string libraryPath_;
   ScriptOptions options_;
