@@ -24,6 +24,9 @@
 //     Shared Function ByName(o As PropsZRK) As String  ' every family, assigned then read
 //     Shared Function Across(o As PropsZRK) As String  ' each read by a family of another width
 //     Shared Function OnHost(o As Object) As String    ' a host object's usual properties
+//
+//   Class PanelZRK Inherits RectControl    ' reaches the control's properties too
+//     Depth As Integer                     (the host's storage)
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
@@ -63,6 +66,7 @@ struct PropsData {
 };
 
 Class propsClass{};
+Class panelClass{};
 std::int64_t made = 0;
 int anchor = 0;  // what Where points at
 
@@ -391,6 +395,10 @@ Method sharedMethods[] = {
     MethodRow(AsFunction(OnHost), "OnHost(o As Object) As String"),
 };
 
+Property panelProperties[] = {
+    PropertyRow("Depth", "Integer", StandardAccessor(), StandardAccessor(), 0),
+};
+
 }  // namespace
 
 void RegisterPropertyParts() {
@@ -428,6 +436,19 @@ void RegisterPropertyParts() {
       .enumCount = 0,
   };
   RegisterRecord("PluginRegisterClass", &propsClass);
+  panelClass = propsClass;
+  panelClass.name = "PanelZRK";
+  panelClass.superName = "RectControl";
+  panelClass.dataSize = sizeof(std::int64_t);
+  panelClass.properties = panelProperties;
+  panelClass.propertyCount = std::size(panelProperties);
+  panelClass.constants = nullptr;
+  panelClass.constantCount = 0;
+  panelClass.sharedProperties = nullptr;
+  panelClass.sharedPropertyCount = 0;
+  panelClass.sharedMethods = nullptr;
+  panelClass.sharedMethodCount = 0;
+  RegisterRecord("PluginRegisterClass", &panelClass);
 }
 
 }  // namespace sdk_style
