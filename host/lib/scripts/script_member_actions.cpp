@@ -177,8 +177,7 @@ Result<void> ScriptRunner::UseMemberNow(const Action &given, MemberUse use) {
     return Failure("unknown variable, class or module \"" + action.target + "\"");
   }
   // A member given as a value may be a method or a property alike.
-  if (candidates.empty() && passing_ != nullptr && use == MemberUse::Call &&
-      !action.hasArguments) {
+  if (candidates.empty() && passing_ != nullptr && use == MemberUse::Call && !action.hasArguments) {
     query.use = use = MemberUse::Read;
     find();
   }

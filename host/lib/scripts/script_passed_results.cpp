@@ -10,8 +10,8 @@
 
 #include "host/lib/entries/value_descriptions.h"
 #include "host/lib/scripts/scenario_script_format.h"
-#include "host/lib/text/quoted_text.h"
 #include "host/lib/scripts/script_runner.h"
+#include "host/lib/text/quoted_text.h"
 
 namespace zrk::host {
 

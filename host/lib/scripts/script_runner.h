@@ -87,9 +87,9 @@ class ScriptRunner {
   bool loaded_ = false;
   std::shared_ptr<const ReceivedMembers> members_ = std::make_shared<const ReceivedMembers>();
   ScriptVariables variables_;
-  ActionValues made_;               // what the host made to pass this action's values
-  std::size_t handlesCounted_ = 0;  // HandleCount's last answer
-  Passed *passing_ = nullptr;       // the member given as a value that runs now
+  ActionValues made_;                     // what the host made to pass this action's values
+  std::size_t handlesCounted_ = 0;        // HandleCount's last answer
+  Passed *passing_ = nullptr;             // the member given as a value that runs now
   std::vector<std::string> passedNames_;  // the variables that hold objects passed on
   ScriptTranscript transcript_;
 };
