@@ -135,7 +135,7 @@ Result<void> ScriptRunner::MakeControl(const Action &action) {
 // raises ends the line there, as the exception would in a program.
 Result<void> ScriptRunner::UseMember(const Action &given, MemberUse use) {
   if (passing_ != nullptr) return UseMemberNow(given, use);
-  const Result<void> done = UseMemberNow(given, use);
+  Result<void> done = UseMemberNow(given, use);
   for (const std::string &name : passedNames_) variables_.Forget(name);
   passedNames_.clear();
   return done;

@@ -81,7 +81,7 @@ Result<void> ScriptRunner::PassResult(Literal &value, bool &raised) {
   Passed passed{.text = inner.text};
   Passed *outer = passing_;
   passing_ = &passed;
-  const Result<void> done = UseMember(inner, MemberUse::Call);
+  Result<void> done = UseMember(inner, MemberUse::Call);
   passing_ = outer;
   if (!done) return done;
   if (passed.raised) {
