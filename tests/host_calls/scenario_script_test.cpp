@@ -113,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"call q = 5", "line 1: expected a variable, class or module name"},
         ErrorCase{"call q = p", "line 1: expected \".\" and a member name after \"p\""},
         ErrorCase{"call p.Echo(b.)", "line 1: expected a member name after \"b.\""},
+        ErrorCase{"call p.F(a.F(a.F(a.F(a.F(a.F(a.F(a.F(a.F(a.F(a.F(a.F(a.F(a.F(a.F(a.F(a.F(a.F(1)",
+                  "line 1: members given as values nest more than 16 deep"},
         ErrorCase{"call p.Echo(b.Make(1)", "line 1: expected \",\" or \")\" in the argument list"},
         ErrorCase{"call p.Echo(41", "line 1: expected \",\" or \")\" in the argument list"},
         ErrorCase{"call p.Echo(41,)", "line 1: expected a value"},
