@@ -95,11 +95,24 @@ Result<const Candidate *> ScriptRunner::Choose(const std::vector<Candidate> &can
   return ChooseCandidate(candidates, given, use, what);
 }
 
-Result<void> ScriptRunner::New(const Action &action) {
+Result<void> ScriptRunner::New(const Action &given) {
+  // Members given as values run first; one that raises makes nothing.
+  Action action = given;
+  Result<bool> passed = PassResults(action);
+  Result<void> done;
+  if (!passed) {
+    done = passed.Error();
+  } else if (*passed) {
+    done = Construct(action);
+  }
+  ForgetPassed();
+  return done;
+}
+
+Result<void> ScriptRunner::Construct(const Action &action) {
   const ReceivedClass *type = members_->FindClass(action.target);
   if (type == nullptr) return Failure("unknown class \"" + action.target + "\"");
   if (const Result<void> named = CheckVariableName(action.name); !named) return named.Error();
-
   const std::vector<Candidate> constructors = ConstructorCandidates(*members_, *type);
   const ReceivedMethod *chosen = nullptr;
   std::vector<Value> arguments;
@@ -136,9 +149,13 @@ Result<void> ScriptRunner::MakeControl(const Action &action) {
 Result<void> ScriptRunner::UseMember(const Action &given, MemberUse use) {
   if (passing_ != nullptr) return UseMemberNow(given, use);
   Result<void> done = UseMemberNow(given, use);
+  ForgetPassed();
+  return done;
+}
+
+void ScriptRunner::ForgetPassed() {
   for (const std::string &name : passedNames_) variables_.Forget(name);
   passedNames_.clear();
-  return done;
 }
 
 Result<void> ScriptRunner::UseMemberNow(const Action &given, MemberUse use) {
@@ -166,7 +183,10 @@ Result<void> ScriptRunner::UseMemberNow(const Action &given, MemberUse use) {
       }
     } else if (const ReceivedClass *type = members_->FindClass(action.target)) {
       owner = type->name;
-      candidates = SharedCandidates(*members_, *type, query);
+      // A subclass's name reaches its super-classes' shared members too.
+      for (const ReceivedClass *c : members_->Lineage(*type)) {
+        if (candidates.empty()) candidates = SharedCandidates(*members_, *c, query);
+      }
     } else if (const ReceivedModule *module = members_->FindModule(action.target)) {
       owner = module->name;
       candidates = ModuleCandidates(*module, query);

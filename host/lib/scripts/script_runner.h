@@ -72,6 +72,9 @@ class ScriptRunner {
   // its place; false when one raised an exception.
   Result<bool> PassResults(Action &action);
   Result<void> PassResult(Literal &value, bool &raised);
+  // The variables that held objects passed on go once the line is done.
+  void ForgetPassed();
+  Result<void> Construct(const Action &action);
   // `= result` of a member, or, for a member given as a value, its
   // result under its name (`= b.Make(3) -> 6`) for the outer to take.
   void ShowOutcome(const std::optional<Value> &result,
