@@ -126,9 +126,9 @@ long GetPropertyByName(void *object, const char *name, const PropertyFamily &fam
       value = ReadHostObjectProperty(object, name, reach, family);
       break;
   }
-  const std::string call = Called(family.entry, object, name) + ")";
+  const std::string call = family.logged ? Called(family.entry, object, name) + ")" : "";
   if (!value) {
-    Log(call + " -> 0");
+    if (family.logged) Log(call + " -> 0");
     return 0;
   }
   const Value atWidth = AtWidth(*value, family.type);
@@ -137,7 +137,7 @@ long GetPropertyByName(void *object, const char *name, const PropertyFamily &fam
   } else {
     StoreValue(out, atWidth, family.type);
   }
-  Log(call + " -> 1, " + ValueInCallLog(atWidth));
+  if (family.logged) Log(call + " -> 1, " + ValueInCallLog(atWidth));
   return 1;
 }
 
@@ -157,8 +157,10 @@ entry_shape::Boolean SetPropertyByName(void *object, const char *name, const Pro
       answer = WriteHostObjectProperty(object, name, reach, family, value);
       break;
   }
-  Log(Called(family.entry, object, name) + ", " + ValueInCallLog(value) + ") -> " +
-      std::to_string(answer));
+  if (family.logged) {
+    Log(Called(family.entry, object, name) + ", " + ValueInCallLog(value) + ") -> " +
+        std::to_string(answer));
+  }
   return answer;
 }
 

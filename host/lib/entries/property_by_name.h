@@ -15,8 +15,9 @@
 namespace zrk::host::internal {
 
 struct PropertyFamily {
-  const char *entry;  // the name the plug-in asked for, for the call log
-  ValueType type;     // what *out and the assigned value hold
+  const char *entry;   // the name the plug-in asked for, for the call log
+  ValueType type;      // what *out and the assigned value hold
+  bool logged = true;  // false when the host itself reads (a script line)
 };
 
 // Writes the value, at the family's width, through `out`; 1 when the

@@ -28,6 +28,7 @@
 //   read p.Count                     read a property or an accessor pair,
 //   read s.labelForSegment(0)          with its declared parameters
 //   read ProbeZRK.kLimit             a constant, shown in its declared type
+//   read c.Left                      a host object's own property (assigned too)
 //   assign p.Count = 7               assign a property or an accessor pair
 //                                      (a standard-accessor property is read and
 //                                      written in the instance's data)

@@ -220,7 +220,8 @@ constexpr ScriptCommand kCommands[] = {
      .parse = ParseTarget,            .perform = PerformRead,
      .grammar = "read p.Count\tread a property or an accessor pair,\n"
                 "read s.labelForSegment(0)\t  with its declared parameters\n"
-                "read ProbeZRK.kLimit\ta constant, shown in its declared type"},
+                "read ProbeZRK.kLimit\ta constant, shown in its declared type\n"
+                "read c.Left\ta host object's own property (assigned too)"},
     {.kind = ActionKind::Assign,      .needsLoad = true,  .keyword = "assign",
      .parse = ParseAssign,            .perform = PerformAssign,
      .grammar = "assign p.Count = 7\tassign a property or an accessor pair\n"

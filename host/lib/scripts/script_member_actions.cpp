@@ -201,6 +201,13 @@ Result<void> ScriptRunner::UseMemberNow(const Action &given, MemberUse use) {
     query.use = use = MemberUse::Read;
     find();
   }
+  const Variable *host = variables_.Find(action.target);
+  if (candidates.empty() && host != nullptr && host->control && !action.hasArguments &&
+      use != MemberUse::Call) {
+    if (const HostProperty *property = FindHostProperty(owner, action.member)) {
+      return UseHostProperty(*property, target, action, use);
+    }
+  }
   if (candidates.empty() && use == MemberUse::Read && !action.hasArguments) {
     return ReadConstant(owner, action);
   }

@@ -11,6 +11,7 @@
 
 #include "host/lib/calls/member_lookup.h"
 #include "host/lib/emulator.h"
+#include "host/lib/instances/host_classes.h"
 #include "host/lib/records/received_members.h"
 #include "host/lib/result.h"
 #include "host/lib/scripts/scenario_script.h"
@@ -81,6 +82,8 @@ class ScriptRunner {
                    const std::optional<RaisedException> &exception, std::optional<ValueType> type,
                    const std::vector<std::string> &byRef = {});
   Result<void> ReadConstant(const std::string &owner, const Action &action);
+  Result<void> UseHostProperty(const HostProperty &property, void *target, const Action &action,
+                               MemberUse use);
   void BindResult(const std::string &name, const std::optional<Value> &result);
 
   std::string libraryPath_;
