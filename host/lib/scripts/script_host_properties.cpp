@@ -26,7 +26,7 @@ Result<void> ScriptRunner::UseHostProperty(const HostProperty &property, void *t
     std::vector<Value> value;
     if (const Result<void> converted = Arguments().ConvertOne(*action.assigned, type, value);
         !converted) {
-      return converted;
+      return converted.Error();
     }
     StoreValue(bytes, value.front(), property.type);
     (void)internal::SetPropertyByName(target, property.name, family, bytes);
