@@ -73,7 +73,7 @@ class ManyClasses {
   std::deque<ClassDefinition> records_;
 };
 
-using GetInteger = long (*)(void *, const char *, std::int64_t *);
+using GetInteger = unsigned char (*)(void *, const char *, std::int64_t *);
 
 // Each read adds a line to the call log, which only Reset empties: a fixed
 // number of reads keeps the log small.

@@ -346,20 +346,86 @@ TEST_F(EntriesTest, ArrayEntriesOnOtherHandlesAreFaults) {
   ReleaseHandle(object);
 }
 
-TEST_F(EntriesTest, PropertiesByNameOnAnObjectOfNoReceivedClassAreKeptByName) {
-  using GetInteger = long (*)(void *, const char *, std::int64_t *);
-  void *exception = Entry<NewInstance>("PluginNewInstance")("RuntimeException");
-  EXPECT_EQ(Entry<SetInteger>("REALSetPropValueInteger")(exception, "ErrorNumber", 7), 1);
-  std::int64_t number = 0;
-  EXPECT_EQ(Entry<GetInteger>("REALGetPropValueInteger")(exception, "ErrorNumber", &number), 1);
-  EXPECT_EQ(number, 7);
+TEST_F(EntriesTest, AHostObjectAnswersItsOwnPropertiesByName) {
+  using GetInteger = unsigned char (*)(void *, const char *, std::int64_t *);
+  using GetString = long (*)(void *, const char *, void **);
+  using GetDouble = long (*)(void *, const char *, double *);
+  void *exception = Entry<NewInstance>("PluginNewInstance")("OutOfBoundsException");
+  std::int64_t number = 5;
+  EXPECT_EQ(Entry<GetInteger>("REALGetPropValueInteger")(exception, "errornumber", &number), 1);
+  EXPECT_EQ(number, 0) << "what a new exception holds";
+  void *text = nullptr;
+  EXPECT_EQ(Entry<GetString>("REALGetPropValueString")(exception, "Message", &text), 1);
+  ASSERT_NE(text, nullptr) << "an empty string, the plug-in's own";
+  Entry<Unlock>("REALUnlockString")(text);
+  double real = 0;
+  EXPECT_EQ(Entry<GetDouble>("REALGetPropValueDouble")(exception, "ErrorNumber", &real), 0);
+  EXPECT_EQ(Entry<SetInteger>("REALSetPropValueInteger")(exception, "Other", 7), 0)
+      << "a name the class lacks";
   EXPECT_EQ(Entry<GetInteger>("REALGetPropValueInteger")(exception, "Other", &number), 0);
+
+  // Kept under the table's spelling, so the raised exception has it.
+  void *message = Entry<BuildString>("REALBuildString")("late", 4);
+  EXPECT_EQ(Entry<SetString>("REALSetPropValueString")(exception, "MESSAGE", message), 1);
+  EXPECT_EQ(Entry<SetInteger>("REALSetPropValueInteger")(exception, "errorNumber", 9), 1);
+  Entry<Unlock>("REALUnlockString")(message);
+  Entry<Unlock>("RuntimeRaiseException")(exception);
+  const auto raised = TakePendingException();
+  ASSERT_TRUE(raised.has_value());
+  EXPECT_EQ(raised->Message(), (StringValue{"late", std::nullopt}));
+  EXPECT_EQ(raised->ErrorNumber(), 9);
+
+  // A control's read-only property refuses an assignment and keeps its value.
+  void *control = NewObject("SegmentedControl");
+  EXPECT_EQ(Entry<SetInteger>("REALSetPropValueInteger")(control, "MouseX", 3), 0);
+  EXPECT_EQ(Entry<GetInteger>("REALGetPropValueInteger")(control, "MouseX", &number), 1);
+  EXPECT_EQ(number, 0);
+  ReleaseHandle(control);
+  Entry<Unlock>("REALUnlockObject")(exception);
+  EXPECT_TRUE(Faults().empty());
+  EXPECT_TRUE(HandlesBalanced());
+}
+
+TEST_F(EntriesTest, AnObjectOfAClassTheHostDoesNotKnowKeepsValuesByName) {
+  using GetInteger = unsigned char (*)(void *, const char *, std::int64_t *);
+  using GetBool = unsigned char (*)(void *, const char *, unsigned char *);
+  using SetBool = unsigned char (*)(void *, const char *, unsigned char);
+  void *other = NewObject("ElsewhereZRK");
+  std::int64_t number = 0;
+  EXPECT_EQ(Entry<GetInteger>("REALGetPropValueInteger")(other, "Size", &number), 0);
+  EXPECT_EQ(Entry<SetInteger>("REALSetPropValueInteger")(other, "Size", 300), 1);
+  EXPECT_EQ(Entry<SetBool>("REALSetPropValueBoolean")(other, "Open", 1), 1);
+  EXPECT_EQ(Entry<GetInteger>("REALGetPropValueInteger")(other, "Size", &number), 1);
+  EXPECT_EQ(number, 300);
+  char narrow = 0;
+  EXPECT_EQ(Entry<unsigned char (*)(void *, const char *, char *)>("REALGetPropValueInt8")(
+                other, "Size", &narrow),
+            1);
+  EXPECT_EQ(narrow, 44) << "cut to the family's width";
+  unsigned char flag = 0;
+  EXPECT_EQ(Entry<GetBool>("REALGetPropValueBool")(other, "Open", &flag), 1);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(Entry<GetBool>("REALGetPropValueBool")(other, "Size", &flag), 0)
+      << "kept as an integer";
+  ReleaseHandle(other);
+  EXPECT_TRUE(Faults().empty());
+}
+
+TEST_F(EntriesTest, PropertiesByNameRecordTheirMisuse) {
+  using GetInteger = unsigned char (*)(void *, const char *, std::int64_t *);
+  void *exception = Entry<NewInstance>("PluginNewInstance")("RuntimeException");
+  std::int64_t number = 0;
   EXPECT_EQ(Entry<GetInteger>("REALGetPropValueInteger")(exception, nullptr, &number), 0);
+  EXPECT_EQ(Entry<GetInteger>("REALGetPropValueInteger")(exception, "ErrorNumber", nullptr), 1)
+      << "the property exists";
   Entry<Unlock>("REALUnlockObject")(exception);
   EXPECT_EQ(Entry<GetInteger>("REALGetPropValueInteger")(exception, "ErrorNumber", &number), 0);
+  EXPECT_EQ(Entry<SetInteger>("REALSetPropValueInteger")(exception, "ErrorNumber", 1), 0);
   EXPECT_EQ(Faults(), (std::vector<std::string>{
                           "REALGetPropValueInteger with a null property name",
+                          "REALGetPropValueInteger into a null pointer",
                           "REALGetPropValueInteger on #1, not a live object",
+                          "REALSetPropValueInteger on #1, not a live object",
                       }));
 }
 

@@ -57,6 +57,33 @@ TEST(ScenarioScriptSyntax, ValuesAndTargets) {
   EXPECT_EQ(values[4].text, "1.2345") << "kept as written, for Currency";
 }
 
+TEST(ScenarioScriptSyntax, MembersAsValuesAndBoundResults) {
+  const Result<std::vector<Action>> parsed = ParseScenarioScript(
+      "call a.Take(b.Make(c.Count, 2), ProbeZRK.kLimit)\n"
+      "call q = ProbeZRK.Make(3)\n"
+      "assign p.Count = q.Next()\n");
+  ASSERT_TRUE(parsed) << parsed.Error();
+  const Literal &made = (*parsed)[0].arguments.at(0);
+  EXPECT_EQ(made.kind, Literal::Kind::Member);
+  EXPECT_EQ(made.text, "b");
+  EXPECT_EQ(made.member, "Make");
+  EXPECT_TRUE(made.hasArguments);
+  ASSERT_EQ(made.arguments.size(), 2U);
+  EXPECT_EQ(made.arguments[0].kind, Literal::Kind::Member) << "members nest";
+  EXPECT_FALSE(made.arguments[0].hasArguments);
+  EXPECT_EQ(made.arguments[1].integer, 2);
+  EXPECT_EQ((*parsed)[0].arguments.at(1).member, "kLimit");
+
+  EXPECT_EQ((*parsed)[1].name, "q");
+  EXPECT_EQ((*parsed)[1].target, "ProbeZRK");
+  EXPECT_EQ((*parsed)[1].member, "Make");
+  EXPECT_TRUE((*parsed)[0].name.empty());
+
+  ASSERT_TRUE((*parsed)[2].assigned);
+  EXPECT_EQ((*parsed)[2].assigned->kind, Literal::Kind::Member);
+  EXPECT_TRUE((*parsed)[2].assigned->hasArguments);
+}
+
 struct ErrorCase {
   const char *script;
   const char *error;
@@ -72,33 +99,39 @@ TEST_P(ScriptSyntaxError, NamesTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptSyntaxError,
-    testing::Values(ErrorCase{"load\njump p", "line 2: unknown action \"jump\""},
-                    ErrorCase{"host version 2021.03x", "line 1: \"2021.03x\" is not a version"},
-                    ErrorCase{"host 2021.03", "line 1: expected \"version\""},
-                    ErrorCase{"environment =1", "line 1: expected NAME=VALUE or NAME"},
-                    ErrorCase{"runtime maybe", "line 1: expected True or False"},
-                    ErrorCase{"missing", "line 1: expected a name"},
-                    ErrorCase{"load now", "line 1: unexpected \"now\" at the end of the line"},
-                    ErrorCase{"new = ProbeZRK", "line 1: expected the name of a variable"},
-                    ErrorCase{"new p ProbeZRK", "line 1: expected \"=\" after \"p\""},
-                    ErrorCase{"call p", "line 1: expected \".\" and a member name after \"p\""},
-                    ErrorCase{"call p.Echo(41",
-                              "line 1: expected \",\" or \")\" in the argument list"},
-                    ErrorCase{"call p.Echo(41,)", "line 1: expected a value"},
-                    ErrorCase{"call p.Echo(4x1)", "line 1: \"4x1\" is not a number"},
-                    ErrorCase{"call p.Echo(99999999999999999999)",
-                              "line 1: \"99999999999999999999\" is not a number"},
-                    ErrorCase{"call p.Fail(\"open)", "line 1: the string has no closing quote"},
-                    ErrorCase{"call p.Echo(&hFG)", "line 1: \"&hFG\" is not a number"},
-                    ErrorCase{"call p.Echo(&h11112222333344445)",
-                              "line 1: \"&h11112222333344445\" is not a number"},
-                    ErrorCase{"call p.Echo(&b2)", "line 1: \"&b2\" is not a number"},
-                    ErrorCase{"call p.Echo(&c12345)", "line 1: \"&c12345\" is not a number"},
-                    ErrorCase{"call p.Echo(&x1)", "line 1: \"&x1\" is not a number"},
-                    ErrorCase{"call p.TakeCells(Array(1))",
-                              "line 1: expected the name of an instance in the array"},
-                    ErrorCase{"assign p.Count", "line 1: expected \"=\" and the value to assign"},
-                    ErrorCase{"assign p.Count = ", "line 1: expected a value"}));
+    testing::Values(
+        ErrorCase{"load\njump p", "line 2: unknown action \"jump\""},
+        ErrorCase{"host version 2021.03x", "line 1: \"2021.03x\" is not a version"},
+        ErrorCase{"host 2021.03", "line 1: expected \"version\""},
+        ErrorCase{"environment =1", "line 1: expected NAME=VALUE or NAME"},
+        ErrorCase{"runtime maybe", "line 1: expected True or False"},
+        ErrorCase{"missing", "line 1: expected a name"},
+        ErrorCase{"load now", "line 1: unexpected \"now\" at the end of the line"},
+        ErrorCase{"new = ProbeZRK", "line 1: expected the name of a variable"},
+        ErrorCase{"new p ProbeZRK", "line 1: expected \"=\" after \"p\""},
+        ErrorCase{"call p", "line 1: expected \".\" and a member name after \"p\""},
+        ErrorCase{"call q = 5", "line 1: expected a variable, class or module name"},
+        ErrorCase{"call q = p", "line 1: expected \".\" and a member name after \"p\""},
+        ErrorCase{"call p.Echo(b.)", "line 1: expected a member name after \"b.\""},
+        ErrorCase{"call p.F(a.F(a.F(a.F(a.F(a.F(a.F(a.F(a.F(a.F(a.F(a.F(a.F(a.F(a.F(a.F(a.F(a.F(1)",
+                  "line 1: members given as values nest more than 16 deep"},
+        ErrorCase{"call p.Echo(b.Make(1)", "line 1: expected \",\" or \")\" in the argument list"},
+        ErrorCase{"call p.Echo(41", "line 1: expected \",\" or \")\" in the argument list"},
+        ErrorCase{"call p.Echo(41,)", "line 1: expected a value"},
+        ErrorCase{"call p.Echo(4x1)", "line 1: \"4x1\" is not a number"},
+        ErrorCase{"call p.Echo(99999999999999999999)",
+                  "line 1: \"99999999999999999999\" is not a number"},
+        ErrorCase{"call p.Fail(\"open)", "line 1: the string has no closing quote"},
+        ErrorCase{"call p.Echo(&hFG)", "line 1: \"&hFG\" is not a number"},
+        ErrorCase{"call p.Echo(&h11112222333344445)",
+                  "line 1: \"&h11112222333344445\" is not a number"},
+        ErrorCase{"call p.Echo(&b2)", "line 1: \"&b2\" is not a number"},
+        ErrorCase{"call p.Echo(&c12345)", "line 1: \"&c12345\" is not a number"},
+        ErrorCase{"call p.Echo(&x1)", "line 1: \"&x1\" is not a number"},
+        ErrorCase{"call p.TakeCells(Array(1))",
+                  "line 1: expected the name of an instance in the array"},
+        ErrorCase{"assign p.Count", "line 1: expected \"=\" and the value to assign"},
+        ErrorCase{"assign p.Count = ", "line 1: expected a value"}));
 
 class ScriptRunError : public testing::TestWithParam<ErrorCase> {};
 
@@ -119,6 +152,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 3: ProbeZRK has no member \"Jump\" to call"},
         ErrorCase{"load\nnew p = ProbeZRK\nread p.Ping",
                   "line 3: ProbeZRK has no member \"Ping\" to read"},
+        ErrorCase{"load\ncontrol c = SegmentedControl\nassign c.MouseX = 3",
+                  "line 3: cannot assign property MouseX as Int64: it is read-only"},
+        ErrorCase{"load\ncontrol c = SegmentedControl\nassign c.Left = \"x\"",
+                  "line 3: the value does not fit property Left as Int64"},
+        ErrorCase{"load\ncontrol c = SegmentedControl\nread c.Nowhere",
+                  "line 3: SegmentedControl has no member \"Nowhere\" to read"},
+        ErrorCase{"load\nnew p = ProbeZRK\ncall p.Echo(p.Jump)",
+                  "line 3: ProbeZRK has no member \"Jump\" to read"},
+        ErrorCase{"load\nnew p = ProbeZRK\ncall p.Echo(q.Echo(1))",
+                  "line 3: unknown variable, class or module \"q\""},
+        ErrorCase{"load\nnew p = ProbeZRK\ncall n = p.Echo(1)",
+                  "line 3: Echo(n as Integer) as Integer returns no object to bind to n"},
+        ErrorCase{"load\nnew p = ProbeZRK\ncall ProbeZRK = p.Echo(1)",
+                  "line 3: \"ProbeZRK\" names a class or module, not a variable"},
         ErrorCase{"load\nnew p = ProbeZRK\ncall p.Echo(True)",
                   "line 3: the values fit no declaration of \"Echo\" of ProbeZRK: "
                   "Echo(n as Integer) as Integer"},

@@ -56,16 +56,51 @@ static_assert(sizeof(StringData) == 40);
   X(RuntimeRaiseException,                   void(Handle))                                        \
   X(REALUnlockObject,                        void(Handle))                                        \
   X(REALLockObject,                          void(Handle))                                        \
-  /* properties */                                                                                \
+  /* properties by name: the assigning entries, then the reading ones */                          \
   X(REALSetPropValueString,                  Boolean(Handle, const char *, Handle))               \
+  X(PluginSetPropValueText,                  Boolean(Handle, const char *, Handle))               \
   X(REALSetPropValueInteger,                 Boolean(Handle, const char *, std::int64_t))         \
+  X(REALSetPropValueUInteger,                Boolean(Handle, const char *, std::uint64_t))        \
+  X(REALSetPropValueInt,                     Boolean(Handle, const char *, std::int32_t))         \
+  X(REALSetPropValueInt8,                    Boolean(Handle, const char *, char))                 \
+  X(REALSetPropValueInt16,                   Boolean(Handle, const char *, std::int16_t))         \
+  X(REALSetPropValueInt64,                   Boolean(Handle, const char *, std::int64_t))         \
+  X(REALSetPropValueUInt16,                  Boolean(Handle, const char *, std::uint16_t))        \
+  X(REALSetPropValueUInt32,                  Boolean(Handle, const char *, std::uint32_t))        \
+  X(REALSetPropValueUInt64,                  Boolean(Handle, const char *, std::uint64_t))        \
+  X(REALSetPropValueCurrency,                Boolean(Handle, const char *, std::int64_t))         \
+  X(REALSetPropValueColor,                   Boolean(Handle, const char *, std::uint32_t))        \
+  X(REALSetPropValueSingle,                  Boolean(Handle, const char *, float))                \
   X(REALSetPropValueDouble,                  Boolean(Handle, const char *, double))               \
   X(REALSetPropValueBoolean,                 Boolean(Handle, const char *, Boolean))              \
+  X(REALSetPropValuePtr,                     Boolean(Handle, const char *, void *))               \
+  X(REALSetPropValueCString,                 Boolean(Handle, const char *, const char *))         \
+  X(REALSetPropValueWString,                 Boolean(Handle, const char *, const wchar_t *))      \
+  X(REALSetPropValuePString,                 Boolean(Handle, const char *, const unsigned char *)) \
+  X(REALSetPropValueCFStringRef,             Boolean(Handle, const char *, const void *))         \
   X(REALSetPropValueObject,                  Boolean(Handle, const char *, Handle))               \
   X(REALGetPropValueString,                  long(Handle, const char *, Handle *))                \
-  X(REALGetPropValueInteger,                 long(Handle, const char *, std::int64_t *))          \
+  X(PluginGetPropValueText,                  Boolean(Handle, const char *, Handle *))             \
+  X(REALGetPropValueInteger,                 Boolean(Handle, const char *, std::int64_t *))       \
+  X(REALGetPropValueUInteger,                Boolean(Handle, const char *, std::uint64_t *))      \
+  X(REALGetPropValueInt,                     Boolean(Handle, const char *, std::uint32_t *))      \
+  X(REALGetPropValueInt8,                    Boolean(Handle, const char *, char *))               \
+  X(REALGetPropValueInt16,                   Boolean(Handle, const char *, std::int16_t *))       \
+  X(REALGetPropValueInt64,                   Boolean(Handle, const char *, std::int64_t *))       \
+  X(REALGetPropValueUInt8,                   Boolean(Handle, const char *, unsigned char *))      \
+  X(REALGetPropValueUInt16,                  Boolean(Handle, const char *, std::uint16_t *))      \
+  X(REALGetPropValueUInt32,                  Boolean(Handle, const char *, std::uint32_t *))      \
+  X(REALGetPropValueUInt64,                  Boolean(Handle, const char *, std::uint64_t *))      \
+  X(REALGetPropValueCurrency,                Boolean(Handle, const char *, std::int64_t *))       \
+  X(REALGetPropValueColor,                   Boolean(Handle, const char *, std::uint32_t *))      \
+  X(REALGetPropValueSingle,                  Boolean(Handle, const char *, float *))              \
   X(REALGetPropValueDouble,                  long(Handle, const char *, double *))                \
-  X(REALGetPropValueBoolean,                 long(Handle, const char *, Boolean *))               \
+  X(REALGetPropValueBool,                    Boolean(Handle, const char *, Boolean *))            \
+  X(REALGetPropValuePtr,                     long(Handle, const char *, void **))                 \
+  X(REALGetPropValueCString,                 long(Handle, const char *, const char **))           \
+  X(REALGetPropValueWString,                 long(Handle, const char *, const wchar_t **))        \
+  X(REALGetPropValuePString,                 long(Handle, const char *, const unsigned char **))  \
+  X(REALGetPropValueCFStringRef,             long(Handle, const char *, const void **))           \
   X(REALGetPropValueObject,                  long(Handle, const char *, Handle *))                \
   /* events */                                                                                    \
   X(GetEventInstance,                        void *(Handle, std::int64_t))                        \

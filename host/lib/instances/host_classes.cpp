@@ -33,6 +33,91 @@ constexpr HostClass kHostClasses[] = {
     {.name = "Database",                      .superName = nullptr},
     {.name = "Window",                        .superName = nullptr},
     {.name = "DesktopWindow",                 .superName = nullptr},
+    // files
+    {.name = "FolderItem",                    .superName = nullptr},
+};
+// clang-format on
+
+// The properties of each class that plug-ins read and assign by name, with
+// what a new object holds: a control the script makes stands nowhere on a
+// window yet, a FolderItem names no file.
+// clang-format off
+constexpr HostProperty kHostProperties[] = {
+    // exceptions
+    {.owner = "RuntimeException", .name = "Message",            .initial = "",      .type = ValueType::String,  .readOnly = false},
+    {.owner = "RuntimeException", .name = "ErrorNumber",        .initial = "0",     .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "RuntimeException", .name = "Reason",             .initial = "",      .type = ValueType::String,  .readOnly = false},
+    // controls, as the older framework names them
+    {.owner = "Control",          .name = "Name",               .initial = "",      .type = ValueType::String,  .readOnly = true},
+    {.owner = "Control",          .name = "Index",              .initial = "-1",    .type = ValueType::Int64,   .readOnly = true},
+    {.owner = "Control",          .name = "Handle",             .initial = "0",     .type = ValueType::Int64,   .readOnly = true},
+    {.owner = "Control",          .name = "MouseX",             .initial = "0",     .type = ValueType::Int64,   .readOnly = true},
+    {.owner = "Control",          .name = "MouseY",             .initial = "0",     .type = ValueType::Int64,   .readOnly = true},
+    {.owner = "Control",          .name = "PanelIndex",         .initial = "0",     .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "RectControl",      .name = "Left",               .initial = "0",     .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "RectControl",      .name = "Top",                .initial = "0",     .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "RectControl",      .name = "Width",              .initial = "80",    .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "RectControl",      .name = "Height",             .initial = "22",    .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "RectControl",      .name = "Enabled",            .initial = "True",  .type = ValueType::Boolean, .readOnly = false},
+    {.owner = "RectControl",      .name = "Visible",            .initial = "True",  .type = ValueType::Boolean, .readOnly = false},
+    {.owner = "RectControl",      .name = "HelpTag",            .initial = "",      .type = ValueType::String,  .readOnly = false},
+    {.owner = "RectControl",      .name = "TabIndex",           .initial = "0",     .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "RectControl",      .name = "TabStop",            .initial = "True",  .type = ValueType::Boolean, .readOnly = false},
+    {.owner = "RectControl",      .name = "Transparent",        .initial = "False", .type = ValueType::Boolean, .readOnly = false},
+    {.owner = "RectControl",      .name = "LockLeft",           .initial = "False", .type = ValueType::Boolean, .readOnly = false},
+    {.owner = "RectControl",      .name = "LockTop",            .initial = "False", .type = ValueType::Boolean, .readOnly = false},
+    {.owner = "RectControl",      .name = "LockRight",          .initial = "False", .type = ValueType::Boolean, .readOnly = false},
+    {.owner = "RectControl",      .name = "LockBottom",         .initial = "False", .type = ValueType::Boolean, .readOnly = false},
+    // controls, as the newer framework names them
+    {.owner = "DesktopControl",   .name = "Name",               .initial = "",      .type = ValueType::String,  .readOnly = true},
+    {.owner = "DesktopControl",   .name = "Index",              .initial = "-1",    .type = ValueType::Int64,   .readOnly = true},
+    {.owner = "DesktopControl",   .name = "Handle",             .initial = "0",     .type = ValueType::Ptr,     .readOnly = true},
+    {.owner = "DesktopControl",   .name = "MouseX",             .initial = "0",     .type = ValueType::Int64,   .readOnly = true},
+    {.owner = "DesktopControl",   .name = "MouseY",             .initial = "0",     .type = ValueType::Int64,   .readOnly = true},
+    {.owner = "DesktopControl",   .name = "PanelIndex",         .initial = "0",     .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "DesktopUIControl", .name = "Left",               .initial = "0",     .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "DesktopUIControl", .name = "Top",                .initial = "0",     .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "DesktopUIControl", .name = "Width",              .initial = "80",    .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "DesktopUIControl", .name = "Height",             .initial = "22",    .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "DesktopUIControl", .name = "Enabled",            .initial = "True",  .type = ValueType::Boolean, .readOnly = false},
+    {.owner = "DesktopUIControl", .name = "Visible",            .initial = "True",  .type = ValueType::Boolean, .readOnly = false},
+    {.owner = "DesktopUIControl", .name = "Tooltip",            .initial = "",      .type = ValueType::String,  .readOnly = false},
+    {.owner = "DesktopUIControl", .name = "TabIndex",           .initial = "0",     .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "DesktopUIControl", .name = "AllowTabStop",       .initial = "True",  .type = ValueType::Boolean, .readOnly = false},
+    {.owner = "DesktopUIControl", .name = "Transparent",        .initial = "False", .type = ValueType::Boolean, .readOnly = false},
+    // windows
+    {.owner = "Window",           .name = "Title",              .initial = "",      .type = ValueType::String,  .readOnly = false},
+    {.owner = "Window",           .name = "Left",               .initial = "0",     .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "Window",           .name = "Top",                .initial = "0",     .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "Window",           .name = "Width",              .initial = "600",   .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "Window",           .name = "Height",             .initial = "400",   .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "Window",           .name = "Visible",            .initial = "True",  .type = ValueType::Boolean, .readOnly = false},
+    {.owner = "DesktopWindow",    .name = "Title",              .initial = "",      .type = ValueType::String,  .readOnly = false},
+    {.owner = "DesktopWindow",    .name = "Left",               .initial = "0",     .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "DesktopWindow",    .name = "Top",                .initial = "0",     .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "DesktopWindow",    .name = "Width",              .initial = "600",   .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "DesktopWindow",    .name = "Height",             .initial = "400",   .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "DesktopWindow",    .name = "Visible",            .initial = "True",  .type = ValueType::Boolean, .readOnly = false},
+    // databases
+    {.owner = "Database",         .name = "DatabaseName",       .initial = "",      .type = ValueType::String,  .readOnly = false},
+    {.owner = "Database",         .name = "Host",               .initial = "",      .type = ValueType::String,  .readOnly = false},
+    {.owner = "Database",         .name = "UserName",           .initial = "",      .type = ValueType::String,  .readOnly = false},
+    {.owner = "Database",         .name = "Password",           .initial = "",      .type = ValueType::String,  .readOnly = false},
+    // files: a new FolderItem names nothing that exists
+    {.owner = "FolderItem",       .name = "Name",               .initial = "",      .type = ValueType::String,  .readOnly = false},
+    {.owner = "FolderItem",       .name = "DisplayName",        .initial = "",      .type = ValueType::String,  .readOnly = true},
+    {.owner = "FolderItem",       .name = "NativePath",         .initial = "",      .type = ValueType::String,  .readOnly = true},
+    {.owner = "FolderItem",       .name = "ShellPath",          .initial = "",      .type = ValueType::String,  .readOnly = true},
+    {.owner = "FolderItem",       .name = "URLPath",            .initial = "",      .type = ValueType::String,  .readOnly = true},
+    {.owner = "FolderItem",       .name = "Exists",             .initial = "False", .type = ValueType::Boolean, .readOnly = true},
+    {.owner = "FolderItem",       .name = "Directory",          .initial = "False", .type = ValueType::Boolean, .readOnly = true},
+    {.owner = "FolderItem",       .name = "IsFolder",           .initial = "False", .type = ValueType::Boolean, .readOnly = true},
+    {.owner = "FolderItem",       .name = "IsReadable",         .initial = "False", .type = ValueType::Boolean, .readOnly = true},
+    {.owner = "FolderItem",       .name = "IsWriteable",        .initial = "False", .type = ValueType::Boolean, .readOnly = true},
+    {.owner = "FolderItem",       .name = "Locked",             .initial = "False", .type = ValueType::Boolean, .readOnly = false},
+    {.owner = "FolderItem",       .name = "Visible",            .initial = "True",  .type = ValueType::Boolean, .readOnly = false},
+    {.owner = "FolderItem",       .name = "Length",             .initial = "0",     .type = ValueType::UInt64,  .readOnly = true},
+    {.owner = "FolderItem",       .name = "Count",              .initial = "0",     .type = ValueType::Int64,   .readOnly = true},
 };
 // clang-format on
 
@@ -44,6 +129,15 @@ const HostClass *Find(std::string_view name) {
 }
 
 }  // namespace
+
+const HostProperty *FindHostProperty(std::string_view className, std::string_view name) {
+  for (const std::string &owner : HostClassLineage(className)) {
+    for (const HostProperty &p : kHostProperties) {
+      if (SameName(p.owner, owner) && SameName(p.name, name)) return &p;
+    }
+  }
+  return nullptr;
+}
 
 bool IsHostClassName(std::string_view name) { return Find(name) != nullptr; }
 

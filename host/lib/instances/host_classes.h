@@ -1,11 +1,13 @@
 // The host's own classes that plug-ins meet: the exceptions they raise
 // and the controls and other classes they extend or inherit from, each
-// with its super-class.
+// with its super-class, and the properties a plug-in reaches by name.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/lib/declarations/value_types.h"
 
 namespace zrk::host {
 
@@ -16,5 +18,19 @@ bool IsHostClassName(std::string_view name);
 std::string HostSuperClassName(std::string_view name);
 // The class and its host super-classes, the class itself first.
 std::vector<std::string> HostClassLineage(std::string_view name);
+
+// A property of a host class: its type and the value a new object holds
+// (as a script writes it: "True", "80", text).  A read-only one refuses
+// an assignment by name.
+struct HostProperty {
+  const char *owner;
+  const char *name;
+  const char *initial;
+  ValueType type;
+  bool readOnly;
+};
+// The property of that name along the class's host lineage, in any
+// letter case; null when none has it.
+const HostProperty *FindHostProperty(std::string_view className, std::string_view name);
 
 }  // namespace zrk::host

@@ -18,11 +18,17 @@
 //   control c = SegmentedControl     make one of the host's own controls
 //   call p.Echo(41)                  call a method (or read an accessor pair)
 //   call ProbeZRK.Sum(1, 2)          a class name reaches shared members,
-//                                      a module name module members
+//                                      a module name module members (an instance
+//                                      reaches its class's shared ones too)
+//   call p.Take(ProbeZRK.Make(3))    a member's result as a value: it runs
+//                                      first, and shows as "= ProbeZRK.Make(3) -> #2"
+//   call q = ProbeZRK.Make(3)        bind the object a call returns to q
 //   call c.NSControlZRK              a conversion (class extension or
 //                                      extends method) on a host control
 //   read p.Count                     read a property or an accessor pair,
 //   read s.labelForSegment(0)          with its declared parameters
+//   read ProbeZRK.kLimit             a constant, shown in its declared type
+//   read c.Left                      a host object's own property (assigned too)
 //   assign p.Count = 7               assign a property or an accessor pair
 //                                      (a standard-accessor property is read and
 //                                      written in the instance's data)
@@ -41,7 +47,9 @@
 // Values: integers (-5, &hFF, &b101), decimals (2.5, 1e3), colours
 // (&cFF8000), True, False, Nil, "text" (a UTF-8 host string; \" and \\
 // inside), Array() (an empty array of objects), Array(a, b) (an array
-// of the instances a and b), and the name of an instance or control.  The declared type decides
+// of the instances a and b), the name of an instance or control, and
+// a member's result: "b.Make(3)", "TestClass.kPi" (a call, or else a read,
+// carried out first; its result is the value).  The declared type decides
 // what the host passes: an integer is cut to an Int8's or UInt16's width as a C caller would cut
 // it, 1.5 is 15000 as a Currency, the nearest float as a Single; "text" is a string handle for
 // String, Text, Variant and Auto, a pointer to the bytes (zero-terminated) for CString, and to the
@@ -64,13 +72,19 @@
 namespace zrk::host {
 
 struct Literal {
-  enum class Kind { Integer, Double, Color, Boolean, String, Nil, Name, Array };
+  enum class Kind { Integer, Double, Color, Boolean, String, Nil, Name, Array, Member };
   Kind kind = Kind::Nil;
   std::int64_t integer = 0;  // Integer, Color (0xRRGGBB)
   double real = 0.0;
   bool boolean = false;
-  std::string text;                   // the bytes of a string, a name, or a number as written
+  std::string text;                   // the bytes of a string, a name, or a number as written;
+                                      // Member: what stands before the dot
   std::vector<std::string> elements;  // Array: the instances it holds, by name
+  // Member: "target.Member(arguments)", a call or a read whose result is
+  // the value; the runner carries it out before the member it is given to.
+  std::string member;
+  bool hasArguments = false;
+  std::vector<Literal> arguments;
 };
 
 // One kind a command (script_commands.cpp has a row for each, in this
@@ -101,8 +115,8 @@ struct Action {
   std::string text;  // the line as written, without surrounding blanks
 
   std::optional<double> hostVersion;  // HostVersion; none: no entry
-  std::string name;                   // Environment: variable; New, Control: the variable bound;
-                                      // Release: the variable
+  std::string name;                   // Environment: variable; New, Control, Call: the variable
+                                      // bound (none for most calls); Release: the variable
   std::optional<std::string> value;   // Environment: none removes it
   std::vector<std::string> names;     // Missing, Refuse
   bool flag = false;                  // Runtime

@@ -68,11 +68,27 @@ void ParseVariable(LineReader &line, Action &action) {
 }
 
 // "target.Member", with an argument list or none.
-void ParseTarget(LineReader &line, Action &action) {
-  action.target = line.Word("a variable, class or module name");
+void ParseMember(LineReader &line, Action &action, std::string target) {
+  action.target = std::move(target);
   line.Expect('.', "\".\" and a member name after \"" + action.target + "\"");
   action.member = line.Word("a member name");
   action.hasArguments = line.Arguments(action.arguments);
+}
+
+void ParseTarget(LineReader &line, Action &action) {
+  ParseMember(line, action, line.Word("a variable, class or module name"));
+}
+
+// "target.Member(...)", or "v = target.Member(...)" binding the object
+// it returns to v.
+void ParseCall(LineReader &line, Action &action) {
+  std::string first = line.Word("a variable, class or module name");
+  if (!line.Failed() && line.Take('=')) {
+    action.name = std::move(first);
+    ParseTarget(line, action);
+  } else {
+    ParseMember(line, action, std::move(first));
+  }
 }
 
 void ParseAssign(LineReader &line, Action &action) {
@@ -203,16 +219,22 @@ constexpr ScriptCommand kCommands[] = {
      .parse = ParseBinding,           .perform = PerformControl,
      .grammar = "control c = SegmentedControl\tmake one of the host's own controls"},
     {.kind = ActionKind::Call,        .needsLoad = true,  .keyword = "call",
-     .parse = ParseTarget,            .perform = PerformCall,
+     .parse = ParseCall,              .perform = PerformCall,
      .grammar = "call p.Echo(41)\tcall a method (or read an accessor pair)\n"
                 "call ProbeZRK.Sum(1, 2)\ta class name reaches shared members,\n"
-                "\t  a module name module members\n"
+                "\t  a module name module members (an instance\n"
+                "\t  reaches its class's shared ones too)\n"
+                "call p.Take(ProbeZRK.Make(3))\ta member's result as a value: it runs\n"
+                "\t  first, and shows as \"= ProbeZRK.Make(3) -> #2\"\n"
+                "call q = ProbeZRK.Make(3)\tbind the object a call returns to q\n"
                 "call c.NSControlZRK\ta conversion (class extension or\n"
                 "\t  extends method) on a host control"},
     {.kind = ActionKind::Read,        .needsLoad = true,  .keyword = "read",
      .parse = ParseTarget,            .perform = PerformRead,
      .grammar = "read p.Count\tread a property or an accessor pair,\n"
-                "read s.labelForSegment(0)\t  with its declared parameters"},
+                "read s.labelForSegment(0)\t  with its declared parameters\n"
+                "read ProbeZRK.kLimit\ta constant, shown in its declared type\n"
+                "read c.Left\ta host object's own property (assigned too)"},
     {.kind = ActionKind::Assign,      .needsLoad = true,  .keyword = "assign",
      .parse = ParseAssign,            .perform = PerformAssign,
      .grammar = "assign p.Count = 7\tassign a property or an accessor pair\n"

@@ -105,6 +105,17 @@ Literal LineReader::Value() {
       } while (!Failed() && Take(','));
       Expect(')', "\",\" or \")\" in the array");
     }
+  } else if (Take('.')) {
+    out.kind = Literal::Kind::Member;
+    out.text = word;
+    out.member = Word("a member name after \"" + word + ".\"");
+    // Each level is a call the runner makes before the outer one.
+    if (++memberDepth_ > kMaxMemberDepth) {
+      Fail("members given as values nest more than " + std::to_string(kMaxMemberDepth) + " deep");
+    } else {
+      out.hasArguments = Arguments(out.arguments);
+    }
+    --memberDepth_;
   } else {
     out.kind = Literal::Kind::Name;
     out.text = word;

@@ -51,8 +51,12 @@ class LineReader {
   Literal Radix();
   Literal Number();
 
+  // How deep a member given as a value may stand in another's arguments.
+  static constexpr int kMaxMemberDepth = 16;
+
   std::string_view text_;
   std::size_t position_ = 0;
+  int memberDepth_ = 0;
   Result<void> outcome_;
 };
 

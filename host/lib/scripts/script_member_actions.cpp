@@ -1,5 +1,6 @@
 // The runner's lines that reach the plug-in's members: new, control,
-// release, and call, read and assign (handle: script_event_actions.cpp).
+// release, handle, and call, read and assign (constants among what a
+// read reaches).
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,14 +15,15 @@
 #include "host/lib/platform/debug_channel.h"
 #include "host/lib/platform/fault_report.h"
 #include "host/lib/scripts/scenario_script_format.h"
+#include "host/lib/scripts/script_constants.h"
 #include "host/lib/scripts/script_runner.h"
 
 namespace zrk::host {
 
 // A value a member returned carries a reference, which the host gives
-// back once the line is done with it.  A ByRef parameter's new value is
-// the plug-in's to account for: only one it made in this action is given
-// back.
+// back once the line is done with it.  A ByRef parameter's new value, or
+// a value the host made for the script, is the plug-in's or the host's to
+// account for: only one made in this action is given back.
 void ScriptRunner::GiveBack(const std::optional<Value> &result, const std::string &member,
                             const void *target, std::size_t before) {
   if (!result || ChannelOfValue(*result) != Channel::Handle) return;
@@ -33,7 +35,7 @@ void ScriptRunner::GiveBack(const std::optional<Value> &result, const std::strin
                           .madeInCall = info && info->id > before});
 }
 
-void ScriptRunner::GiveBackByRef(const std::optional<Value> &after, std::size_t before) {
+void ScriptRunner::GiveBackMadeHere(const std::optional<Value> &after, std::size_t before) {
   if (!after || ChannelOfValue(*after) != Channel::Handle) return;
   void *handle = std::get<3>(*after);
   const std::optional<HandleInfo> info = FindHandle(handle);
@@ -75,11 +77,24 @@ Result<const Candidate *> ScriptRunner::Choose(const std::vector<Candidate> &can
   return ChooseCandidate(candidates, given, use, what);
 }
 
-Result<void> ScriptRunner::New(const Action &action) {
+Result<void> ScriptRunner::New(const Action &given) {
+  // Members given as values run first; one that raises makes nothing.
+  Action action = given;
+  Result<bool> passed = PassResults(action);
+  Result<void> done;
+  if (!passed) {
+    done = passed.Error();
+  } else if (*passed) {
+    done = Construct(action);
+  }
+  ForgetPassed();
+  return done;
+}
+
+Result<void> ScriptRunner::Construct(const Action &action) {
   const ReceivedClass *type = members_->FindClass(action.target);
   if (type == nullptr) return Failure("unknown class \"" + action.target + "\"");
   if (const Result<void> named = CheckVariableName(action.name); !named) return named.Error();
-
   const std::vector<Candidate> constructors = ConstructorCandidates(*members_, *type);
   const ReceivedMethod *chosen = nullptr;
   std::vector<Value> arguments;
@@ -118,33 +133,83 @@ void ScriptRunner::Rebind(const std::string &name, void *handle, bool control,
   const Variable *old = variables_.Find(name);
   void *previous = old != nullptr ? old->handle : nullptr;
   variables_.Bind(name, handle, control, className);
-  if (previous == nullptr) return;
+  if (previous == nullptr || previous == handle) return;
   const FaultMemberScope running("the destructors of what " + name + " held");
   UnlockObject(previous, "the release of a variable bound again");
 }
 
-// Call, read or assign.
-Result<void> ScriptRunner::UseMember(const Action &action, MemberUse use) {
-  const MemberQuery query{.name = action.member, .hasArguments = action.hasArguments, .use = use};
+// Call, read or assign.  A member given as a value runs first; one that
+// raises ends the line there, as the exception would in a program.
+Result<void> ScriptRunner::UseMember(const Action &given, MemberUse use) {
+  if (passing_ != nullptr) return UseMemberNow(given, use);
+  Result<void> done = UseMemberNow(given, use);
+  ForgetPassed();
+  return done;
+}
+
+void ScriptRunner::ForgetPassed() {
+  for (const std::string &name : passedNames_) variables_.Forget(name);
+  passedNames_.clear();
+  if (passedResults_.empty()) return;
+  const std::vector<PassedResult> results = std::move(passedResults_);
+  passedResults_.clear();
+  ClearDebugMessages();
+  for (const PassedResult &r : results) GiveBack(r.value, r.member, r.target, r.before);
+  transcript_.Outcome(std::nullopt, std::nullopt);
+}
+
+Result<void> ScriptRunner::UseMemberNow(const Action &given, MemberUse use) {
+  Action action = given;
+  const Result<bool> passed = PassResults(action);
+  if (!passed) return passed.Error();
+  if (!*passed) return {};
+  MemberQuery query{.name = action.member, .hasArguments = action.hasArguments, .use = use};
   std::vector<Candidate> candidates;
   void *target = nullptr;
   std::string owner;
-  if (const Variable *variable = variables_.Find(action.target)) {
-    target = variable->handle;
-    owner = variable->className;
-    if (variable->control) {
-      candidates = ControlCandidates(*members_, HostClassLineage(owner), query);
-    } else if (const ReceivedClass *type = members_->FindClass(owner)) {
-      candidates = InstanceCandidates(*members_, *type, query);
+  const auto find = [&] {
+    candidates.clear();
+    if (const Variable *variable = variables_.Find(action.target)) {
+      target = variable->handle;
+      owner = variable->className;
+      if (variable->control) {
+        candidates = ControlCandidates(*members_, HostClassLineage(owner), query);
+      } else if (const ReceivedClass *type = members_->FindClass(owner)) {
+        candidates = InstanceCandidates(*members_, *type, query);
+        // Xojo code reaches a shared member through an instance too.
+        for (const ReceivedClass *c : members_->Lineage(*type)) {
+          if (candidates.empty()) candidates = SharedCandidates(*members_, *c, query);
+        }
+      }
+    } else if (const ReceivedClass *type = members_->FindClass(action.target)) {
+      owner = type->name;
+      // A subclass's name reaches its super-classes' shared members too.
+      for (const ReceivedClass *c : members_->Lineage(*type)) {
+        if (candidates.empty()) candidates = SharedCandidates(*members_, *c, query);
+      }
+    } else if (const ReceivedModule *module = members_->FindModule(action.target)) {
+      owner = module->name;
+      candidates = ModuleCandidates(*module, query);
     }
-  } else if (const ReceivedClass *type = members_->FindClass(action.target)) {
-    owner = type->name;
-    candidates = SharedCandidates(*members_, *type, query);
-  } else if (const ReceivedModule *module = members_->FindModule(action.target)) {
-    owner = module->name;
-    candidates = ModuleCandidates(*module, query);
-  } else {
+  };
+  find();
+  if (owner.empty()) {
     return Failure("unknown variable, class or module \"" + action.target + "\"");
+  }
+  // A member given as a value may be a method or a property alike.
+  if (candidates.empty() && passing_ != nullptr && use == MemberUse::Call && !action.hasArguments) {
+    query.use = use = MemberUse::Read;
+    find();
+  }
+  const Variable *host = variables_.Find(action.target);
+  if (candidates.empty() && host != nullptr && host->control && !action.hasArguments &&
+      use != MemberUse::Call) {
+    if (const HostProperty *property = FindHostProperty(owner, action.member)) {
+      return UseHostProperty(*property, target, action, use);
+    }
+  }
+  if (candidates.empty() && use == MemberUse::Read && !action.hasArguments) {
+    return ReadConstant(owner, action);
   }
   if (candidates.empty()) {
     return Failure(owner + " has no member \"" + action.member + "\" to " + MemberUseName(use));
@@ -163,6 +228,14 @@ Result<void> ScriptRunner::UseMember(const Action &action, MemberUse use) {
     converted = values.ConvertOne(*action.assigned, *chosen->assignedType, arguments);
   }
   if (!converted) return converted.Error();
+  if (!action.name.empty()) {
+    if (const Result<void> named = CheckVariableName(action.name); !named) return named.Error();
+    const std::optional<ValueType> result = chosen->shape.result;
+    // Variant, Auto, Object and every class come last among the types.
+    if (!result || *result < ValueType::Variant) {
+      return Failure(chosen->description + " returns no object to bind to " + action.name);
+    }
+  }
   if (chosen->stored != nullptr) return UseStored(*chosen, target, arguments);
   const std::size_t before = HandleCount();
   const std::string member = owner + " \"" + chosen->description + "\"";
@@ -178,13 +251,47 @@ Result<void> ScriptRunner::UseMember(const Action &action, MemberUse use) {
     const Parameter &p = chosen->parameters[i];
     byRef.push_back(p.name + " = " + DescribeValueAs(*after, TypeOf(p.type)));
   }
-  transcript_.Outcome(called->value, TakePendingException(), chosen->shape.result, byRef);
-  // What giving back the result caused: a temporary's destructors.
+  ShowOutcome(called->value, TakePendingException(), chosen->shape.result, byRef);
+  // What giving back the result caused: a temporary's destructors.  A
+  // result bound to a name is the variable's; one given as another's
+  // value lives until that line ends.
   ClearDebugMessages();
-  if (chosen->shape.result && IsHandleType(*chosen->shape.result))
-    GiveBack(called->value, member, target, before);
-  for (const std::optional<Value> &after : called->byRef) GiveBackByRef(after, before);
+  const bool bound = !action.name.empty() && BindResult(action.name, called->value);
+  if (!bound && chosen->shape.result && IsHandleType(*chosen->shape.result)) {
+    if (passing_ != nullptr) {
+      passedResults_.push_back({called->value, member, target, before});
+    } else {
+      GiveBack(called->value, member, target, before);
+    }
+  }
+  for (const std::optional<Value> &after : called->byRef) GiveBackMadeHere(after, before);
   transcript_.Outcome(std::nullopt, std::nullopt);
+  return {};
+}
+
+// The object a call returned, bound as `new` binds an instance: the
+// script holds the reference the call handed over.  Nil binds nothing.
+bool ScriptRunner::BindResult(const std::string &name, const std::optional<Value> &result) {
+  void *handle = result ? std::get<3>(*result) : nullptr;
+  const std::optional<HandleInfo> info = FindHandle(handle);
+  if (!info || info->kind != HandleKind::Object) return false;
+  Rebind(name, handle, false, info->className);
+  return true;
+}
+
+// A constant of the class or module, shown in its declared type.
+Result<void> ScriptRunner::ReadConstant(const std::string &owner, const Action &action) {
+  const std::optional<ScriptConstant> constant =
+      FindScriptConstant(*members_, owner, action.member);
+  if (!constant) {
+    return Failure(owner + " has no member \"" + action.member + "\" to read");
+  }
+  if (LiteralFit(constant->value, constant->type) == 0) {
+    return Failure("constant " + constant->declaration + ": the value does not fit " +
+                   constant->type.name);
+  }
+  const Value value = LiteralValueFor(constant->value, constant->type, made_);
+  ShowOutcome(value, std::nullopt, TypeOf(constant->type));
   return {};
 }
 
@@ -204,7 +311,7 @@ Result<void> ScriptRunner::UseStored(const Candidate &chosen, void *target,
     if (!read) return Failure("cannot read " + chosen.description + ": " + read.Error());
     value = *read;
   }
-  transcript_.Outcome(value, TakePendingException(), TypeNamed(chosen.stored->type));
+  ShowOutcome(value, TakePendingException(), TypeNamed(chosen.stored->type));
   return {};
 }
 

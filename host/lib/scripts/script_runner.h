@@ -4,11 +4,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/lib/calls/member_lookup.h"
 #include "host/lib/emulator.h"
+#include "host/lib/instances/host_classes.h"
 #include "host/lib/records/received_members.h"
 #include "host/lib/result.h"
 #include "host/lib/scripts/scenario_script.h"
@@ -51,6 +54,7 @@ class ScriptRunner {
   Result<const Candidate *> Choose(const std::vector<Candidate> &candidates, const Action &action,
                                    MemberUse use, const std::string &what);
   ScriptArguments Arguments() { return {variables_, *members_, made_}; }
+  Result<void> UseMemberNow(const Action &action, MemberUse use);
   Result<void> UseStored(const Candidate &chosen, void *target,
                          const std::vector<Value> &arguments);
   // Binds the name, and releases the script's reference to what it held.
@@ -58,7 +62,35 @@ class ScriptRunner {
   // The reference a result carries, given back once the line shows it.
   void GiveBack(const std::optional<Value> &result, const std::string &member, const void *target,
                 std::size_t before);
-  void GiveBackByRef(const std::optional<Value> &after, std::size_t before);
+  void GiveBackMadeHere(const std::optional<Value> &value, std::size_t before);
+
+  // A member's result given as a value (`call a.Take(b.Make(3))`): what
+  // the inner member gave, once the runner has carried it out.
+  struct Passed {
+    std::string text;  // "b.Make(3)", as the transcript names it
+    std::optional<Value> value;
+    std::optional<ValueType> type;
+    bool raised = false;  // then the outer member is not reached
+    std::optional<Literal> literal;
+  };
+  // Carries out every member given as a value of `action` (its arguments
+  // and the value to assign), innermost first, and puts its result in
+  // its place; false when one raised an exception.
+  Result<bool> PassResults(Action &action);
+  Result<void> PassResult(Literal &value, bool &raised);
+  // The variables that held objects passed on go once the line is done.
+  void ForgetPassed();
+  Result<void> Construct(const Action &action);
+  // `= result` of a member, or, for a member given as a value, its
+  // result under its name (`= b.Make(3) -> 6`) for the outer to take.
+  void ShowOutcome(const std::optional<Value> &result,
+                   const std::optional<RaisedException> &exception, std::optional<ValueType> type,
+                   const std::vector<std::string> &byRef = {});
+  Result<void> ReadConstant(const std::string &owner, const Action &action);
+  Result<void> UseHostProperty(const HostProperty &property, void *target, const Action &action,
+                               MemberUse use);
+  // Whether the result was an object, now the variable's.
+  bool BindResult(const std::string &name, const std::optional<Value> &result);
 
   std::string libraryPath_;
   ScriptOptions options_;
@@ -67,8 +99,18 @@ class ScriptRunner {
   bool loaded_ = false;
   std::shared_ptr<const ReceivedMembers> members_ = std::make_shared<const ReceivedMembers>();
   ScriptVariables variables_;
-  ActionValues made_;               // what the host made to pass this action's values
-  std::size_t handlesCounted_ = 0;  // HandleCount's last answer
+  ActionValues made_;                     // what the host made to pass this action's values
+  std::size_t handlesCounted_ = 0;        // HandleCount's last answer
+  Passed *passing_ = nullptr;             // the member given as a value that runs now
+  std::vector<std::string> passedNames_;  // the variables that hold objects passed on
+  // Results given as another member's value, given back when the line ends.
+  struct PassedResult {
+    std::optional<Value> value;
+    std::string member;
+    const void *target = nullptr;
+    std::size_t before = 0;
+  };
+  std::vector<PassedResult> passedResults_;
   ScriptTranscript transcript_;
 };
 

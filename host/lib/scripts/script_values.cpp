@@ -77,6 +77,7 @@ int LiteralFit(const Literal &value, const TypeRef &type) {
     case Kind::Array:
       return IsAnyType(t) ? 1 : 0;
     case Kind::Name:
+    case Kind::Member:
       break;
   }
   return 0;
@@ -112,6 +113,7 @@ Value LiteralValueFor(const Literal &value, const TypeRef &type, ActionValues &m
     case Kind::Nil:
     case Kind::Array:
     case Kind::Name:
+    case Kind::Member:  // the runner passes its result
       break;
   }
   return ZeroValue(t);

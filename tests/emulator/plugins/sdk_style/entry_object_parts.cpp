@@ -77,7 +77,7 @@ Handle Make() {
   const auto create = Entry<Handle (*)(void *)>("CreateInstance");
   const auto isa = Entry<unsigned char (*)(Handle, void *)>("RuntimeObjectIsa");
   const auto getInteger =
-      Entry<long (*)(Handle, const char *, std::int64_t *)>("REALGetPropValueInteger");
+      Entry<unsigned char (*)(Handle, const char *, std::int64_t *)>("REALGetPropValueInteger");
   const auto unlock = Entry<Unlock>("REALUnlockObject");
   if (byName == nullptr || ofRecord == nullptr || classNamed == nullptr || create == nullptr ||
       isa == nullptr || getInteger == nullptr || unlock == nullptr) {
@@ -104,7 +104,7 @@ Handle Make() {
 // (a name the class lacks answers 0).
 std::int64_t Copy(Handle source, Handle target) {
   const auto getInteger =
-      Entry<long (*)(Handle, const char *, std::int64_t *)>("REALGetPropValueInteger");
+      Entry<unsigned char (*)(Handle, const char *, std::int64_t *)>("REALGetPropValueInteger");
   const auto getDouble = Entry<long (*)(Handle, const char *, double *)>("REALGetPropValueDouble");
   const auto getString = Entry<long (*)(Handle, const char *, Handle *)>("REALGetPropValueString");
   const auto setInteger =
@@ -138,7 +138,7 @@ std::int64_t Total(Handle items) {
   const auto uBound = Entry<std::int64_t (*)(Handle)>("RuntimeUBound");
   const auto getProc = Entry<void *(*)(Handle)>("PluginObjectArrayGetProc");
   const auto getInteger =
-      Entry<long (*)(Handle, const char *, std::int64_t *)>("REALGetPropValueInteger");
+      Entry<unsigned char (*)(Handle, const char *, std::int64_t *)>("REALGetPropValueInteger");
   if (uBound == nullptr || getProc == nullptr || getInteger == nullptr) return -1;
   const auto element = reinterpret_cast<Handle (*)(Handle, std::int64_t)>(getProc(items));
   std::int64_t total = 0;

@@ -24,4 +24,5 @@ extern "C" ZRK_EXPORT void REALPluginMain(sdk_style::Resolver host) {
   RegisterEntryParts();
   RegisterEventParts();
   RegisterReferenceParts();
+  RegisterPropertyParts();
 }

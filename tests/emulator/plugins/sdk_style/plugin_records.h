@@ -183,5 +183,6 @@ void RegisterRecordParts();
 void RegisterEntryParts();
 void RegisterEventParts();
 void RegisterReferenceParts();  // with SDK_STYLE_REFERENCES in the environment
+void RegisterPropertyParts();
 
 }  // namespace sdk_style
