@@ -88,10 +88,10 @@ HelpDescriptions SmallDescriptions() {
   d.notes = {{.id = "targets", .heading = "On these targets", .paragraphs = {"Targets note."}},
              {.id = "tracing", .heading = "Tracing", .paragraphs = {"Tracing note."}}};
   d.classes["Alpha"].summary = "Alpha <b> & `Beta` but not `Gamma`.";
-  d.classes["Alpha"].groups["properties"]["name"] = "The name.";
+  d.classes["Alpha"].groups["properties"]["name"].summary = "The name.";
   d.classes["Beta"].summary = "Beta.";
   d.extensions["Control"].summary = "Converts.";
-  d.extensions["Control"].groups["methods"]["Beta"] = "The wrapper.";
+  d.extensions["Control"].groups["methods"]["Beta"].summary = "The wrapper.";
   return d;
 }
 
@@ -132,8 +132,10 @@ TEST_F(PagesTest, OnePageEachInTheModelsOrderIndexFirst) {
 
 TEST_F(PagesTest, OnlyOurClassesLink) {
   EXPECT_HAS(Page("Beta.html"), "Inherits <a href=\"Alpha.html\"><code>Alpha</code></a>");
+  // Any other name links to Xojo's online reference, by name.
   EXPECT_HAS(Page("Alpha.html"),
-             "Inherits <code>Base</code>, a class this plug-in does not declare");
+             "Inherits <a href=\"https://documentation.xojo.com/search.html?q=Base\"><code>Base"
+             "</code></a>, a class this plug-in does not declare");
   EXPECT_HAS(Page("Alpha.html"), "Subclasses: <a href=\"Beta.html\"><code>Beta</code></a>");
   // In descriptions too: code that names a class of ours links to it.
   EXPECT_HAS(Page("Alpha.html"),
@@ -146,9 +148,10 @@ TEST_F(PagesTest, MembersShowAsXojoCodeSeesThem) {
   const std::string &alpha = Page("Alpha.html");
   EXPECT_HAS(alpha, "<td><code>Size</code></td><td><code>2</code></td>");
   EXPECT_HAS(alpha, "<td><code>name</code></td><td>String</td><td>read-only</td>");
+  // An accessor pair is a property with parameters, read and assigned.
   EXPECT_HAS(alpha,
-             "<code>label(index As Integer) As String</code><br><code>label(index) = "
-             "value</code>");
+             "<h3><code>label(index As Integer) As String</code></h3>\n<p><code>label(index As "
+             "Integer) = value As String</code></p>");
   EXPECT_HAS(alpha, "<code>Changed(value As Integer)</code>");
   EXPECT_HAS(alpha, "<code>Debugging</code> <span class=\"hidden\">(hidden)</span>");
   EXPECT_HAS(alpha, "<section id=\"constructors\">");
@@ -158,7 +161,7 @@ TEST_F(PagesTest, MembersShowAsXojoCodeSeesThem) {
 TEST_F(PagesTest, AnExtensionShowsItsConversionOnceAndBothForms) {
   const std::string &page = Page("Control-extension.html");
   const std::string conversion =
-      "<td><code>Beta As <a href=\"Beta.html\">Beta</a></code></td><td>The wrapper.</td>";
+      "<h3><code>Beta As <a href=\"Beta.html\">Beta</a></code></h3>\n<p>The wrapper.</p>";
   EXPECT_HAS(page, conversion);
   EXPECT_EQ(page.find(conversion), page.rfind(conversion));
   EXPECT_HAS(page, "As a class extension of <code>Control</code>");
@@ -174,7 +177,8 @@ TEST_F(PagesTest, TheTitleAndNotesComeFromTheDescriptions) {
   EXPECT_HAS(
       index,
       "<p>On this page: <a href=\"#classes\">Classes</a>, <a href=\"#extensions\">Extensions "
-      "of the host's controls</a>, <a href=\"#targets\">On these targets</a>, <a "
+      "of the host's controls</a>, <a href=\"#compatibility\">Compatibility</a>, <a "
+      "href=\"#targets\">On these targets</a>, <a "
       "href=\"#tracing\">Tracing</a>.</p>");
   EXPECT_HAS(Page("Beta.html"), "<title>Beta class - Small &lt;kit&gt;</title>");
   EXPECT_HAS(Page("Beta.html"), "<nav><a href=\"index.html\">Small &lt;kit&gt; help</a>");
@@ -244,7 +248,9 @@ TEST(HelpPagesTest, APlugInWithOnlyOneClassHasNoEmptySections) {
   ASSERT_EQ(pages.size(), 2U);
   const std::string &index = pages[0].html;
   EXPECT_HAS(index, "<title>Solo help</title>");
-  EXPECT_HAS(index, "<h1>Solo</h1>\n<p>On this page: <a href=\"#classes\">Classes</a>.</p>\n");
+  EXPECT_HAS(index,
+             "<h1>Solo</h1>\n<p>On this page: <a href=\"#classes\">Classes</a>, <a "
+             "href=\"#compatibility\">Compatibility</a>.</p>\n");
   EXPECT_LACKS(index, "id=\"extensions\"");
   EXPECT_LACKS(pages[1].html, "<aside");
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/lib/declarations/declaration.h"
+#include "host/lib/help/help_targets.h"
 #include "host/lib/reports/host_report.h"
 
 namespace zrk::host {
@@ -37,7 +38,7 @@ struct HelpClass {
   std::optional<std::string> superName;
   std::vector<HelpMember> constants;
   std::vector<HelpMember> properties;
-  std::vector<HelpMember> methods;  // constructors among them
+  std::vector<HelpMember> methods;  // constructors among them; no destructor
   std::vector<HelpMember> events;
   std::vector<HelpMember> sharedProperties;
   std::vector<HelpMember> sharedMethods;
@@ -56,8 +57,9 @@ struct HelpExtension {
 };
 
 struct HelpModel {
-  std::string library;             // the file of the first inspection
-  std::vector<HelpClass> classes;  // in the order first received
+  std::string library;              // the file of the first inspection
+  std::vector<HelpTarget> targets;  // what the caller read the library from
+  std::vector<HelpClass> classes;   // in the order first received
   std::vector<HelpExtension> extensions;
   // Records or members that cannot be shown (no name, a declaration that
   // does not parse, a module that extends nothing), one line each.

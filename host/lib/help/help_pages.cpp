@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "host/lib/help/help_generated_text.h"
+#include "host/lib/help/help_markup.h"
 #include "host/lib/help/help_style.h"
 #include "host/lib/text/listed_once.h"
 
@@ -10,27 +12,20 @@ namespace zrk::host {
 
 namespace {
 
-std::string Escape(const std::string &text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
+using MemberList = std::vector<const HelpMember *>;
+using Blocks = std::vector<std::vector<std::string>>;
+
+MemberList Pointers(const std::vector<HelpMember> &list) {
+  MemberList out;
+  for (const HelpMember &m : list) out.push_back(&m);
   return out;
+}
+
+// The types a page's members name, each once, in the order first named.
+void CollectTypes(const HelpMember &m, ListedOnce &types) {
+  if (!m.type.name.empty()) types.Add(m.type.name);
+  for (const Parameter &p : m.declaration.parameters) types.Add(p.type.name);
+  if (m.declaration.result) types.Add(m.declaration.result->name);
 }
 
 class PageWriter {
@@ -39,96 +34,180 @@ class PageWriter {
       : model_(model),
         descriptions_(descriptions),
         title_(HelpTitle(model, descriptions)),
-        names_(model) {}
+        names_(model),
+        markup_(model, names_) {}
 
   const HelpPageNames &Names() const { return names_; }
 
-  // A class of ours links to its page; any other name is plain code.
-  std::string ClassLink(const std::string &name) const {
-    const HelpClass *c = model_.FindClass(name);
-    if (c == nullptr) return "<code>" + Escape(name) + "</code>";
-    return "<a href=\"" + Escape(names_.Of(*c)) + "\"><code>" + Escape(name) + "</code></a>";
-  }
+  std::string ClassPage(const HelpClass &c) {
+    const TypeDescription &d = DescriptionOf(descriptions_.classes, c.name);
+    Head(c.name + " class - " + title_, "class");
+    Nav(c.name);
+    out_ << "<h1>" << EscapeHtml(c.name) << " class</h1>\n";
+    Section("description", "Description");
+    if (c.superName) {
+      out_ << "<p>Inherits " << markup_.SeeAlsoLink(*c.superName);
+      out_ << (markup_.Declares(*c.superName) ? ", whose members it has too"
+                                              : ", a class this plug-in does not declare");
+      out_ << ".</p>\n";
+    }
+    out_ << "<p>" << markup_.Prose(d.summary.empty() ? GeneratedClassSummary(c) : d.summary)
+         << "</p>\n";
+    const std::string subclasses = Subclasses(c);
+    if (!subclasses.empty()) out_ << "<p>Subclasses: " << subclasses << ".</p>\n";
+    SectionEnd();
 
-  std::string Type(const TypeRef &type) const {
-    const std::string text = TypeText(TypeRef{.name = type.name, .isArray = false});
-    const HelpClass *c = model_.FindClass(type.name);
-    std::string out = Escape(text);
-    if (c != nullptr) out = "<a href=\"" + Escape(names_.Of(*c)) + "\">" + out + "</a>";
-    return type.isArray ? out + "()" : out;
-  }
-
-  // Text from the descriptions: `backquotes` mark code, and code that
-  // names one of our classes links to it.
-  std::string Prose(const std::string &text) const {
-    std::string out;
-    std::size_t at = 0;
-    while (at < text.size()) {
-      const std::size_t open = text.find('`', at);
-      const std::size_t close = open == std::string::npos ? open : text.find('`', open + 1);
-      if (close == std::string::npos) {
-        out += Escape(text.substr(at));
-        break;
+    MemberList constructors;
+    MemberList methods;
+    MemberList pairs;
+    for (const HelpMember &m : c.methods) {
+      if (m.accessorPair) {
+        pairs.push_back(&m);
+      } else {
+        (m.declaration.IsConstructor() ? constructors : methods).push_back(&m);
       }
-      out += Escape(text.substr(at, open - at));
-      out += ClassLink(text.substr(open + 1, close - open - 1));
-      at = close + 1;
     }
-    return out;
+    const Owner owner{.name = c.name, .description = d};
+    Properties("properties", "Properties", "properties", owner, Pointers(c.properties), pairs);
+    Entries("constructors", "Constructors", "methods", owner, constructors);
+    Entries("methods", "Methods", "methods", owner, methods);
+    Entries("events", "Events", "events", owner, Pointers(c.events));
+    Constants(owner, c.constants);
+    Properties("shared-properties", "Shared properties", "sharedProperties", owner,
+               Pointers(c.sharedProperties), {});
+    Entries("shared-methods", "Shared methods", "sharedMethods", owner, Pointers(c.sharedMethods));
+    Samples(d.samples.empty() ? Blocks{GeneratedClassSample(c)} : d.samples);
+    Compatibility();
+
+    ListedOnce seeAlso;
+    if (c.superName) seeAlso.Add(*c.superName);
+    for (const HelpClass &other : model_.classes) {
+      if (other.superName && SameName(*other.superName, c.name)) seeAlso.Add(other.name);
+    }
+    for (const auto *list :
+         {&c.properties, &c.methods, &c.events, &c.sharedProperties, &c.sharedMethods}) {
+      for (const HelpMember &m : *list) CollectTypes(m, seeAlso);
+    }
+    SeeAlso(seeAlso, c.name);
+    Notes();
+    return Take();
   }
 
-  // name(parameter As Type, ...) As Result, as Xojo code reads it; the
-  // extends parameter of a module method is the object it is called on.
-  std::string Signature(const Declaration &d, bool keepExtends = true) const {
-    std::string out = "<code>" + Escape(d.name);
-    std::string list;
-    bool any = false;
-    for (const Parameter &p : d.parameters) {
-      if (p.extends && !keepExtends) continue;
-      if (any) list += ", ";
-      any = true;
-      if (p.extends) list += "extends ";
-      if (p.assigns) list += "assigns ";
-      list += Escape(p.name) + (p.type.isArray ? "()" : "") + " As " +
-              Type(TypeRef{.name = p.type.name, .isArray = false});
+  std::string ExtensionPage(const HelpExtension &e) {
+    const TypeDescription &d = DescriptionOf(descriptions_.extensions, e.extendedClass);
+    Head(e.extendedClass + " extension - " + title_, "extension");
+    Nav(e.extendedClass + " extension");
+    out_ << "<h1>" << EscapeHtml(e.extendedClass) << " extension</h1>\n";
+    Section("description", "Description");
+    out_ << "<p>" << markup_.Prose(d.summary.empty() ? GeneratedExtensionSummary(e) : d.summary)
+         << "</p>\n";
+    SectionEnd();
+
+    // The conversions as Xojo code calls them, the same in both forms.
+    MemberList conversions;
+    ListedOnce seen;
+    for (const std::vector<HelpMember> *list : {&e.methods, &e.moduleMethods}) {
+      for (const HelpMember &m : *list) {
+        if (seen.Add(m.key)) conversions.push_back(&m);
+      }
     }
-    if (any || (d.hasParameterList && keepExtends)) out += "(" + list + ")";
-    if (d.result) out += " As " + Type(*d.result);
-    return out + "</code>";
+    const Owner owner{.name = e.extendedClass, .description = d};
+    Entries("conversion", "Conversion", "methods", owner, conversions, false);
+    out_ << "<p>Xojo code calls it on any <code>" << EscapeHtml(e.extendedClass)
+         << "</code>, as a member of the control, whichever form the host received.</p>\n";
+
+    Section("forms", "How the host receives it");
+    out_ << "<p>The plug-in hands it to the host in the form the host's version takes.</p>\n";
+    if (e.asClassExtension) {
+      out_ << "<h3>As a class extension of <code>" << EscapeHtml(e.extendedClass)
+           << "</code></h3>\n<ul>\n";
+      for (const HelpMember &m : e.methods) {
+        out_ << "<li>Method " << markup_.Signature(m.declaration) << HiddenMark(m) << "</li>\n";
+      }
+      out_ << "</ul>\n";
+    }
+    if (e.moduleName) {
+      out_ << "<h3>As the module <code>" << EscapeHtml(*e.moduleName) << "</code></h3>\n<ul>\n";
+      for (const HelpMember &m : e.moduleMethods) {
+        out_ << "<li>Method " << markup_.Signature(m.declaration) << HiddenMark(m) << "</li>\n";
+      }
+      for (const HelpMember &m : e.moduleProperties) {
+        out_ << "<li>Property <code>" << EscapeHtml(m.name) << " As " << markup_.Type(m.type)
+             << "</code>" << (m.readOnly ? ", read-only" : "") << HiddenMark(m) << ": "
+             << markup_.Prose(Summary(owner, "properties", m)) << "</li>\n";
+      }
+      out_ << "</ul>\n";
+      HiddenNote(e.moduleProperties);
+    }
+    SectionEnd();
+    Samples(d.samples.empty() ? Blocks{GeneratedExtensionSample(e)} : d.samples);
+    Compatibility();
+    ListedOnce seeAlso;
+    seeAlso.Add(e.extendedClass);
+    for (const HelpMember *m : conversions) CollectTypes(*m, seeAlso);
+    SeeAlso(seeAlso, "");
+    Notes();
+    return Take();
   }
 
-  // The assignment form of an accessor pair: name(parameters) = value.
-  std::string Assignment(const Declaration &d) const {
-    std::string list;
-    for (const Parameter &p : d.parameters) {
-      if (p.extends) continue;
-      list += (list.empty() ? "" : ", ") + Escape(p.name);
-    }
-    return "<code>" + Escape(d.name) + (list.empty() ? "" : "(" + list + ")") + " = value</code>";
+  std::string IndexPage() {
+    Head(title_ + " help", "index");
+    out_ << "<main>\n<h1>" << EscapeHtml(title_) << "</h1>\n";
+    Paragraphs(descriptions_.overview);
+    Contents();
+    ClassTable();
+    ExtensionTable();
+    Compatibility();
+    Notes();
+    return Take();
   }
 
-  std::string Name(const HelpMember &m) const {
-    return "<code>" + Escape(m.name) + "</code>" + HiddenMark(m);
+ private:
+  struct Owner {
+    const std::string &name;
+    const TypeDescription &description;
+  };
+
+  static const TypeDescription &DescriptionOf(const std::map<std::string, TypeDescription> &map,
+                                              const std::string &name) {
+    static const TypeDescription none;
+    const auto found = map.find(name);
+    return found == map.end() ? none : found->second;
+  }
+
+  static std::string Summary(const Owner &owner, const char *group, const HelpMember &m) {
+    const MemberDescription *d = owner.description.Member(group, m.key);
+    return d != nullptr ? d->summary : GeneratedMemberSummary(owner.name, m, group);
   }
 
   static std::string HiddenMark(const HelpMember &m) {
     return m.hidden ? " <span class=\"hidden\">(hidden)</span>" : "";
   }
 
-  void Head(const std::string &title) {
+  std::string Subclasses(const HelpClass &c) const {
+    std::string out;
+    for (const HelpClass &other : model_.classes) {
+      if (other.superName && SameName(*other.superName, c.name)) {
+        out += (out.empty() ? "" : ", ") + markup_.ClassLink(other.name);
+      }
+    }
+    return out;
+  }
+
+  void Head(const std::string &title, const char *kind) {
     out_ << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-         << "<title>" << Escape(title) << "</title>\n"
-         << "<style>" << kStyle << "</style>\n</head>\n<body>\n";
+         << "<title>" << EscapeHtml(title) << "</title>\n"
+         << "<style>" << kStyle << "</style>\n</head>\n<body data-page=\"" << kind << "\">\n";
   }
 
   void Nav(const std::string &here) {
-    out_ << "<nav><a href=\"index.html\">" << Escape(title_) << " help</a> &rsaquo; "
-         << Escape(here) << "</nav>\n<main>\n";
+    out_ << "<nav><a href=\"index.html\">" << EscapeHtml(title_) << " help</a> &rsaquo; "
+         << EscapeHtml(here) << "</nav>\n<main>\n";
   }
 
   void Paragraphs(const std::vector<std::string> &paragraphs) {
-    for (const std::string &p : paragraphs) out_ << "<p>" << Prose(p) << "</p>\n";
+    for (const std::string &p : paragraphs) out_ << "<p>" << markup_.Prose(p) << "</p>\n";
   }
 
   // The notes every page carries, in one aside that the first heads.
@@ -136,8 +215,8 @@ class PageWriter {
     out_ << "</main>\n";
     const std::vector<HelpNote> &notes = descriptions_.notes;
     for (std::size_t i = 0; i < notes.size(); ++i) {
-      const std::string id = Escape(notes[i].id);
-      const std::string heading = Escape(notes[i].heading);
+      const std::string id = EscapeHtml(notes[i].id);
+      const std::string heading = EscapeHtml(notes[i].heading);
       if (i == 0) {
         out_ << "<aside id=\"" << id << "\">\n<h2>" << heading << "</h2>\n";
       } else {
@@ -149,12 +228,16 @@ class PageWriter {
     out_ << "</body>\n</html>\n";
   }
 
-  static bool IsHidden(const HelpMember &m) { return m.hidden; }
-  static bool IsHidden(const HelpMember *m) { return m->hidden; }
-
   template <typename List>
   void HiddenNote(const List &members) {
-    if (std::any_of(members.begin(), members.end(), [](const auto &m) { return IsHidden(m); })) {
+    const auto hidden = [](const auto &m) {
+      if constexpr (std::is_pointer_v<std::decay_t<decltype(m)>>) {
+        return m->hidden;
+      } else {
+        return m.hidden;
+      }
+    };
+    if (std::any_of(members.begin(), members.end(), hidden)) {
       out_ << "<p>Members marked hidden are left out of the IDE's auto-completion; code can "
               "still use them.</p>\n";
     }
@@ -178,156 +261,122 @@ class PageWriter {
   }
   void SectionEnd() { out_ << "</section>\n"; }
 
-  void Constants(const TypeDescription &d, const std::vector<HelpMember> &list) {
+  void Constants(const Owner &owner, const std::vector<HelpMember> &list) {
     if (list.empty()) return;
     Section("constants", "Constants");
     HiddenNote(list);
     TableHead({"Constant", "Value", "Description"});
     for (const HelpMember &m : list) {
-      Row({Name(m), "<code>" + Escape(m.value) + "</code>", Prose(d.Of("constants", m.key))});
+      Row({"<code>" + EscapeHtml(m.name) + "</code>" + HiddenMark(m),
+           "<code>" + EscapeHtml(m.value) + "</code>",
+           markup_.Prose(Summary(owner, "constants", m))});
     }
     TableEnd();
     SectionEnd();
   }
 
-  void Properties(const char *id, const char *heading, const char *group, const TypeDescription &d,
-                  const std::vector<HelpMember> &list) {
+  // Plain properties in a table; accessor pairs after it, as properties
+  // with parameters, each read like a call and assigned to like one.
+  void Properties(const char *id, const char *heading, const char *group, const Owner &owner,
+                  const MemberList &list, const MemberList &pairs) {
+    if (list.empty() && pairs.empty()) return;
+    Section(id, heading);
+    HiddenNote(list);
+    if (!list.empty()) {
+      TableHead({"Property", "Type", "Access", "Description"});
+      for (const HelpMember *m : list) {
+        Row({"<code>" + EscapeHtml(m->name) + "</code>" + HiddenMark(*m), markup_.Type(m->type),
+             m->readOnly ? "read-only" : "read and assign",
+             markup_.Prose(Summary(owner, group, *m))});
+      }
+      TableEnd();
+    }
+    if (!pairs.empty()) {
+      out_ << "<p>Properties with parameters are read like a method call and assigned by "
+              "assigning to that call.</p>\n";
+      for (const HelpMember *m : pairs) Entry("methods", owner, *m, true);
+    }
+    SectionEnd();
+  }
+
+  // One entry per member: its signature, its description, its parameters
+  // and its result.
+  void Entries(const char *id, const char *heading, const char *group, const Owner &owner,
+               const MemberList &list, bool keepExtends = true) {
     if (list.empty()) return;
     Section(id, heading);
     HiddenNote(list);
-    TableHead({"Property", "Type", "Access", "Description"});
-    for (const HelpMember &m : list) {
-      Row({Name(m), Type(m.type), m.readOnly ? "read-only" : "read and assign",
-           Prose(d.Of(group, m.key))});
-    }
-    TableEnd();
+    for (const HelpMember *m : list) Entry(group, owner, *m, keepExtends);
     SectionEnd();
   }
 
-  // Methods with the assignment form under each accessor pair.
-  void Methods(const char *id, const char *heading, const char *column, const char *group,
-               const TypeDescription &d, const std::vector<const HelpMember *> &list) {
-    if (list.empty()) return;
-    Section(id, heading);
-    HiddenNote(list);
-    const bool pairs =
-        std::any_of(list.begin(), list.end(), [](const HelpMember *m) { return m->accessorPair; });
-    if (pairs) {
-      out_ << "<p>A member shown with <code>= value</code> is read like a method call and "
-              "assigned by assigning to that call.</p>\n";
+  void Entry(const char *group, const Owner &owner, const HelpMember &m, bool keepExtends) {
+    const MemberDescription *d = owner.description.Member(group, m.key);
+    const Declaration &declaration = m.declaration;
+    out_ << "<div class=\"member\">\n<h3>" << markup_.Signature(declaration, keepExtends)
+         << HiddenMark(m) << "</h3>\n";
+    if (m.accessorPair) out_ << "<p>" << markup_.Assignment(declaration) << "</p>\n";
+    out_ << "<p>" << markup_.Prose(d != nullptr ? d->summary : Summary(owner, group, m))
+         << "</p>\n";
+    bool any = false;
+    for (const Parameter &p : declaration.parameters) {
+      if (p.extends && !keepExtends) continue;
+      if (!any) TableHead({"Parameter", "Type", "Description"});
+      any = true;
+      std::string text;
+      if (d != nullptr) {
+        for (const auto &[name, said] : d->parameters) {
+          if (SameName(name, p.name)) text = said;
+        }
+      }
+      if (text.empty()) text = GeneratedParameterText(p);
+      Row({"<code>" + EscapeHtml(HelpMarkup::ParameterName(p)) + "</code>",
+           markup_.Type(TypeRef{.name = p.type.name, .isArray = false}), markup_.Prose(text)});
     }
-    TableHead({column, "Description"});
-    for (const HelpMember *m : list) {
-      std::string cell = Signature(m->declaration) + HiddenMark(*m);
-      if (m->accessorPair) cell += "<br>" + Assignment(m->declaration);
-      Row({cell, Prose(d.Of(group, m->key))});
+    if (any) TableEnd();
+    if (declaration.result) {
+      const std::string said = d != nullptr ? d->returns : "";
+      out_ << "<p>" << (m.accessorPair ? "Value: " : "Returns: ")
+           << markup_.Type(*declaration.result) << ". "
+           << markup_.Prose(said.empty() ? GeneratedResultText(*declaration.result) : said)
+           << "</p>\n";
     }
-    TableEnd();
+    out_ << "</div>\n";
+  }
+
+  void Samples(const Blocks &samples) {
+    Section("sample-code", "Sample code");
+    for (const std::vector<std::string> &lines : samples) {
+      out_ << "<pre><code>";
+      for (const std::string &line : lines) out_ << EscapeHtml(line) << "\n";
+      out_ << "</code></pre>\n";
+    }
     SectionEnd();
   }
 
-  void Events(const TypeDescription &d, const std::vector<HelpMember> &list) {
-    if (list.empty()) return;
-    Section("events", "Events");
-    HiddenNote(list);
-    TableHead({"Event", "Description"});
-    for (const HelpMember &m : list) {
-      Row({Signature(m.declaration) + HiddenMark(m), Prose(d.Of("events", m.key))});
+  void Compatibility() {
+    Section("compatibility", "Compatibility");
+    if (model_.targets.empty()) {
+      out_ << "<p>No target is known.</p>\n";
+    } else {
+      TableHead({"Target", "First Xojo version that reads it"});
+      for (const HelpTarget &t : model_.targets) {
+        Row({EscapeHtml(t.part),
+             t.firstVersion.empty() ? "not known" : EscapeHtml(t.firstVersion)});
+      }
+      TableEnd();
     }
-    TableEnd();
     SectionEnd();
   }
 
-  std::string ClassPage(const HelpClass &c) {
-    const TypeDescription &d = DescriptionOf(descriptions_.classes, c.name);
-    Head(c.name + " class - " + title_);
-    Nav(c.name);
-    out_ << "<h1>" << Escape(c.name) << " class</h1>\n";
-    if (c.superName) {
-      out_ << "<p>Inherits " << ClassLink(*c.superName);
-      if (model_.FindClass(*c.superName) == nullptr) {
-        out_ << ", a class this plug-in does not declare";
-      } else {
-        out_ << ", whose members it has too";
-      }
-      out_ << ".</p>\n";
+  void SeeAlso(const ListedOnce &names, const std::string &self) {
+    Section("see-also", "See also");
+    out_ << "<ul>\n<li><a href=\"index.html\">" << EscapeHtml(title_) << " help</a></li>\n";
+    for (const std::string &name : names.Names()) {
+      if (!SameName(name, self)) out_ << "<li>" << markup_.SeeAlsoLink(name) << "</li>\n";
     }
-    out_ << "<p>" << Prose(d.summary) << "</p>\n";
-    std::string subclasses;
-    for (const HelpClass &other : model_.classes) {
-      if (other.superName && SameName(*other.superName, c.name)) {
-        subclasses += (subclasses.empty() ? "" : ", ") + ClassLink(other.name);
-      }
-    }
-    if (!subclasses.empty()) out_ << "<p>Subclasses: " << subclasses << ".</p>\n";
-
-    std::vector<const HelpMember *> constructors;
-    std::vector<const HelpMember *> methods;
-    for (const HelpMember &m : c.methods) {
-      (m.declaration.IsConstructor() ? constructors : methods).push_back(&m);
-    }
-    std::vector<const HelpMember *> sharedMethods;
-    for (const HelpMember &m : c.sharedMethods) sharedMethods.push_back(&m);
-
-    Constants(d, c.constants);
-    Properties("properties", "Properties", "properties", d, c.properties);
-    Methods("constructors", "Constructors", "Constructor", "methods", d, constructors);
-    Methods("methods", "Methods", "Method", "methods", d, methods);
-    Events(d, c.events);
-    Properties("shared-properties", "Shared properties", "sharedProperties", d, c.sharedProperties);
-    Methods("shared-methods", "Shared methods", "Method", "sharedMethods", d, sharedMethods);
-    Notes();
-    return Take();
-  }
-
-  std::string ExtensionPage(const HelpExtension &e) {
-    const TypeDescription &d = DescriptionOf(descriptions_.extensions, e.extendedClass);
-    Head(e.extendedClass + " extension - " + title_);
-    Nav(e.extendedClass + " extension");
-    out_ << "<h1>" << Escape(e.extendedClass) << " extension</h1>\n";
-    out_ << "<p>" << Prose(d.summary) << "</p>\n";
-
-    // The conversions as Xojo code calls them, the same in both forms.
-    Section("conversion", "Conversion");
-    TableHead({"Method", "Description"});
-    ListedOnce seen;
-    for (const std::vector<HelpMember> *list : {&e.methods, &e.moduleMethods}) {
-      for (const HelpMember &m : *list) {
-        if (!seen.Add(m.key)) continue;
-        Row({Signature(m.declaration, false) + HiddenMark(m), Prose(d.Of("methods", m.key))});
-      }
-    }
-    TableEnd();
-    out_ << "<p>Xojo code calls it on any <code>" << Escape(e.extendedClass)
-         << "</code>, as a member of the control, whichever form the host received.</p>\n";
+    out_ << "</ul>\n";
     SectionEnd();
-
-    Section("forms", "How the host receives it");
-    out_ << "<p>The plug-in hands it to the host in the form the host's version takes.</p>\n";
-    if (e.asClassExtension) {
-      out_ << "<h3>As a class extension of <code>" << Escape(e.extendedClass) << "</code></h3>\n"
-           << "<ul>\n";
-      for (const HelpMember &m : e.methods) {
-        out_ << "<li>Method " << Signature(m.declaration) << HiddenMark(m) << "</li>\n";
-      }
-      out_ << "</ul>\n";
-    }
-    if (e.moduleName) {
-      out_ << "<h3>As the module <code>" << Escape(*e.moduleName) << "</code></h3>\n<ul>\n";
-      for (const HelpMember &m : e.moduleMethods) {
-        out_ << "<li>Method " << Signature(m.declaration) << HiddenMark(m) << "</li>\n";
-      }
-      for (const HelpMember &m : e.moduleProperties) {
-        out_ << "<li>Property <code>" << Escape(m.name) << " As " << Type(m.type) << "</code>"
-             << (m.readOnly ? ", read-only" : "") << HiddenMark(m) << ": "
-             << Prose(d.Of("properties", m.key)) << "</li>\n";
-      }
-      out_ << "</ul>\n";
-      HiddenNote(e.moduleProperties);
-    }
-    SectionEnd();
-    Notes();
-    return Take();
   }
 
   // Links to the sections the plug-in has, then to the notes.
@@ -337,10 +386,10 @@ class PageWriter {
     if (!model_.extensions.empty()) {
       links.push_back("<a href=\"#extensions\">Extensions of the host's controls</a>");
     }
+    links.push_back("<a href=\"#compatibility\">Compatibility</a>");
     for (const HelpNote &n : descriptions_.notes) {
-      links.push_back("<a href=\"#" + Escape(n.id) + "\">" + Escape(n.heading) + "</a>");
+      links.push_back("<a href=\"#" + EscapeHtml(n.id) + "\">" + EscapeHtml(n.heading) + "</a>");
     }
-    if (links.empty()) return;
     out_ << "<p>On this page: ";
     for (std::size_t i = 0; i < links.size(); ++i) out_ << (i > 0 ? ", " : "") << links[i];
     out_ << ".</p>\n";
@@ -351,8 +400,9 @@ class PageWriter {
     Section("classes", "Classes");
     TableHead({"Class", "Inherits", "Description"});
     for (const HelpClass &c : model_.classes) {
-      Row({ClassLink(c.name), c.superName ? ClassLink(*c.superName) : "",
-           Prose(DescriptionOf(descriptions_.classes, c.name).summary)});
+      const std::string &summary = DescriptionOf(descriptions_.classes, c.name).summary;
+      Row({markup_.ClassLink(c.name), c.superName ? markup_.ClassLink(*c.superName) : "",
+           markup_.Prose(summary.empty() ? GeneratedClassSummary(c) : summary)});
     }
     TableEnd();
     SectionEnd();
@@ -366,34 +416,16 @@ class PageWriter {
       // Both forms add the same conversion: each signature once.
       ListedOnce adds;
       for (const std::vector<HelpMember> *list : {&e.methods, &e.moduleMethods}) {
-        for (const HelpMember &m : *list) adds.Add(Signature(m.declaration, false));
+        for (const HelpMember &m : *list) adds.Add(markup_.Signature(m.declaration, false));
       }
-      Row({"<a href=\"" + Escape(names_.Of(e)) + "\"><code>" + Escape(e.extendedClass) +
+      const std::string &summary = DescriptionOf(descriptions_.extensions, e.extendedClass).summary;
+      Row({"<a href=\"" + EscapeHtml(names_.Of(e)) + "\"><code>" + EscapeHtml(e.extendedClass) +
                "</code></a>",
            adds.Joined("<br>"),
-           Prose(DescriptionOf(descriptions_.extensions, e.extendedClass).summary)});
+           markup_.Prose(summary.empty() ? GeneratedExtensionSummary(e) : summary)});
     }
     TableEnd();
     SectionEnd();
-  }
-
-  std::string IndexPage() {
-    Head(title_ + " help");
-    out_ << "<main>\n<h1>" << Escape(title_) << "</h1>\n";
-    Paragraphs(descriptions_.overview);
-    Contents();
-    ClassTable();
-    ExtensionTable();
-    Notes();
-    return Take();
-  }
-
- private:
-  static const TypeDescription &DescriptionOf(const std::map<std::string, TypeDescription> &map,
-                                              const std::string &name) {
-    static const TypeDescription none;
-    const auto found = map.find(name);
-    return found == map.end() ? none : found->second;
   }
 
   std::string Take() {
@@ -406,6 +438,7 @@ class PageWriter {
   const HelpDescriptions &descriptions_;
   const std::string title_;
   const HelpPageNames names_;
+  const HelpMarkup markup_;
   std::ostringstream out_;
 };
 
