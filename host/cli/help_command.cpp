@@ -25,6 +25,7 @@
 #include "host/lib/help/help_model.h"
 #include "host/lib/help/help_pages.h"
 #include "host/lib/help/help_targets.h"
+#include "host/lib/platform/fault_report.h"
 
 namespace zrk::host {
 
@@ -54,19 +55,26 @@ void WriteFile(const std::filesystem::path &path, const std::string &text) {
 }  // namespace
 
 void RunHelp(const HelpArguments &arguments) {
+  // A plug-in that crashes at start-up ends the command as it ends inspect.
+  InstallFaultReport();
   const PluginInput input(arguments.library, arguments.part);
   const PluginMain plugin = LoadPluginInput(input);
   std::vector<Inspection> inspections;
   for (const double version : arguments.hostVersions) {
     Scenario scenario;
     scenario.hostVersion = version;
+    SetFaultStep("start-up");
+    const FaultMemberScope running("REALPluginMain");
     inspections.push_back(Inspect(plugin, scenario, input.Library()));
   }
   HelpModel model = BuildHelpModel(inspections);
   if (!model.problems.empty()) Refuse(model.problems, "the received records cannot be shown");
-  // The pages take their title from the name the user gave, not from a
-  // package's private copy.
-  model.library = input.Package() ? input.Package()->Entry() : arguments.library;
+  // A package's pages take its name (the folder its entries lie in), not
+  // that of its private copy.
+  if (input.Package()) {
+    const std::string &entry = input.Package()->Entry();
+    model.library = entry.substr(0, entry.find('/'));
+  }
   if (!arguments.targets.empty()) {
     model.targets = HelpTargetsOf(arguments.targets);
   } else if (input.Package()) {

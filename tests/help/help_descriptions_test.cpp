@@ -230,7 +230,7 @@ TEST_F(DescriptionsTest, MisshapenFilesAreRefusedAtTheirPlace) {
       {"/extensions/Control/events", "{}",
        "extensions.Control.events: not a summary, samples or a member group"},
       {"/classes/NSViewZRK", "{}", "classes.NSViewZRK.summary: missing"},
-      {"/modules", "{}", "modules: not title, overview, notes, classes or extensions"},
+      {"/plugins", "{}", "plugins: not title, overview, notes, classes, extensions or modules"},
   };
   for (const Case &c : cases) {
     std::string text = c.value;

@@ -25,6 +25,20 @@ constexpr ClassGroup kClassGroups[] = {
     {.group = "events",           .member = "event",           .list = &HelpClass::events},
     {.group = "sharedProperties", .member = "shared property", .list = &HelpClass::sharedProperties},
     {.group = "sharedMethods",    .member = "shared method",   .list = &HelpClass::sharedMethods},
+    {.group = "delegates",        .member = "delegate",        .list = &HelpClass::delegates},
+};
+
+// The member groups of a module that extends nothing.
+struct ModuleGroup {
+  const char *group;
+  const char *member;
+  std::vector<HelpMember> HelpModule::*list;
+};
+constexpr ModuleGroup kModuleGroups[] = {
+    {.group = "constants",  .member = "constant", .list = &HelpModule::constants},
+    {.group = "properties", .member = "property", .list = &HelpModule::properties},
+    {.group = "methods",    .member = "method",   .list = &HelpModule::methods},
+    {.group = "delegates",  .member = "delegate", .list = &HelpModule::delegates},
 };
 // clang-format on
 
@@ -283,6 +297,8 @@ Result<HelpDescriptions> ParseDescriptions(std::string_view json) {
   for (const ClassGroup &g : kClassGroups) classGroups.insert(g.group);
   std::set<std::string> extensionGroups;
   for (const ExtensionGroup &g : ExtensionGroups()) extensionGroups.insert(g.group);
+  std::set<std::string> moduleGroups;
+  for (const ModuleGroup &g : kModuleGroups) moduleGroups.insert(g.group);
 
   const Json root = Json::parse(json, nullptr, false);
   if (root.is_discarded()) return Failure("not valid JSON");
@@ -290,8 +306,8 @@ Result<HelpDescriptions> ParseDescriptions(std::string_view json) {
     Object(root, "the file");
     for (const auto &[key, value] : root.items()) {
       if (key != "title" && key != "overview" && key != "notes" && key != "classes" &&
-          key != "extensions") {
-        throw Shape(key + ": not title, overview, notes, classes or extensions");
+          key != "extensions" && key != "modules") {
+        throw Shape(key + ": not title, overview, notes, classes, extensions or modules");
       }
     }
     HelpDescriptions out;
@@ -300,6 +316,7 @@ Result<HelpDescriptions> ParseDescriptions(std::string_view json) {
     if (root.contains("notes")) out.notes = Notes(root.at("notes"));
     out.classes = Types(root, "classes", classGroups);
     out.extensions = Types(root, "extensions", extensionGroups);
+    out.modules = Types(root, "modules", moduleGroups);
     return out;
   } catch (const Shape &e) {
     return Failure(e.what());
@@ -326,6 +343,14 @@ std::vector<std::string> CheckDescriptions(const HelpModel &model,
       CheckGroup(owner, g.member, lists, Group(type, g.group), problems);
     }
   }
+  for (const HelpModule &m : model.modules) {
+    const std::string owner = "module " + m.name;
+    const TypeDescription *type = Find(descriptions.modules, m.name);
+    if (type == nullptr) problems.push_back(owner + " has no description");
+    for (const ModuleGroup &g : kModuleGroups) {
+      CheckGroup(owner, g.member, {&(m.*g.list)}, Group(type, g.group), problems);
+    }
+  }
   for (const auto &[name, type] : descriptions.classes) {
     if (model.FindClass(name) == nullptr) {
       problems.push_back("the description of class " + name + " names no class the host received");
@@ -339,6 +364,12 @@ std::vector<std::string> CheckDescriptions(const HelpModel &model,
     if (!received) {
       problems.push_back("the description of the extension of " + name +
                          " names no extension the host received");
+    }
+  }
+  for (const auto &entry : descriptions.modules) {
+    if (model.FindModule(entry.first) == nullptr) {
+      problems.push_back("the description of module " + entry.first +
+                         " names no module the host received");
     }
   }
   return problems;

@@ -20,6 +20,10 @@
 //     },
 //     "extensions": {
 //       "Control": {"summary": "...", "methods": {...}, "properties": {...}}
+//     },
+//     "modules": {
+//       "Geometry": {"summary": "...", "constants": {...}, "properties": {...},
+//                    "methods": {...}, "delegates": {...}}
 //     }
 //   }
 //
@@ -78,6 +82,7 @@ struct HelpDescriptions {
   std::vector<HelpNote> notes;        // on every page, in order
   std::map<std::string, TypeDescription> classes;
   std::map<std::string, TypeDescription> extensions;  // by extended class
+  std::map<std::string, TypeDescription> modules;
 };
 
 // The title the descriptions give, or else the library's name: its file
@@ -92,7 +97,7 @@ const std::vector<std::string> &PageSectionIds();
 // A failure names the first misshapen entry.
 Result<HelpDescriptions> ParseDescriptions(std::string_view json);
 
-// Every class, extension and member the hosts received that has no
+// Every class, extension, module and member the hosts received that has no
 // description, every description that names nothing received (a member,
 // a parameter, a result), one line each, in the model's order.
 std::vector<std::string> CheckDescriptions(const HelpModel &model,

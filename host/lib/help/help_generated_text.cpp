@@ -11,7 +11,10 @@ std::string Code(const std::string &text) { return "`" + text + "`"; }
 // "a" or "an" before a type's name, by its first letter.
 std::string Article(const std::string &word) {
   const char c = word.empty() ? 'x' : static_cast<char>(word.front() | 0x20);
-  return (c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u') ? "an " : "a ";
+  // "a UInt8": the U reads "you".
+  const bool vowel =
+      c == 'a' || c == 'e' || c == 'i' || c == 'o' || (c == 'u' && word.rfind("UInt", 0) != 0);
+  return vowel ? "an " : "a ";
 }
 
 std::string AType(const TypeRef &type) {
@@ -43,6 +46,22 @@ std::string Placeholder(const TypeRef &type) {
   return "Nil";
 }
 
+// `target.name(arguments)`, the arguments those a caller must give.
+std::string Call(const std::string &target, const Declaration &d) {
+  std::string arguments;
+  for (const Parameter &p : d.parameters) {
+    if (p.extends || p.MayBeLeftOut()) continue;
+    arguments += (arguments.empty() ? "" : ", ") + Placeholder(p.type);
+  }
+  return target + "." + d.name + (arguments.empty() ? "" : "(" + arguments + ")");
+}
+
+// The line that calls `d` and keeps its result, if any.
+std::string CallLine(const std::string &target, const Declaration &d, const std::string &keep) {
+  const std::string call = Call(target, d);
+  return d.result ? "Var " + keep + " As " + TypeText(*d.result) + " = " + call : call;
+}
+
 const HelpMember *FirstConstructor(const HelpClass &c) {
   for (const HelpMember &m : c.methods) {
     if (m.declaration.IsConstructor()) return &m;
@@ -62,6 +81,10 @@ std::string GeneratedExtensionSummary(const HelpExtension &e) {
   return "Methods the plug-in adds to every " + Code(e.extendedClass) + ".";
 }
 
+std::string GeneratedModuleSummary(const HelpModule &m) {
+  return "The " + Code(m.name) + " module.";
+}
+
 std::string GeneratedMemberSummary(const std::string &className, const HelpMember &m,
                                    const std::string &group) {
   if (group == "constants") return "A constant of " + Code(className) + ".";
@@ -73,11 +96,16 @@ std::string GeneratedMemberSummary(const std::string &className, const HelpMembe
     text += m.readOnly && !m.accessorPair ? "can read." : "can read and assign.";
     return group == "sharedProperties" ? "Shared: " + text : text;
   }
-  if (group == "events") return "Raised by the plug-in; a handler receives its parameters.";
+  if (group == "events") {
+    return "An event of " + Code(className) +
+           ", which the plug-in raises; a handler receives its parameters.";
+  }
+  if (group == "delegates") return "A delegate type of " + Code(className) + ".";
   if (m.declaration.IsConstructor()) return "Makes a new " + Code(className) + ".";
-  std::string text =
-      m.declaration.result ? "Returns " + AType(*m.declaration.result) + "." : "Returns nothing.";
-  return group == "sharedMethods" ? "Shared: " + text : text;
+  if (group == "sharedMethods") {
+    return "A shared method of " + Code(className) + ", called through the class.";
+  }
+  return "A method of " + Code(className) + ".";
 }
 
 std::string GeneratedParameterText(const Parameter &p) {
@@ -105,7 +133,10 @@ std::vector<std::string> GeneratedClassSample(const HelpClass &c) {
                                     (arguments.empty() ? "" : "(" + arguments + ")")};
   for (const HelpMember &p : c.properties) {
     if (p.hidden) continue;
-    lines.push_back("Var " + p.name + "Value As " + TypeText(p.type) + " = instance." + p.name);
+    std::string variable = p.name + "Value";
+    if (variable[0] >= 'A' && variable[0] <= 'Z')
+      variable[0] = static_cast<char>(variable[0] | 0x20);
+    lines.push_back("Var " + variable + " As " + TypeText(p.type) + " = instance." + p.name);
     break;
   }
   return lines;
@@ -114,23 +145,23 @@ std::vector<std::string> GeneratedClassSample(const HelpClass &c) {
 std::vector<std::string> GeneratedExtensionSample(const HelpExtension &e) {
   std::vector<std::string> lines = {"Sub Convert(c As " + e.extendedClass + ")"};
   for (const std::vector<HelpMember> *list : {&e.methods, &e.moduleMethods}) {
-    for (const HelpMember &m : *list) {
-      const Declaration &d = m.declaration;
-      std::string call = "c." + d.name;
-      std::string arguments;
-      for (const Parameter &p : d.parameters) {
-        if (p.extends || p.MayBeLeftOut()) continue;
-        arguments += (arguments.empty() ? "" : ", ") + Placeholder(p.type);
-      }
-      if (!arguments.empty()) call += "(" + arguments + ")";
-      lines.push_back(d.result ? "  Var converted As " + TypeText(*d.result) + " = " + call
-                               : "  " + call);
-      lines.emplace_back("End Sub");
-      return lines;
+    if (!list->empty()) {
+      lines.push_back("  " + CallLine("c", list->front().declaration, "converted"));
+      break;
     }
   }
   lines.emplace_back("End Sub");
   return lines;
+}
+
+std::vector<std::string> GeneratedModuleSample(const HelpModule &m) {
+  for (const HelpMember &method : m.methods) {
+    if (!method.hidden) return {CallLine(m.name, method.declaration, "result")};
+  }
+  for (const HelpMember &p : m.properties) {
+    if (!p.hidden) return {"Var value As " + TypeText(p.type) + " = " + m.name + "." + p.name};
+  }
+  return {"' " + m.name + " has no member to call."};
 }
 
 }  // namespace zrk::host

@@ -14,6 +14,7 @@ namespace zrk::host {
 
 std::string GeneratedClassSummary(const HelpClass &c);
 std::string GeneratedExtensionSummary(const HelpExtension &e);
+std::string GeneratedModuleSummary(const HelpModule &m);
 
 // Member groups as help_descriptions.h names them ("constants",
 // "properties", "methods", ...); an accessor pair reads as a property.
@@ -26,5 +27,7 @@ std::string GeneratedResultText(const TypeRef &type);
 std::vector<std::string> GeneratedClassSample(const HelpClass &c);
 // A block of Xojo code: the conversion called on a control.
 std::vector<std::string> GeneratedExtensionSample(const HelpExtension &e);
+// A block of Xojo code: the module's first method called through its name.
+std::vector<std::string> GeneratedModuleSample(const HelpModule &m);
 
 }  // namespace zrk::host

@@ -54,13 +54,18 @@ std::string ReferenceUrl(const std::string &name) {
 }
 
 std::string HelpMarkup::ClassLink(const std::string &name) const {
-  const HelpClass *c = model_.FindClass(name);
-  if (c == nullptr) return "<code>" + EscapeHtml(name) + "</code>";
-  return "<a href=\"" + EscapeHtml(names_.Of(*c)) + "\"><code>" + EscapeHtml(name) + "</code></a>";
+  const std::string code = "<code>" + EscapeHtml(name) + "</code>";
+  if (const HelpClass *c = model_.FindClass(name)) {
+    return "<a href=\"" + EscapeHtml(names_.Of(*c)) + "\">" + code + "</a>";
+  }
+  if (const HelpModule *m = model_.FindModule(name)) {
+    return "<a href=\"" + EscapeHtml(names_.Of(*m)) + "\">" + code + "</a>";
+  }
+  return code;
 }
 
 std::string HelpMarkup::SeeAlsoLink(const std::string &name) const {
-  if (Declares(name)) return ClassLink(name);
+  if (Declares(name) || model_.FindModule(name) != nullptr) return ClassLink(name);
   return "<a href=\"" + EscapeHtml(ReferenceUrl(name)) + "\"><code>" + EscapeHtml(name) +
          "</code></a>";
 }

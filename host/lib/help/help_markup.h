@@ -24,7 +24,7 @@ class HelpMarkup {
 
   bool Declares(const std::string &name) const { return model_.FindClass(name) != nullptr; }
 
-  // A class of ours links to its page; any other name is plain code.
+  // A class or module of ours links to its page; any other name is plain code.
   std::string ClassLink(const std::string &name) const;
   // A class of ours to its page, any other name to the online reference.
   std::string SeeAlsoLink(const std::string &name) const;

@@ -1,43 +1,24 @@
 #include "host/lib/help/help_pages.h"
 
-#include <algorithm>
-#include <sstream>
-
 #include "host/lib/help/help_generated_text.h"
-#include "host/lib/help/help_markup.h"
-#include "host/lib/help/help_style.h"
-#include "host/lib/text/listed_once.h"
+#include "host/lib/help/help_page_builder.h"
 
 namespace zrk::host {
 
 namespace {
 
-using MemberList = std::vector<const HelpMember *>;
-using Blocks = std::vector<std::vector<std::string>>;
-
-MemberList Pointers(const std::vector<HelpMember> &list) {
-  MemberList out;
-  for (const HelpMember &m : list) out.push_back(&m);
-  return out;
-}
-
 // The types a page's members name, each once, in the order first named.
-void CollectTypes(const HelpMember &m, ListedOnce &types) {
-  if (!m.type.name.empty()) types.Add(m.type.name);
-  for (const Parameter &p : m.declaration.parameters) types.Add(p.type.name);
-  if (m.declaration.result) types.Add(m.declaration.result->name);
+void CollectTypes(const std::vector<HelpMember> &list, ListedOnce &types) {
+  for (const HelpMember &m : list) {
+    if (!m.type.name.empty()) types.Add(m.type.name);
+    for (const Parameter &p : m.declaration.parameters) types.Add(p.type.name);
+    if (m.declaration.result) types.Add(m.declaration.result->name);
+  }
 }
 
-class PageWriter {
+class PageWriter : public HelpPageBuilder {
  public:
-  PageWriter(const HelpModel &model, const HelpDescriptions &descriptions)
-      : model_(model),
-        descriptions_(descriptions),
-        title_(HelpTitle(model, descriptions)),
-        names_(model),
-        markup_(model, names_) {}
-
-  const HelpPageNames &Names() const { return names_; }
+  using HelpPageBuilder::HelpPageBuilder;
 
   std::string ClassPage(const HelpClass &c) {
     const TypeDescription &d = DescriptionOf(descriptions_.classes, c.name);
@@ -53,8 +34,18 @@ class PageWriter {
     }
     out_ << "<p>" << markup_.Prose(d.summary.empty() ? GeneratedClassSummary(c) : d.summary)
          << "</p>\n";
-    const std::string subclasses = Subclasses(c);
-    if (!subclasses.empty()) out_ << "<p>Subclasses: " << subclasses << ".</p>\n";
+    ListedOnce subclasses;
+    for (const HelpClass &other : model_.classes) {
+      if (other.superName && SameName(*other.superName, c.name)) subclasses.Add(other.name);
+    }
+    if (!subclasses.Empty()) {
+      out_ << "<p>Subclasses: ";
+      for (const std::string &name : subclasses.Names()) {
+        out_ << (name == subclasses.Names().front() ? "" : ", ") << markup_.ClassLink(name);
+      }
+      out_ << ".</p>\n";
+    }
+    Unlisted(c.unlisted);
     SectionEnd();
 
     MemberList constructors;
@@ -67,7 +58,7 @@ class PageWriter {
         (m.declaration.IsConstructor() ? constructors : methods).push_back(&m);
       }
     }
-    const Owner owner{.name = c.name, .description = d};
+    const HelpOwner owner{.name = c.name, .description = d};
     Properties("properties", "Properties", "properties", owner, Pointers(c.properties), pairs);
     Entries("constructors", "Constructors", "methods", owner, constructors);
     Entries("methods", "Methods", "methods", owner, methods);
@@ -76,17 +67,16 @@ class PageWriter {
     Properties("shared-properties", "Shared properties", "sharedProperties", owner,
                Pointers(c.sharedProperties), {});
     Entries("shared-methods", "Shared methods", "sharedMethods", owner, Pointers(c.sharedMethods));
-    Samples(d.samples.empty() ? Blocks{GeneratedClassSample(c)} : d.samples);
+    Entries("delegates", "Delegates", "delegates", owner, Pointers(c.delegates));
+    Samples(d.samples.empty() ? CodeBlocks{GeneratedClassSample(c)} : d.samples);
     Compatibility();
 
     ListedOnce seeAlso;
     if (c.superName) seeAlso.Add(*c.superName);
-    for (const HelpClass &other : model_.classes) {
-      if (other.superName && SameName(*other.superName, c.name)) seeAlso.Add(other.name);
-    }
-    for (const auto *list :
-         {&c.properties, &c.methods, &c.events, &c.sharedProperties, &c.sharedMethods}) {
-      for (const HelpMember &m : *list) CollectTypes(m, seeAlso);
+    for (const std::string &name : subclasses.Names()) seeAlso.Add(name);
+    for (const auto *list : {&c.properties, &c.methods, &c.events, &c.sharedProperties,
+                             &c.sharedMethods, &c.delegates}) {
+      CollectTypes(*list, seeAlso);
     }
     SeeAlso(seeAlso, c.name);
     Notes();
@@ -100,21 +90,21 @@ class PageWriter {
     out_ << "<h1>" << EscapeHtml(e.extendedClass) << " extension</h1>\n";
     Section("description", "Description");
     out_ << "<p>" << markup_.Prose(d.summary.empty() ? GeneratedExtensionSummary(e) : d.summary)
-         << "</p>\n";
+         << "</p>\n<p>Xojo code calls it on any <code>" << EscapeHtml(e.extendedClass)
+         << "</code>, as a member of the control, whichever form the host received.</p>\n";
+    Unlisted(e.unlisted);
     SectionEnd();
 
     // The conversions as Xojo code calls them, the same in both forms.
-    MemberList conversions;
+    std::vector<HelpMember> conversions;
     ListedOnce seen;
     for (const std::vector<HelpMember> *list : {&e.methods, &e.moduleMethods}) {
       for (const HelpMember &m : *list) {
-        if (seen.Add(m.key)) conversions.push_back(&m);
+        if (seen.Add(m.key)) conversions.push_back(m);
       }
     }
-    const Owner owner{.name = e.extendedClass, .description = d};
-    Entries("conversion", "Conversion", "methods", owner, conversions, false);
-    out_ << "<p>Xojo code calls it on any <code>" << EscapeHtml(e.extendedClass)
-         << "</code>, as a member of the control, whichever form the host received.</p>\n";
+    const HelpOwner owner{.name = e.extendedClass, .description = d};
+    Entries("conversion", "Conversion", "methods", owner, Pointers(conversions), false);
 
     Section("forms", "How the host receives it");
     out_ << "<p>The plug-in hands it to the host in the form the host's version takes.</p>\n";
@@ -137,14 +127,38 @@ class PageWriter {
              << markup_.Prose(Summary(owner, "properties", m)) << "</li>\n";
       }
       out_ << "</ul>\n";
-      HiddenNote(e.moduleProperties);
+      HiddenNote(Pointers(e.moduleProperties));
     }
     SectionEnd();
-    Samples(d.samples.empty() ? Blocks{GeneratedExtensionSample(e)} : d.samples);
+    Samples(d.samples.empty() ? CodeBlocks{GeneratedExtensionSample(e)} : d.samples);
     Compatibility();
     ListedOnce seeAlso;
     seeAlso.Add(e.extendedClass);
-    for (const HelpMember *m : conversions) CollectTypes(*m, seeAlso);
+    CollectTypes(conversions, seeAlso);
+    SeeAlso(seeAlso, "");
+    Notes();
+    return Take();
+  }
+
+  std::string ModulePage(const HelpModule &m) {
+    const TypeDescription &d = DescriptionOf(descriptions_.modules, m.name);
+    Head(m.name + " module - " + title_, "module");
+    Nav(m.name);
+    out_ << "<h1>" << EscapeHtml(m.name) << " module</h1>\n";
+    Section("description", "Description");
+    out_ << "<p>" << markup_.Prose(d.summary.empty() ? GeneratedModuleSummary(m) : d.summary)
+         << "</p>\n";
+    Unlisted(m.unlisted);
+    SectionEnd();
+    const HelpOwner owner{.name = m.name, .description = d};
+    Properties("properties", "Properties", "properties", owner, Pointers(m.properties), {});
+    Entries("methods", "Methods", "methods", owner, Pointers(m.methods));
+    Constants(owner, m.constants);
+    Entries("delegates", "Delegates", "delegates", owner, Pointers(m.delegates));
+    Samples(d.samples.empty() ? CodeBlocks{GeneratedModuleSample(m)} : d.samples);
+    Compatibility();
+    ListedOnce seeAlso;
+    for (const auto *list : {&m.properties, &m.methods, &m.delegates}) CollectTypes(*list, seeAlso);
     SeeAlso(seeAlso, "");
     Notes();
     return Take();
@@ -157,236 +171,22 @@ class PageWriter {
     Contents();
     ClassTable();
     ExtensionTable();
+    ModuleTable();
     Compatibility();
     Notes();
     return Take();
   }
 
  private:
-  struct Owner {
-    const std::string &name;
-    const TypeDescription &description;
-  };
-
-  static const TypeDescription &DescriptionOf(const std::map<std::string, TypeDescription> &map,
-                                              const std::string &name) {
-    static const TypeDescription none;
-    const auto found = map.find(name);
-    return found == map.end() ? none : found->second;
-  }
-
-  static std::string Summary(const Owner &owner, const char *group, const HelpMember &m) {
-    const MemberDescription *d = owner.description.Member(group, m.key);
-    return d != nullptr ? d->summary : GeneratedMemberSummary(owner.name, m, group);
-  }
-
-  static std::string HiddenMark(const HelpMember &m) {
-    return m.hidden ? " <span class=\"hidden\">(hidden)</span>" : "";
-  }
-
-  std::string Subclasses(const HelpClass &c) const {
-    std::string out;
-    for (const HelpClass &other : model_.classes) {
-      if (other.superName && SameName(*other.superName, c.name)) {
-        out += (out.empty() ? "" : ", ") + markup_.ClassLink(other.name);
-      }
-    }
-    return out;
-  }
-
-  void Head(const std::string &title, const char *kind) {
-    out_ << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-         << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-         << "<title>" << EscapeHtml(title) << "</title>\n"
-         << "<style>" << kStyle << "</style>\n</head>\n<body data-page=\"" << kind << "\">\n";
-  }
-
-  void Nav(const std::string &here) {
-    out_ << "<nav><a href=\"index.html\">" << EscapeHtml(title_) << " help</a> &rsaquo; "
-         << EscapeHtml(here) << "</nav>\n<main>\n";
-  }
-
-  void Paragraphs(const std::vector<std::string> &paragraphs) {
-    for (const std::string &p : paragraphs) out_ << "<p>" << markup_.Prose(p) << "</p>\n";
-  }
-
-  // The notes every page carries, in one aside that the first heads.
-  void Notes() {
-    out_ << "</main>\n";
-    const std::vector<HelpNote> &notes = descriptions_.notes;
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-      const std::string id = EscapeHtml(notes[i].id);
-      const std::string heading = EscapeHtml(notes[i].heading);
-      if (i == 0) {
-        out_ << "<aside id=\"" << id << "\">\n<h2>" << heading << "</h2>\n";
-      } else {
-        out_ << "<h3 id=\"" << id << "\">" << heading << "</h3>\n";
-      }
-      Paragraphs(notes[i].paragraphs);
-    }
-    if (!notes.empty()) out_ << "</aside>\n";
-    out_ << "</body>\n</html>\n";
-  }
-
-  template <typename List>
-  void HiddenNote(const List &members) {
-    const auto hidden = [](const auto &m) {
-      if constexpr (std::is_pointer_v<std::decay_t<decltype(m)>>) {
-        return m->hidden;
-      } else {
-        return m.hidden;
-      }
-    };
-    if (std::any_of(members.begin(), members.end(), hidden)) {
-      out_ << "<p>Members marked hidden are left out of the IDE's auto-completion; code can "
-              "still use them.</p>\n";
-    }
-  }
-
-  void TableHead(std::initializer_list<const char *> columns) {
-    out_ << "<table>\n<thead><tr>";
-    for (const char *c : columns) out_ << "<th scope=\"col\">" << c << "</th>";
-    out_ << "</tr></thead>\n<tbody>\n";
-  }
-  void TableEnd() { out_ << "</tbody>\n</table>\n"; }
-
-  void Row(std::initializer_list<std::string> cells) {
-    out_ << "<tr>";
-    for (const std::string &c : cells) out_ << "<td>" << c << "</td>";
-    out_ << "</tr>\n";
-  }
-
-  void Section(const char *id, const char *heading) {
-    out_ << "<section id=\"" << id << "\">\n<h2>" << heading << "</h2>\n";
-  }
-  void SectionEnd() { out_ << "</section>\n"; }
-
-  void Constants(const Owner &owner, const std::vector<HelpMember> &list) {
-    if (list.empty()) return;
-    Section("constants", "Constants");
-    HiddenNote(list);
-    TableHead({"Constant", "Value", "Description"});
-    for (const HelpMember &m : list) {
-      Row({"<code>" + EscapeHtml(m.name) + "</code>" + HiddenMark(m),
-           "<code>" + EscapeHtml(m.value) + "</code>",
-           markup_.Prose(Summary(owner, "constants", m))});
-    }
-    TableEnd();
-    SectionEnd();
-  }
-
-  // Plain properties in a table; accessor pairs after it, as properties
-  // with parameters, each read like a call and assigned to like one.
-  void Properties(const char *id, const char *heading, const char *group, const Owner &owner,
-                  const MemberList &list, const MemberList &pairs) {
-    if (list.empty() && pairs.empty()) return;
-    Section(id, heading);
-    HiddenNote(list);
-    if (!list.empty()) {
-      TableHead({"Property", "Type", "Access", "Description"});
-      for (const HelpMember *m : list) {
-        Row({"<code>" + EscapeHtml(m->name) + "</code>" + HiddenMark(*m), markup_.Type(m->type),
-             m->readOnly ? "read-only" : "read and assign",
-             markup_.Prose(Summary(owner, group, *m))});
-      }
-      TableEnd();
-    }
-    if (!pairs.empty()) {
-      out_ << "<p>Properties with parameters are read like a method call and assigned by "
-              "assigning to that call.</p>\n";
-      for (const HelpMember *m : pairs) Entry("methods", owner, *m, true);
-    }
-    SectionEnd();
-  }
-
-  // One entry per member: its signature, its description, its parameters
-  // and its result.
-  void Entries(const char *id, const char *heading, const char *group, const Owner &owner,
-               const MemberList &list, bool keepExtends = true) {
-    if (list.empty()) return;
-    Section(id, heading);
-    HiddenNote(list);
-    for (const HelpMember *m : list) Entry(group, owner, *m, keepExtends);
-    SectionEnd();
-  }
-
-  void Entry(const char *group, const Owner &owner, const HelpMember &m, bool keepExtends) {
-    const MemberDescription *d = owner.description.Member(group, m.key);
-    const Declaration &declaration = m.declaration;
-    out_ << "<div class=\"member\">\n<h3>" << markup_.Signature(declaration, keepExtends)
-         << HiddenMark(m) << "</h3>\n";
-    if (m.accessorPair) out_ << "<p>" << markup_.Assignment(declaration) << "</p>\n";
-    out_ << "<p>" << markup_.Prose(d != nullptr ? d->summary : Summary(owner, group, m))
-         << "</p>\n";
-    bool any = false;
-    for (const Parameter &p : declaration.parameters) {
-      if (p.extends && !keepExtends) continue;
-      if (!any) TableHead({"Parameter", "Type", "Description"});
-      any = true;
-      std::string text;
-      if (d != nullptr) {
-        for (const auto &[name, said] : d->parameters) {
-          if (SameName(name, p.name)) text = said;
-        }
-      }
-      if (text.empty()) text = GeneratedParameterText(p);
-      Row({"<code>" + EscapeHtml(HelpMarkup::ParameterName(p)) + "</code>",
-           markup_.Type(TypeRef{.name = p.type.name, .isArray = false}), markup_.Prose(text)});
-    }
-    if (any) TableEnd();
-    if (declaration.result) {
-      const std::string said = d != nullptr ? d->returns : "";
-      out_ << "<p>" << (m.accessorPair ? "Value: " : "Returns: ")
-           << markup_.Type(*declaration.result) << ". "
-           << markup_.Prose(said.empty() ? GeneratedResultText(*declaration.result) : said)
-           << "</p>\n";
-    }
-    out_ << "</div>\n";
-  }
-
-  void Samples(const Blocks &samples) {
-    Section("sample-code", "Sample code");
-    for (const std::vector<std::string> &lines : samples) {
-      out_ << "<pre><code>";
-      for (const std::string &line : lines) out_ << EscapeHtml(line) << "\n";
-      out_ << "</code></pre>\n";
-    }
-    SectionEnd();
-  }
-
-  void Compatibility() {
-    Section("compatibility", "Compatibility");
-    if (model_.targets.empty()) {
-      out_ << "<p>No target is known.</p>\n";
-    } else {
-      TableHead({"Target", "First Xojo version that reads it"});
-      for (const HelpTarget &t : model_.targets) {
-        Row({EscapeHtml(t.part),
-             t.firstVersion.empty() ? "not known" : EscapeHtml(t.firstVersion)});
-      }
-      TableEnd();
-    }
-    SectionEnd();
-  }
-
-  void SeeAlso(const ListedOnce &names, const std::string &self) {
-    Section("see-also", "See also");
-    out_ << "<ul>\n<li><a href=\"index.html\">" << EscapeHtml(title_) << " help</a></li>\n";
-    for (const std::string &name : names.Names()) {
-      if (!SameName(name, self)) out_ << "<li>" << markup_.SeeAlsoLink(name) << "</li>\n";
-    }
-    out_ << "</ul>\n";
-    SectionEnd();
-  }
-
   // Links to the sections the plug-in has, then to the notes.
   void Contents() {
     std::vector<std::string> links;
-    if (!model_.classes.empty()) links.push_back("<a href=\"#classes\">Classes</a>");
+    if (!model_.classes.empty()) links.emplace_back("<a href=\"#classes\">Classes</a>");
     if (!model_.extensions.empty()) {
-      links.push_back("<a href=\"#extensions\">Extensions of the host's controls</a>");
+      links.emplace_back("<a href=\"#extensions\">Extensions of the host's controls</a>");
     }
-    links.push_back("<a href=\"#compatibility\">Compatibility</a>");
+    if (!model_.modules.empty()) links.emplace_back("<a href=\"#modules\">Modules</a>");
+    links.emplace_back("<a href=\"#compatibility\">Compatibility</a>");
     for (const HelpNote &n : descriptions_.notes) {
       links.push_back("<a href=\"#" + EscapeHtml(n.id) + "\">" + EscapeHtml(n.heading) + "</a>");
     }
@@ -428,18 +228,18 @@ class PageWriter {
     SectionEnd();
   }
 
-  std::string Take() {
-    std::string text = out_.str();
-    out_.str("");
-    return text;
+  void ModuleTable() {
+    if (model_.modules.empty()) return;
+    Section("modules", "Modules");
+    TableHead({"Module", "Description"});
+    for (const HelpModule &m : model_.modules) {
+      const std::string &summary = DescriptionOf(descriptions_.modules, m.name).summary;
+      Row({markup_.ClassLink(m.name),
+           markup_.Prose(summary.empty() ? GeneratedModuleSummary(m) : summary)});
+    }
+    TableEnd();
+    SectionEnd();
   }
-
-  const HelpModel &model_;
-  const HelpDescriptions &descriptions_;
-  const std::string title_;
-  const HelpPageNames names_;
-  const HelpMarkup markup_;
-  std::ostringstream out_;
 };
 
 }  // namespace
@@ -454,6 +254,9 @@ std::vector<HelpPage> RenderHelpPages(const HelpModel &model,
   }
   for (const HelpExtension &e : model.extensions) {
     pages.push_back({.fileName = writer.Names().Of(e), .html = writer.ExtensionPage(e)});
+  }
+  for (const HelpModule &m : model.modules) {
+    pages.push_back({.fileName = writer.Names().Of(m), .html = writer.ModulePage(m)});
   }
   return pages;
 }
