@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "host/lib/help/help_markup.h"
+#include "host/lib/help/help_targets.h"
+
 namespace zrk::host {
 namespace {
 
@@ -59,8 +62,9 @@ HelpModel SmallModel() {
   size.declaration = "Size = 2";
   alpha.decodedClass.constants = List({size});
   alpha.decodedClass.properties = List({Property("name", "string", true, false)});
-  alpha.decodedClass.methods =
-      List({Method("label(index as integer) as string", true), Method("Constructor(b as Beta)")});
+  alpha.decodedClass.methods = List({Method("label(index as integer) as string", true),
+                                     Method("Constructor(b as Beta)"), Method("Destructor")});
+  alpha.decodedClass.enums = List<DecodedEnumFlags>({0, 0});
   DecodedEvent changed;
   changed.declaration = "Changed(value as integer)";
   alpha.decodedClass.events = List({changed});
@@ -74,8 +78,17 @@ HelpModel SmallModel() {
   module.decodedModule.name = "ControlExt";
   module.decodedModule.methods = List({Method("Beta(extends ref as Control) as Beta")});
 
+  // A module that extends nothing.
+  Registration geo;
+  geo.kind = RecordKind::Module;
+  geo.decodedModule.name = "Geo";
+  geo.decodedModule.methods = List({Method("Area(w as double, h as double = 1.0) as double")});
+  DecodedConstant pi;
+  pi.declaration = "Pi = 3.14";
+  geo.decodedModule.constants = List({pi});
+
   Inspection first;
-  first.registrations = {alpha, beta, module};
+  first.registrations = {alpha, beta, module, geo};
   Inspection second;
   second.registrations = {extension, module};
   return BuildHelpModel({first, second});
@@ -92,14 +105,18 @@ HelpDescriptions SmallDescriptions() {
   d.classes["Beta"].summary = "Beta.";
   d.extensions["Control"].summary = "Converts.";
   d.extensions["Control"].groups["methods"]["Beta"].summary = "The wrapper.";
+  d.classes["Alpha"].groups["methods"]["label"] = {
+      .summary = "The label.", .parameters = {{"INDEX", "Which label."}}, .returns = "Its text."};
+  d.classes["Alpha"].samples = {{"Var a As New Alpha(Nil)", "a.label(0) = \"<x>\""}};
   return d;
 }
 
 class PagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const HelpModel model = SmallModel();
+    HelpModel model = SmallModel();
     ASSERT_TRUE(model.problems.empty()) << model.problems.front();
+    model.targets = HelpTargetsOf({"Linux arm64", "Mac arm64"});
     pages_ = RenderHelpPages(model, SmallDescriptions());
   }
   const std::string &Page(const std::string &name) const {
@@ -122,7 +139,7 @@ TEST_F(PagesTest, OnePageEachInTheModelsOrderIndexFirst) {
   std::vector<std::string> names;
   for (const HelpPage &p : pages_) names.push_back(p.fileName);
   EXPECT_EQ(names, (std::vector<std::string>{"index.html", "Alpha.html", "Beta.html",
-                                             "Control-extension.html"}));
+                                             "Control-extension.html", "Geo.html"}));
   for (const HelpPage &p : pages_) {
     EXPECT_EQ(p.html.rfind("<!DOCTYPE html>\n<html lang=\"en\">", 0), 0U) << p.fileName;
     EXPECT_HAS(p.html, "<p>Targets note.</p>");
@@ -177,7 +194,8 @@ TEST_F(PagesTest, TheTitleAndNotesComeFromTheDescriptions) {
   EXPECT_HAS(
       index,
       "<p>On this page: <a href=\"#classes\">Classes</a>, <a href=\"#extensions\">Extensions "
-      "of the host's controls</a>, <a href=\"#compatibility\">Compatibility</a>, <a "
+      "of the host's controls</a>, <a href=\"#modules\">Modules</a>, <a "
+      "href=\"#compatibility\">Compatibility</a>, <a "
       "href=\"#targets\">On these targets</a>, <a "
       "href=\"#tracing\">Tracing</a>.</p>");
   EXPECT_HAS(Page("Beta.html"), "<title>Beta class - Small &lt;kit&gt;</title>");
@@ -206,6 +224,143 @@ TEST_F(PagesTest, EachIdIsASectionsOrANotes) {
       EXPECT_NE(std::find(known.begin(), known.end(), id), known.end()) << p.fileName << ": " << id;
     }
   }
+}
+
+// The sections of the language reference, by kind of page.
+TEST_F(PagesTest, EachPageHasTheSectionsOfItsKind) {
+  struct Case {
+    const char *page;
+    const char *kind;
+    std::vector<const char *> sections;  // in this order
+  };
+  const Case cases[] = {
+      {"index.html", "index", {"classes", "extensions", "modules", "compatibility"}},
+      {"Alpha.html",
+       "class",
+       {"description", "properties", "constructors", "events", "constants", "shared-properties",
+        "sample-code", "compatibility", "see-also"}},
+      {"Beta.html", "class", {"description", "sample-code", "compatibility", "see-also"}},
+      {"Control-extension.html",
+       "extension",
+       {"description", "conversion", "forms", "sample-code", "compatibility", "see-also"}},
+      {"Geo.html",
+       "module",
+       {"description", "methods", "constants", "sample-code", "compatibility", "see-also"}},
+  };
+  for (const Case &c : cases) {
+    const std::string &page = Page(c.page);
+    EXPECT_HAS(page, std::string("<body data-page=\"") + c.kind + "\">");
+    std::size_t last = 0;
+    for (const char *id : c.sections) {
+      const std::size_t at = page.find(std::string("<section id=\"") + id + "\">");
+      EXPECT_NE(at, std::string::npos) << c.page << ": no section " << id;
+      if (at == std::string::npos) continue;
+      EXPECT_GT(at, last) << c.page << ": " << id << " out of order";
+      last = at;
+    }
+  }
+  // Beta declares nothing of its own: no empty member sections.
+  EXPECT_LACKS(Page("Beta.html"), "<section id=\"properties\">");
+  EXPECT_LACKS(Page("Beta.html"), "<section id=\"methods\">");
+}
+
+// Each member's parameters and result, from the descriptions where they
+// say it, from the declaration where they do not.
+TEST_F(PagesTest, ParametersAndResultsAreDescribed) {
+  const std::string &alpha = Page("Alpha.html");
+  EXPECT_HAS(alpha,
+             "<p>The label.</p>\n<table>\n<thead><tr><th scope=\"col\">Parameter</th><th "
+             "scope=\"col\">Type</th><th scope=\"col\">Description</th></tr></thead>\n<tbody>\n"
+             "<tr><td><code>index</code></td><td>Integer</td><td>Which label.</td></tr>\n"
+             "</tbody>\n</table>\n<p>Value: String, read and assigned. Its text.</p>");
+  EXPECT_HAS(alpha,
+             "<tr><td><code>b</code></td><td><a href=\"Beta.html\">Beta</a></td><td>A "
+             "<a href=\"Beta.html\"><code>Beta</code></a>.</td></tr>");
+  EXPECT_HAS(alpha, "<h3><code>Changed(value As Integer)</code></h3>");
+  // The host calls the destructor; Xojo code never does.
+  EXPECT_LACKS(alpha, "Destructor");
+  const std::string &geo = Page("Geo.html");
+  EXPECT_HAS(geo, "<h3><code>Area(w As Double, h As Double = 1.0) As Double</code></h3>");
+  EXPECT_HAS(geo,
+             "<tr><td><code>h</code></td><td>Double</td><td>A <code>Double</code>, which "
+             "a caller may leave out.</td></tr>");
+  EXPECT_HAS(geo, "<p>Returns: Double.</p>");
+  EXPECT_HAS(Page("index.html"), "<td><a href=\"Geo.html\"><code>Geo</code></a></td>");
+}
+
+TEST_F(PagesTest, SamplesCompatibilityAndSeeAlso) {
+  const std::string &alpha = Page("Alpha.html");
+  // A sample as written, escaped.
+  EXPECT_HAS(alpha,
+             "<pre><code>Var a As New Alpha(Nil)\na.label(0) = &quot;&lt;x&gt;&quot;\n"
+             "</code></pre>");
+  // Each target with the first Xojo that reads it; a part the table does
+  // not hold is named all the same.
+  for (const HelpPage &p : pages_) {
+    EXPECT_HAS(p.html,
+               "<tr><td>Linux arm64</td><td>2022r4</td></tr>\n"
+               "<tr><td>Mac arm64</td><td>not known</td></tr>");
+  }
+  // A class of ours to its page, any other name to the online reference.
+  EXPECT_HAS(alpha,
+             "<h2>See also</h2>\n<ul>\n<li><a href=\"index.html\">Small &lt;kit&gt; "
+             "help</a></li>\n<li><a href=\"https://documentation.xojo.com/search.html?q="
+             "Base\"><code>Base</code></a></li>\n<li><a href=\"Beta.html\"><code>Beta"
+             "</code></a></li>\n<li><a href=\"https://documentation.xojo.com/search.html?q="
+             "String\"><code>String</code></a></li>");
+  EXPECT_HAS(Page("Control-extension.html"),
+             "<li><a href=\"https://documentation.xojo.com/search.html?q=Control\">");
+  // What the record lists without names is counted.
+  EXPECT_HAS(alpha, "<p>Not listed here: 2 enumerations.</p>");
+}
+
+// A plug-in given without a description file: every page, every member
+// described from its declaration, every class with a sample.
+TEST(HelpPagesTest, WithoutDescriptionsEveryPageIsStillMade) {
+  const std::vector<HelpPage> pages = RenderHelpPages(SmallModel(), HelpDescriptions{});
+  ASSERT_EQ(pages.size(), 5U);
+  const std::string &alpha = pages[1].html;
+  EXPECT_HAS(alpha,
+             "<p>The <a href=\"Alpha.html\"><code>Alpha</code></a> class, a subclass of "
+             "<code>Base</code>.</p>");
+  EXPECT_HAS(alpha,
+             "<td><code>name</code></td><td>String</td><td>read-only</td><td>A "
+             "<code>String</code> that code can read.</td>");
+  EXPECT_HAS(alpha,
+             "<td><code>Size</code></td><td><code>2</code></td><td>A constant of "
+             "<a href=\"Alpha.html\"><code>Alpha</code></a>.</td>");
+  EXPECT_HAS(alpha,
+             "<pre><code>Var instance As New Alpha(Nil)\n"
+             "Var nameValue As String = instance.name\n</code></pre>");
+  EXPECT_HAS(pages[3].html,
+             "<pre><code>Sub Convert(c As Control)\n"
+             "  Var converted As Beta = c.Beta\nEnd Sub\n</code></pre>");
+  EXPECT_HAS(pages[4].html, "<pre><code>Var result As Double = Geo.Area(0.0)\n</code></pre>");
+  for (const HelpPage &p : pages) {
+    EXPECT_LACKS(p.html, "<td></td></tr>") << p.fileName;  // no cell left empty
+    EXPECT_LACKS(p.html, "<p></p>") << p.fileName;
+    EXPECT_HAS(p.html, "<p>No target is known.</p>");
+  }
+}
+
+TEST(HelpTargetsTest, EachPartWithTheFirstXojoThatReadsIt) {
+  const std::vector<HelpTarget> targets =
+      HelpTargetsOf({"Windows arm64", "winui x86-64", "Linux x86-64", "Mac arm64"});
+  ASSERT_EQ(targets.size(), 4U);
+  EXPECT_EQ(targets[0].firstVersion, "2022r2");
+  EXPECT_EQ(targets[1].firstVersion, "2023r2");  // parts compare in any letter case
+  EXPECT_EQ(targets[1].part, "winui x86-64");    // and keep the package's spelling
+  EXPECT_EQ(targets[2].firstVersion, "before 2020");
+  EXPECT_EQ(targets[3].firstVersion, "");
+  ASSERT_EQ(OwnHelpTargets().size(), 1U);
+  EXPECT_EQ(OwnHelpTargets()[0].part, "Linux x86-64");
+}
+
+TEST(ReferenceUrlTest, ANameIsSearchedForEscaped) {
+  EXPECT_EQ(ReferenceUrl("DesktopControl"),
+            "https://documentation.xojo.com/search.html?q=DesktopControl");
+  EXPECT_EQ(ReferenceUrl("a b&c\"<"),
+            "https://documentation.xojo.com/search.html?q=a%20b%26c%22%3C");
 }
 
 // Without a title the pages take the library's name.

@@ -278,9 +278,10 @@ std::string HelpTitle(const HelpModel &model, const HelpDescriptions &descriptio
 
 const std::vector<std::string> &PageSectionIds() {
   static const std::vector<std::string> ids = {
-      "description",  "classes", "extensions",  "constants",         "properties",
-      "constructors", "methods", "events",      "shared-properties", "shared-methods",
-      "conversion",   "forms",   "sample-code", "compatibility",     "see-also"};
+      "description",       "classes",        "extensions",   "modules", "delegates",
+      "constants",         "properties",     "constructors", "methods", "events",
+      "shared-properties", "shared-methods", "conversion",   "forms",   "sample-code",
+      "compatibility",     "see-also"};
   return ids;
 }
 

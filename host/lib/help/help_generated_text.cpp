@@ -109,15 +109,9 @@ std::string GeneratedMemberSummary(const std::string &className, const HelpMembe
 }
 
 std::string GeneratedParameterText(const Parameter &p) {
-  std::string text = p.paramArray ? "Any number of values, each " : "";
-  text += AType(p.type);
-  if (p.MayBeLeftOut()) text += ", which a caller may leave out";
-  return text + ".";
-}
-
-std::string GeneratedResultText(const TypeRef &type) {
-  std::string text = AType(type);
+  std::string text = p.paramArray ? "Any number of values, each " + AType(p.type) : AType(p.type);
   text[0] = static_cast<char>(text[0] & ~0x20);
+  if (p.MayBeLeftOut()) text += ", which a caller may leave out";
   return text + ".";
 }
 

@@ -21,7 +21,6 @@ std::string GeneratedModuleSummary(const HelpModule &m);
 std::string GeneratedMemberSummary(const std::string &className, const HelpMember &m,
                                    const std::string &group);
 std::string GeneratedParameterText(const Parameter &p);
-std::string GeneratedResultText(const TypeRef &type);
 
 // A block of Xojo code: make an instance and read a property.
 std::vector<std::string> GeneratedClassSample(const HelpClass &c);

@@ -54,7 +54,7 @@ std::string ReferenceUrl(const std::string &name) {
 }
 
 std::string HelpMarkup::ClassLink(const std::string &name) const {
-  const std::string code = "<code>" + EscapeHtml(name) + "</code>";
+  std::string code = "<code>" + EscapeHtml(name) + "</code>";
   if (const HelpClass *c = model_.FindClass(name)) {
     return "<a href=\"" + EscapeHtml(names_.Of(*c)) + "\">" + code + "</a>";
   }

@@ -181,10 +181,12 @@ void HelpPageBuilder::Entry(const char *group, const HelpOwner &owner, const Hel
   }
   if (any) TableEnd();
   if (declaration.result) {
+    // Where nothing says more, the type is the whole description.
     const std::string said = d != nullptr ? d->returns : "";
     out_ << "<p>" << (m.accessorPair ? "Value: " : "Returns: ") << markup_.Type(*declaration.result)
-         << ". " << markup_.Prose(said.empty() ? GeneratedResultText(*declaration.result) : said)
-         << "</p>\n";
+         << (m.accessorPair ? ", read and assigned." : ".");
+    if (!said.empty()) out_ << " " << markup_.Prose(said);
+    out_ << "</p>\n";
   }
   out_ << "</div>\n";
 }

@@ -9,10 +9,13 @@ namespace {
 
 // The types a page's members name, each once, in the order first named.
 void CollectTypes(const std::vector<HelpMember> &list, ListedOnce &types) {
+  const auto add = [&types](const std::string &name) {
+    if (!name.empty()) types.Add(TypeText({.name = name, .isArray = false}));
+  };
   for (const HelpMember &m : list) {
-    if (!m.type.name.empty()) types.Add(m.type.name);
-    for (const Parameter &p : m.declaration.parameters) types.Add(p.type.name);
-    if (m.declaration.result) types.Add(m.declaration.result->name);
+    add(m.type.name);
+    for (const Parameter &p : m.declaration.parameters) add(p.type.name);
+    if (m.declaration.result) add(m.declaration.result->name);
   }
 }
 
