@@ -233,6 +233,7 @@ void CheckGroup(const std::string &owner, const char *member,
       if (!received.insert(m.key).second) continue;
       const auto found = described == nullptr ? nullptr : Described(*described, m.key);
       if (found == nullptr) {
+        if (m.destructor) continue;
         problems.push_back(owner + ": " + member + " " + m.key + " has no description");
       } else {
         CheckParts(owner, member, m, *found, problems);

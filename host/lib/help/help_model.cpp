@@ -108,8 +108,7 @@ class ModelBuilder {
     for (const DecodedMethod &d : list.items) {
       HelpMember m;
       if (!Parse(owner, kind, d.declaration, m)) continue;
-      // Xojo code never calls a destructor; the host does.
-      if (SameName(m.name, "Destructor")) continue;
+      m.destructor = SameName(m.name, "Destructor");
       m.accessorPair = d.hasSetter;
       m.hidden = IsHidden(d.attributes);
       out.push_back(std::move(m));

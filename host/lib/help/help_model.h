@@ -31,6 +31,10 @@ struct HelpMember {
   // like a call and written by assigning to that call.
   Declaration declaration;
   bool accessorPair = false;
+  // A class's destructor: the host calls it, Xojo code never does, so the
+  // pages leave it out and a description of it is neither asked for nor
+  // refused.
+  bool destructor = false;
 };
 
 struct HelpClass {
@@ -38,7 +42,7 @@ struct HelpClass {
   std::optional<std::string> superName;
   std::vector<HelpMember> constants;
   std::vector<HelpMember> properties;
-  std::vector<HelpMember> methods;  // constructors among them; no destructor
+  std::vector<HelpMember> methods;  // constructors and the destructor among them
   std::vector<HelpMember> events;
   std::vector<HelpMember> sharedProperties;
   std::vector<HelpMember> sharedMethods;

@@ -55,6 +55,7 @@ class PageWriter : public HelpPageBuilder {
     MemberList methods;
     MemberList pairs;
     for (const HelpMember &m : c.methods) {
+      if (m.destructor) continue;
       if (m.accessorPair) {
         pairs.push_back(&m);
       } else {
