@@ -62,8 +62,9 @@ HelpModel SmallModel() {
   size.declaration = "Size = 2";
   alpha.decodedClass.constants = List({size});
   alpha.decodedClass.properties = List({Property("name", "string", true, false)});
-  alpha.decodedClass.methods = List({Method("label(index as integer) as string", true),
-                                     Method("Constructor(b as Beta)"), Method("Destructor")});
+  alpha.decodedClass.methods =
+      List({Method("label(index as integer) as string", true), Method("Constructor(b as Beta)"),
+            Method("Destructor"), Method("title as string", true)});
   alpha.decodedClass.enums = List<DecodedEnumFlags>({0, 0});
   DecodedEvent changed;
   changed.declaration = "Changed(value as integer)";
@@ -165,7 +166,10 @@ TEST_F(PagesTest, MembersShowAsXojoCodeSeesThem) {
   const std::string &alpha = Page("Alpha.html");
   EXPECT_HAS(alpha, "<td><code>Size</code></td><td><code>2</code></td>");
   EXPECT_HAS(alpha, "<td><code>name</code></td><td>String</td><td>read-only</td>");
-  // An accessor pair is a property with parameters, read and assigned.
+  // An accessor pair without parameters is a property like any other; with
+  // parameters, a property with parameters, read and assigned.
+  EXPECT_HAS(alpha, "<td><code>title</code></td><td>String</td><td>read and assign</td>");
+  EXPECT_LACKS(alpha, "<h3><code>title");
   EXPECT_HAS(alpha,
              "<h3><code>label(index As Integer) As String</code></h3>\n<p><code>label(index As "
              "Integer) = value As String</code></p>");

@@ -133,9 +133,13 @@ void HelpPageBuilder::Properties(const char *id, const char *heading, const char
   if (!list.empty()) {
     TableHead({"Property", "Type", "Access", "Description"});
     for (const HelpMember *m : list) {
-      Row({"<code>" + EscapeHtml(m->name) + "</code>" + HiddenMark(*m), markup_.Type(m->type),
-           m->readOnly ? "read-only" : "read and assign",
-           markup_.Prose(Summary(owner, group, *m))});
+      // An accessor pair without parameters reads as any property; its
+      // description is filed with the methods it is made of.
+      const bool pair = m->accessorPair && m->declaration.result;
+      Row({"<code>" + EscapeHtml(m->name) + "</code>" + HiddenMark(*m),
+           markup_.Type(pair ? *m->declaration.result : m->type),
+           m->readOnly && !pair ? "read-only" : "read and assign",
+           markup_.Prose(Summary(owner, pair ? "methods" : group, *m))});
     }
     TableEnd();
   }

@@ -54,8 +54,8 @@ class HelpPageBuilder {
   void Unlisted(const std::vector<std::string> &lines);
 
   void Constants(const HelpOwner &owner, const std::vector<HelpMember> &list);
-  // Plain properties in a table, then accessor pairs as properties with
-  // parameters.
+  // Plain properties in a table (accessor pairs without parameters among
+  // them), then accessor pairs as properties with parameters.
   void Properties(const char *id, const char *heading, const char *group, const HelpOwner &owner,
                   const MemberList &list, const MemberList &pairs);
   // One entry per member; without `keepExtends` the extends parameter is

@@ -1,5 +1,7 @@
 #include "host/lib/help/help_pages.h"
 
+#include <algorithm>
+
 #include "host/lib/help/help_generated_text.h"
 #include "host/lib/help/help_page_builder.h"
 
@@ -51,19 +53,23 @@ class PageWriter : public HelpPageBuilder {
     Unlisted(c.unlisted);
     SectionEnd();
 
+    MemberList properties = Pointers(c.properties);
     MemberList constructors;
     MemberList methods;
     MemberList pairs;
     for (const HelpMember &m : c.methods) {
       if (m.destructor) continue;
       if (m.accessorPair) {
-        pairs.push_back(&m);
+        const std::vector<Parameter> &list = m.declaration.parameters;
+        const bool plain =
+            std::none_of(list.begin(), list.end(), [](const Parameter &p) { return !p.extends; });
+        (plain && m.declaration.result ? properties : pairs).push_back(&m);
       } else {
         (m.declaration.IsConstructor() ? constructors : methods).push_back(&m);
       }
     }
     const HelpOwner owner{.name = c.name, .description = d};
-    Properties("properties", "Properties", "properties", owner, Pointers(c.properties), pairs);
+    Properties("properties", "Properties", "properties", owner, properties, pairs);
     Entries("constructors", "Constructors", "methods", owner, constructors);
     Entries("methods", "Methods", "methods", owner, methods);
     Entries("events", "Events", "events", owner, Pointers(c.events));
