@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/lib/help/help_descriptions.h"
 #include "host/lib/help/help_markup.h"
 #include "host/lib/help/help_targets.h"
 
@@ -345,6 +346,34 @@ TEST(HelpPagesTest, WithoutDescriptionsEveryPageIsStillMade) {
     EXPECT_LACKS(p.html, "<p></p>") << p.fileName;
     EXPECT_HAS(p.html, "<p>No target is known.</p>");
   }
+}
+
+// A module that extends nothing is described and checked as a class is.
+TEST(HelpPagesTest, AModulesDescriptionsAreCheckedAndShown) {
+  const HelpModel model = SmallModel();
+  HelpDescriptions d = SmallDescriptions();
+  std::vector<std::string> problems = CheckDescriptions(model, d);
+  for (const char *line :
+       {"module Geo has no description", "module Geo: constant Pi has no description",
+        "module Geo: method Area has no description"}) {
+    EXPECT_NE(std::find(problems.begin(), problems.end(), line), problems.end()) << line;
+  }
+  d.modules["Geo"].summary = "Geometry.";
+  d.modules["Geo"].groups["constants"]["Pi"].summary = "Nearly pi.";
+  d.modules["Geo"].groups["methods"]["Area"] = {.summary = "The area.",
+                                                .parameters = {{"w", "The width."}}};
+  d.modules["Gone"].summary = "x";
+  problems = CheckDescriptions(model, d);
+  EXPECT_EQ(std::count_if(problems.begin(), problems.end(),
+                          [](const std::string &p) { return p.find("Geo") != std::string::npos; }),
+            0);
+  EXPECT_NE(std::find(problems.begin(), problems.end(),
+                      "the description of module Gone names no module the host received"),
+            problems.end());
+  const std::string geo = RenderHelpPages(model, d).back().html;
+  EXPECT_HAS(geo, "<p>Geometry.</p>");
+  EXPECT_HAS(geo, "<tr><td><code>w</code></td><td>Double</td><td>The width.</td></tr>");
+  EXPECT_HAS(geo, "<td><code>Pi</code></td><td><code>3.14</code></td><td>Nearly pi.</td>");
 }
 
 TEST(HelpTargetsTest, EachPartWithTheFirstXojoThatReadsIt) {
