@@ -211,7 +211,7 @@ class PageWriter : public HelpPageBuilder {
     TableHead({"Class", "Inherits", "Description"});
     for (const HelpClass &c : model_.classes) {
       const std::string &summary = DescriptionOf(descriptions_.classes, c.name).summary;
-      Row({markup_.ClassLink(c.name), c.superName ? markup_.ClassLink(*c.superName) : "",
+      Row({markup_.ClassLink(c.name), c.superName ? markup_.SeeAlsoLink(*c.superName) : "",
            markup_.Prose(summary.empty() ? GeneratedClassSummary(c) : summary)});
     }
     TableEnd();
