@@ -69,7 +69,9 @@ HelpModel SmallModel() {
   alpha.decodedClass.enums = List<DecodedEnumFlags>({0, 0});
   DecodedEvent changed;
   changed.declaration = "Changed(value as integer)";
-  alpha.decodedClass.events = List({changed});
+  DecodedEvent closing;
+  closing.declaration = "Closing as boolean";
+  alpha.decodedClass.events = List({changed, closing});
   alpha.decodedClass.sharedProperties = List({Property("Debugging", "Boolean", false, true)});
   const Registration beta = Class(RecordKind::Class, "Beta", "Alpha");
 
@@ -282,6 +284,11 @@ TEST_F(PagesTest, ParametersAndResultsAreDescribed) {
              "<tr><td><code>b</code></td><td><a href=\"Beta.html\">Beta</a></td><td>A "
              "<a href=\"Beta.html\"><code>Beta</code></a>.</td></tr>");
   EXPECT_HAS(alpha, "<h3><code>Changed(value As Integer)</code></h3>");
+  // An event's result is what its handler returns.
+  EXPECT_HAS(alpha,
+             "<h3><code>Closing As Boolean</code></h3>\n<p>An event of <a "
+             "href=\"Alpha.html\"><code>Alpha</code></a>, which the plug-in raises; a "
+             "handler receives its parameters.</p>\n<p>The handler returns: Boolean.</p>");
   // The host calls the destructor; Xojo code never does.
   EXPECT_LACKS(alpha, "Destructor");
   const std::string &geo = Page("Geo.html");

@@ -1,6 +1,7 @@
 #include "host/lib/help/help_page_builder.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "host/lib/help/help_generated_text.h"
 #include "host/lib/help/help_style.h"
@@ -187,7 +188,10 @@ void HelpPageBuilder::Entry(const char *group, const HelpOwner &owner, const Hel
   if (declaration.result) {
     // Where nothing says more, the type is the whole description.
     const std::string said = d != nullptr ? d->returns : "";
-    out_ << "<p>" << (m.accessorPair ? "Value: " : "Returns: ") << markup_.Type(*declaration.result)
+    const char *label = m.accessorPair                        ? "Value: "
+                        : std::string_view(group) == "events" ? "The handler returns: "
+                                                              : "Returns: ";
+    out_ << "<p>" << label << markup_.Type(*declaration.result)
          << (m.accessorPair ? ", read and assigned." : ".");
     if (!said.empty()) out_ << " " << markup_.Prose(said);
     out_ << "</p>\n";
