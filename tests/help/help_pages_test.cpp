@@ -86,7 +86,8 @@ HelpModel SmallModel() {
   Registration geo;
   geo.kind = RecordKind::Module;
   geo.decodedModule.name = "Geo";
-  geo.decodedModule.methods = List({Method("Area(w as double, h as double = 1.0) as double")});
+  geo.decodedModule.methods = List({Method("Area(w as double, h as double = 1.0) as double"),
+                                    Method("Grow(byref x as integer)")});
   DecodedConstant pi;
   pi.declaration = "Pi = 3.14";
   geo.decodedModule.constants = List({pi});
@@ -295,8 +296,11 @@ TEST_F(PagesTest, ParametersAndResultsAreDescribed) {
   EXPECT_HAS(geo, "<h3><code>Area(w As Double, h As Double = 1.0) As Double</code></h3>");
   EXPECT_HAS(geo,
              "<tr><td><code>h</code></td><td>Double</td><td>A <code>Double</code>, which "
-             "a caller may leave out.</td></tr>");
+             "a caller may leave out (it is then <code>1.0</code>).</td></tr>");
   EXPECT_HAS(geo, "<p>Returns: Double.</p>");
+  EXPECT_HAS(geo,
+             "<tr><td><code>ByRef x</code></td><td>Integer</td><td>An <code>Integer</code>, "
+             "passed by reference: the call may change the caller's variable.</td></tr>");
   EXPECT_HAS(Page("index.html"), "<td><a href=\"Geo.html\"><code>Geo</code></a></td>");
 }
 
@@ -369,6 +373,7 @@ TEST(HelpPagesTest, AModulesDescriptionsAreCheckedAndShown) {
   d.modules["Geo"].groups["constants"]["Pi"].summary = "Nearly pi.";
   d.modules["Geo"].groups["methods"]["Area"] = {.summary = "The area.",
                                                 .parameters = {{"w", "The width."}}};
+  d.modules["Geo"].groups["methods"]["Grow"].summary = "Grows it.";
   d.modules["Gone"].summary = "x";
   problems = CheckDescriptions(model, d);
   EXPECT_EQ(std::count_if(problems.begin(), problems.end(),

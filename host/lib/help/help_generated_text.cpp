@@ -111,7 +111,12 @@ std::string GeneratedMemberSummary(const std::string &className, const HelpMembe
 std::string GeneratedParameterText(const Parameter &p) {
   std::string text = p.paramArray ? "Any number of values, each " + AType(p.type) : AType(p.type);
   text[0] = static_cast<char>(text[0] & ~0x20);
-  if (p.MayBeLeftOut()) text += ", which a caller may leave out";
+  if (p.byRef) text += ", passed by reference: the call may change the caller's variable";
+  if (p.defaultValue) {
+    text += ", which a caller may leave out (it is then " + Code(p.defaultValue->text) + ")";
+  } else if (p.optional) {
+    text += ", which a caller may leave out";
+  }
   return text + ".";
 }
 
