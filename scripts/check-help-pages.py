@@ -1,18 +1,25 @@
 #!/usr/bin/python3
 """Checks the help pages as the IDE's browser will meet them.
 
-    scripts/check-help-pages.py PAGES --png DIR [--library FILE ...] [--descriptions JSON]
+    scripts/check-help-pages.py PAGES (--png DIR | --no-render) [--library FILE ...]
+                                [--descriptions JSON]
 
 Every file of PAGES must be an HTML page (no sub-folders; index.html among
 them) that a strict HTML5 parser reads without an error, that loads
 nothing from outside (no script, link, image, frame or url()), and whose
-every link names a page of the folder and, after a '#', an id on it.
-Every page must be reachable from index.html.  Each page is then loaded
-by headless Chromium: its title as Chromium sees it must be the page's
-own, and its screenshot (DIR/<page>.png) must show more than a blank
-sheet.  With --library and --descriptions, no description text may occur
-in a shipped library.  Prints one line per fault and ends with
-"help pages: N checked, N failed".
+every link names a page of the folder and, after a '#', an id on it, or
+else a page of Xojo's online reference.  Every page must be reachable
+from index.html.  Each page must have the sections of its kind (the
+body's data-page): a class, extension or module page its description,
+sample code (a code block that is not empty), Compatibility (a row per
+target) and See also; an extension page its conversion and its forms;
+the index Compatibility.  Each member entry must show its signature, and
+each parameter a type and a description.  Each page is then loaded by
+headless Chromium (unless --no-render): its title as Chromium sees it
+must be the page's own, and its screenshot (DIR/<page>.png) must show
+more than a blank sheet.  With --library and --descriptions, no
+description text may occur in a shipped library.  Prints one line per
+fault and ends with "help pages: N pages checked; N checks, N failed".
 """
 import argparse
 import html
@@ -31,6 +38,65 @@ from PIL import Image
 OUTSIDE_TAGS = {"script", "link", "img", "iframe", "frame", "object", "embed", "audio", "video",
                 "source", "base", "picture", "svg"}
 WIDTH, HEIGHT = 1024, 3600
+# The only place a page may link to outside its folder.
+REFERENCE = "https://documentation.xojo.com/"
+# The sections each kind of page must have, by the body's data-page.
+PAGE_SECTIONS = {
+    "class": ["description", "sample-code", "compatibility", "see-also"],
+    "extension": ["description", "conversion", "forms", "sample-code", "compatibility",
+                  "see-also"],
+    "module": ["description", "sample-code", "compatibility", "see-also"],
+    "index": ["compatibility"],
+}
+
+
+def text_of(element):
+    return "".join(element.itertext()).strip()
+
+
+def section_faults(tree):
+    """The sections the page's kind asks for, and the shape of its member entries."""
+    body = tree.find(".//body")
+    kind = body.get("data-page") if body is not None else None
+    if kind not in PAGE_SECTIONS:
+        return [f"no known data-page on <body> ({kind!r})"]
+    faults = []
+    sections = {s.get("id"): s for s in tree.iter("section")}
+    for wanted in PAGE_SECTIONS[kind]:
+        section = sections.get(wanted)
+        if section is None:
+            faults.append(f"no section {wanted!r}")
+            continue
+        heading = section.find("h2")
+        if heading is None or not text_of(heading):
+            faults.append(f"section {wanted!r} has no heading")
+        if wanted == "sample-code":
+            blocks = section.findall("pre/code")
+            if not blocks or not all(text_of(b) for b in blocks):
+                faults.append("sample code without a code block")
+        if wanted == "compatibility":
+            rows = section.findall(".//tbody/tr")
+            if not rows and "No target" not in text_of(section):
+                faults.append("Compatibility names no target")
+            for row in rows:
+                cells = [text_of(c) for c in row.findall("td")]
+                if len(cells) != 2 or not all(cells):
+                    faults.append(f"Compatibility row {cells!r} is not a target and a version")
+        if wanted == "see-also" and not section.findall(".//li/a"):
+            faults.append("See also links nowhere")
+    for entry in tree.iter("div"):
+        if "member" not in (entry.get("class") or "").split():
+            continue
+        heading = entry.find("h3/code")
+        if heading is None or not text_of(heading):
+            faults.append("a member entry without its signature")
+            continue
+        name = text_of(heading)
+        for row in entry.findall(".//tbody/tr"):
+            cells = [text_of(c) for c in row.findall("td")]
+            if len(cells) != 3 or not all(cells):
+                faults.append(f"{name}: parameter row {cells!r} lacks a type or a description")
+    return faults
 
 
 def parse(path):
@@ -74,6 +140,8 @@ def page_faults(name, tree, pages, ids):
         if href is None:
             continue
         parts = urlsplit(href)
+        if href.startswith(REFERENCE):
+            continue
         if parts.scheme or parts.netloc or "/" in parts.path or "\\" in parts.path:
             faults.append(f"link {href!r} leaves the folder")
             continue
@@ -85,6 +153,7 @@ def page_faults(name, tree, pages, ids):
             faults.append(f"link {href!r}: no id {parts.fragment!r} on {target}")
             continue
         links.append(target)
+    faults += section_faults(tree)
     return faults, links, (title.text or "").strip() if title is not None else ""
 
 
@@ -138,7 +207,10 @@ def description_texts(path):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("pages")
-    ap.add_argument("--png", required=True)
+    output = ap.add_mutually_exclusive_group(required=True)
+    output.add_argument("--png")
+    output.add_argument("--no-render", action="store_true",
+                        help="parse and follow the pages only, without Chromium")
     ap.add_argument("--library", action="append", default=[])
     ap.add_argument("--descriptions")
     args = ap.parse_args()
@@ -181,9 +253,10 @@ def main():
                                 if p not in linked])
 
     chromium = shutil.which("chromium")
-    os.makedirs(args.png, exist_ok=True)
+    if args.png:
+        os.makedirs(args.png, exist_ok=True)
     with tempfile.TemporaryDirectory() as profile:
-        for name in pages:
+        for name in pages if args.png else []:
             png = os.path.join(args.png, name[:-len(".html")] + ".png")
             if os.path.exists(png):
                 os.remove(png)
@@ -212,7 +285,7 @@ def main():
                    [f"holds the description {t[:50]!r}..." for t in texts
                     if t.encode("utf-8") in data])
 
-    print(f"help pages: {checked} checked, {failed} failed")
+    print(f"help pages: {len(pages)} pages checked; {checked} checks, {failed} failed")
     return 1 if failed else 0
 
 

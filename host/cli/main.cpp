@@ -97,8 +97,14 @@ void AddRunCommand(CLI::App &app, RunArguments &arguments) {
 
 void AddHelpCommand(CLI::App &app, HelpArguments &arguments) {
   CLI::App *help = app.add_subcommand("help", "Write the plug-in's help pages");
-  help->add_option("LIBRARY", arguments.library, "the plug-in file")->required();
-  help->add_option("--descriptions", arguments.descriptions, "the descriptions (JSON)")->required();
+  help->add_option("LIBRARY", arguments.library, "the plug-in file or package")->required();
+  help->add_option("--part", arguments.part,
+                   "the part of a package to load (default: this platform's)");
+  help->add_option("--descriptions", arguments.descriptions,
+                   "the descriptions (JSON; default: made from what the plug-in registers)");
+  help->add_option("--target", arguments.targets,
+                   "a part the pages name under Compatibility, repeatable (default: the "
+                   "package's parts, or this platform's for a library)");
   help->add_option("--out", arguments.out, "the folder for the pages")->required();
   help->add_option("--host-version", arguments.hostVersions,
                    "the host versions to inspect, in turn (default 2021.03 3000.0)")

@@ -152,6 +152,27 @@ TEST_F(DescriptionsTest, EachMismatchIsOneLine) {
        "/extensions/Control/methods/NSControlZRK",
        nullptr,
        {"extension of Control: method NSControlZRK has no description"}},
+      {"a parameter the member does not have (an extends parameter is not one)",
+       "/classes/NSControlZRK/methods/selectCell",
+       R"({"summary": "x", "parameters": {"cell": "x", "Sender": "x"}})",
+       {"NSControlZRK: method selectCell has no parameter Sender"}},
+      {"a result of a method that returns nothing",
+       "/classes/NSControlZRK/methods/performClick",
+       R"({"summary": "x", "returns": "x"})",
+       {"NSControlZRK: method performClick returns nothing, and its description says what it "
+        "returns"}},
+      {"an accessor pair's value is its result",
+       "/classes/NSSegmentedControlZRK/methods/labelForSegment",
+       R"({"summary": "x", "parameters": {"segment": "x"}, "returns": "x"})",
+       {}},
+      {"an extends parameter is the control, not a parameter",
+       "/extensions/Control/methods/NSControlZRK",
+       R"({"summary": "x", "parameters": {"ref": "x"}})",
+       {"extension of Control: method NSControlZRK has no parameter ref"}},
+      {"the destructor, which the pages leave out, may be described",
+       "/classes/NSControlZRK/methods/Destructor",
+       "x",
+       {}},
       {"an extension the host does not receive",
        "/extensions/Window",
        R"({"summary": "x"})",
@@ -193,15 +214,27 @@ TEST_F(DescriptionsTest, MisshapenFilesAreRefusedAtTheirPlace) {
       {"/notes/1/id", "\"classes\"",
        "notes[1].id: \"classes\" is the id of a section of the pages"},
       {"/classes/NSControlZRK/properties/tag", "7",
-       "classes.NSControlZRK.properties.tag: expected a text"},
+       "classes.NSControlZRK.properties.tag: expected a text or an object"},
+      {"/classes/NSControlZRK/properties/tag", R"({"returns": "x"})",
+       "classes.NSControlZRK.properties.tag.summary: missing"},
+      {"/classes/NSControlZRK/properties/tag", R"({"summary": "x", "result": "x"})",
+       "classes.NSControlZRK.properties.tag.result: not summary, parameters or returns"},
+      {"/classes/NSControlZRK/methods/selectCell", R"({"summary": "x", "parameters": []})",
+       "classes.NSControlZRK.methods.selectCell.parameters: expected an object"},
+      {"/classes/NSControlZRK/samples", "[]",
+       "classes.NSControlZRK.samples: expected a list of code blocks"},
+      {"/classes/NSControlZRK/samples", R"(["Var x As Integer"])",
+       "classes.NSControlZRK.samples[0]: expected a list of lines"},
+      {"/classes/NSControlZRK/samples", R"([["Var x As Integer", 7]])",
+       "classes.NSControlZRK.samples[0][1]: expected a text"},
       {"/classes/NSControlZRK/properties/tag", "\"\"",
        "classes.NSControlZRK.properties.tag: empty text"},
       {"/classes/NSControlZRK/fields", "{}",
-       "classes.NSControlZRK.fields: not a summary or a member group"},
+       "classes.NSControlZRK.fields: not a summary, samples or a member group"},
       {"/extensions/Control/events", "{}",
-       "extensions.Control.events: not a summary or a member group"},
+       "extensions.Control.events: not a summary, samples or a member group"},
       {"/classes/NSViewZRK", "{}", "classes.NSViewZRK.summary: missing"},
-      {"/modules", "{}", "modules: not title, overview, notes, classes or extensions"},
+      {"/plugins", "{}", "plugins: not title, overview, notes, classes, extensions or modules"},
   };
   for (const Case &c : cases) {
     std::string text = c.value;
@@ -229,7 +262,8 @@ TEST_F(DescriptionsTest, WithoutTitleOverviewAndNotesThePagesStillComeOut) {
   const std::string &index = pages.front().html;
   EXPECT_NE(index.find("<title>ZRKNSControl help</title>"), std::string::npos) << index;
   EXPECT_NE(index.find("<p>On this page: <a href=\"#classes\">Classes</a>, <a "
-                       "href=\"#extensions\">Extensions of the host's controls</a>.</p>"),
+                       "href=\"#extensions\">Extensions of the host's controls</a>, <a "
+                       "href=\"#compatibility\">Compatibility</a>.</p>"),
             std::string::npos)
       << index;
   for (const HelpPage &page : pages) {

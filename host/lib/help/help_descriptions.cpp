@@ -25,6 +25,20 @@ constexpr ClassGroup kClassGroups[] = {
     {.group = "events",           .member = "event",           .list = &HelpClass::events},
     {.group = "sharedProperties", .member = "shared property", .list = &HelpClass::sharedProperties},
     {.group = "sharedMethods",    .member = "shared method",   .list = &HelpClass::sharedMethods},
+    {.group = "delegates",        .member = "delegate",        .list = &HelpClass::delegates},
+};
+
+// The member groups of a module that extends nothing.
+struct ModuleGroup {
+  const char *group;
+  const char *member;
+  std::vector<HelpMember> HelpModule::*list;
+};
+constexpr ModuleGroup kModuleGroups[] = {
+    {.group = "constants",  .member = "constant", .list = &HelpModule::constants},
+    {.group = "properties", .member = "property", .list = &HelpModule::properties},
+    {.group = "methods",    .member = "method",   .list = &HelpModule::methods},
+    {.group = "delegates",  .member = "delegate", .list = &HelpModule::delegates},
 };
 // clang-format on
 
@@ -118,6 +132,48 @@ std::vector<HelpNote> Notes(const Json &list) {
   return out;
 }
 
+// A text, or {"summary": ..., "parameters": {...}, "returns": ...}.
+MemberDescription Member(const Json &value, const std::string &where) {
+  if (value.is_string()) return MemberDescription{.summary = Text(value, where)};
+  if (!value.is_object()) throw Shape(where + ": expected a text or an object");
+  MemberDescription out;
+  for (const auto &[key, part] : value.items()) {
+    const std::string at = Dotted(where, key);
+    if (key == "summary") {
+      out.summary = Text(part, at);
+    } else if (key == "returns") {
+      out.returns = Text(part, at);
+    } else if (key == "parameters") {
+      for (const auto &[parameter, text] : Object(part, at).items()) {
+        out.parameters[parameter] = Text(text, Dotted(at, parameter));
+      }
+    } else {
+      throw Shape(at + ": not summary, parameters or returns");
+    }
+  }
+  if (out.summary.empty()) throw Shape(where + ".summary: missing");
+  return out;
+}
+
+// Blocks of code, each a list of lines; a line may be empty.
+std::vector<std::vector<std::string>> Samples(const Json &list, const std::string &where) {
+  if (!list.is_array() || list.empty()) throw Shape(where + ": expected a list of code blocks");
+  std::vector<std::vector<std::string>> out;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string at = where + "[" + std::to_string(i) + "]";
+    if (!list[i].is_array() || list[i].empty()) throw Shape(at + ": expected a list of lines");
+    std::vector<std::string> lines;
+    for (std::size_t j = 0; j < list[i].size(); ++j) {
+      if (!list[i][j].is_string()) {
+        throw Shape(at + "[" + std::to_string(j) + "]: expected a text");
+      }
+      lines.push_back(list[i][j].get<std::string>());
+    }
+    out.push_back(std::move(lines));
+  }
+  return out;
+}
+
 std::map<std::string, TypeDescription> Types(const Json &root, const char *name,
                                              const std::set<std::string> &groups) {
   std::map<std::string, TypeDescription> out;
@@ -129,18 +185,42 @@ std::map<std::string, TypeDescription> Types(const Json &root, const char *name,
       const std::string at = Dotted(where, key);
       if (key == "summary") {
         type.summary = Text(value, at);
+      } else if (key == "samples") {
+        type.samples = Samples(value, at);
       } else if (groups.count(key) != 0) {
         for (const auto &[member, text] : Object(value, at).items()) {
-          type.groups[key][member] = Text(text, Dotted(at, member));
+          type.groups[key][member] = Member(text, Dotted(at, member));
         }
       } else {
-        throw Shape(at + ": not a summary or a member group");
+        throw Shape(at + ": not a summary, samples or a member group");
       }
     }
     if (type.summary.empty()) throw Shape(where + ".summary: missing");
     out.emplace(typeName, std::move(type));
   }
   return out;
+}
+
+const MemberDescription *Described(const MemberDescriptions &described, const std::string &key) {
+  const auto found = described.find(key);
+  return found == described.end() ? nullptr : &found->second;
+}
+
+// The parameters and result a member's description names, against its
+// declaration (an extends parameter is the object it is called on).
+void CheckParts(const std::string &owner, const char *member, const HelpMember &m,
+                const MemberDescription &described, std::vector<std::string> &problems) {
+  const std::string where = owner + ": " + member + " " + m.key;
+  for (const auto &entry : described.parameters) {
+    const std::vector<Parameter> &list = m.declaration.parameters;
+    const bool found = std::any_of(list.begin(), list.end(), [&](const Parameter &p) {
+      return !p.extends && SameName(p.name, entry.first);
+    });
+    if (!found) problems.push_back(where + " has no parameter " + entry.first);
+  }
+  if (!described.returns.empty() && !m.declaration.result && !m.accessorPair) {
+    problems.push_back(where + " returns nothing, and its description says what it returns");
+  }
 }
 
 // Compares one received list with the descriptions filed for it.
@@ -151,8 +231,12 @@ void CheckGroup(const std::string &owner, const char *member,
   for (const std::vector<HelpMember> *list : lists) {
     for (const HelpMember &m : *list) {
       if (!received.insert(m.key).second) continue;
-      if (described == nullptr || described->count(m.key) == 0) {
+      const auto found = described == nullptr ? nullptr : Described(*described, m.key);
+      if (found == nullptr) {
+        if (m.destructor) continue;
         problems.push_back(owner + ": " + member + " " + m.key + " has no description");
+      } else {
+        CheckParts(owner, member, m, *found, problems);
       }
     }
   }
@@ -195,17 +279,19 @@ std::string HelpTitle(const HelpModel &model, const HelpDescriptions &descriptio
 
 const std::vector<std::string> &PageSectionIds() {
   static const std::vector<std::string> ids = {
-      "classes", "extensions",        "constants",      "properties", "constructors", "methods",
-      "events",  "shared-properties", "shared-methods", "conversion", "forms"};
+      "description",       "classes",        "extensions",   "modules", "delegates",
+      "constants",         "properties",     "constructors", "methods", "events",
+      "shared-properties", "shared-methods", "conversion",   "forms",   "sample-code",
+      "compatibility",     "see-also"};
   return ids;
 }
 
-const std::string &TypeDescription::Of(const std::string &group, const std::string &key) const {
-  static const std::string none;
+const MemberDescription *TypeDescription::Member(const std::string &group,
+                                                 const std::string &key) const {
   const auto list = groups.find(group);
-  if (list == groups.end()) return none;
+  if (list == groups.end()) return nullptr;
   const auto found = list->second.find(key);
-  return found == list->second.end() ? none : found->second;
+  return found == list->second.end() ? nullptr : &found->second;
 }
 
 Result<HelpDescriptions> ParseDescriptions(std::string_view json) {
@@ -213,6 +299,8 @@ Result<HelpDescriptions> ParseDescriptions(std::string_view json) {
   for (const ClassGroup &g : kClassGroups) classGroups.insert(g.group);
   std::set<std::string> extensionGroups;
   for (const ExtensionGroup &g : ExtensionGroups()) extensionGroups.insert(g.group);
+  std::set<std::string> moduleGroups;
+  for (const ModuleGroup &g : kModuleGroups) moduleGroups.insert(g.group);
 
   const Json root = Json::parse(json, nullptr, false);
   if (root.is_discarded()) return Failure("not valid JSON");
@@ -220,8 +308,8 @@ Result<HelpDescriptions> ParseDescriptions(std::string_view json) {
     Object(root, "the file");
     for (const auto &[key, value] : root.items()) {
       if (key != "title" && key != "overview" && key != "notes" && key != "classes" &&
-          key != "extensions") {
-        throw Shape(key + ": not title, overview, notes, classes or extensions");
+          key != "extensions" && key != "modules") {
+        throw Shape(key + ": not title, overview, notes, classes, extensions or modules");
       }
     }
     HelpDescriptions out;
@@ -230,6 +318,7 @@ Result<HelpDescriptions> ParseDescriptions(std::string_view json) {
     if (root.contains("notes")) out.notes = Notes(root.at("notes"));
     out.classes = Types(root, "classes", classGroups);
     out.extensions = Types(root, "extensions", extensionGroups);
+    out.modules = Types(root, "modules", moduleGroups);
     return out;
   } catch (const Shape &e) {
     return Failure(e.what());
@@ -256,6 +345,14 @@ std::vector<std::string> CheckDescriptions(const HelpModel &model,
       CheckGroup(owner, g.member, lists, Group(type, g.group), problems);
     }
   }
+  for (const HelpModule &m : model.modules) {
+    const std::string owner = "module " + m.name;
+    const TypeDescription *type = Find(descriptions.modules, m.name);
+    if (type == nullptr) problems.push_back(owner + " has no description");
+    for (const ModuleGroup &g : kModuleGroups) {
+      CheckGroup(owner, g.member, {&(m.*g.list)}, Group(type, g.group), problems);
+    }
+  }
   for (const auto &[name, type] : descriptions.classes) {
     if (model.FindClass(name) == nullptr) {
       problems.push_back("the description of class " + name + " names no class the host received");
@@ -269,6 +366,12 @@ std::vector<std::string> CheckDescriptions(const HelpModel &model,
     if (!received) {
       problems.push_back("the description of the extension of " + name +
                          " names no extension the host received");
+    }
+  }
+  for (const auto &entry : descriptions.modules) {
+    if (model.FindModule(entry.first) == nullptr) {
+      problems.push_back("the description of module " + entry.first +
+                         " names no module the host received");
     }
   }
   return problems;

@@ -12,6 +12,7 @@
 //     "classes": {
 //       "NSControlZRK": {
 //         "summary": "The base class ...",
+//         "samples": [["Var c As NSControlZRK = PushButton1.NSControlZRK", ...], ...],
 //         "constants": {"ControlSizeSmall": "..."},
 //         "properties": {...}, "methods": {...}, "events": {...},
 //         "sharedProperties": {...}, "sharedMethods": {...}
@@ -19,6 +20,10 @@
 //     },
 //     "extensions": {
 //       "Control": {"summary": "...", "methods": {...}, "properties": {...}}
+//     },
+//     "modules": {
+//       "Geometry": {"summary": "...", "constants": {...}, "properties": {...},
+//                    "methods": {...}, "delegates": {...}}
 //     }
 //   }
 //
@@ -27,7 +32,14 @@
 // page, the first one heading them and the rest under it, each reached
 // by its id.  Members are filed under the keys of help_model.h; an
 // extension's "methods" serve both of its forms, its "properties" are
-// those of its module.  In any text, `backquotes` mark code.
+// those of its module.  A member's description is a text, or an object
+// that also describes its parameters and its result:
+//
+//   "label(Integer)": {"summary": "...", "parameters": {"index": "..."},
+//                      "returns": "..."}
+//
+// "samples" are blocks of Xojo code, each a list of lines, shown as they
+// are.  In any other text, `backquotes` mark code.
 #pragma once
 
 #include <map>
@@ -41,14 +53,20 @@
 
 namespace zrk::host {
 
-using MemberDescriptions = std::map<std::string, std::string>;  // by key
+struct MemberDescription {
+  std::string summary;
+  std::map<std::string, std::string> parameters;  // by parameter name
+  std::string returns;                            // empty: not described
+};
+using MemberDescriptions = std::map<std::string, MemberDescription>;  // by key
 
 struct TypeDescription {
   std::string summary;
   std::map<std::string, MemberDescriptions> groups;  // by group name
+  std::vector<std::vector<std::string>> samples;     // blocks of code lines
 
-  // The text filed under `key` in `group`; empty when there is none.
-  const std::string &Of(const std::string &group, const std::string &key) const;
+  // What is filed under `key` in `group`; null when nothing is.
+  const MemberDescription *Member(const std::string &group, const std::string &key) const;
 };
 
 // A note every page carries; its id is the anchor the index links to.
@@ -64,6 +82,7 @@ struct HelpDescriptions {
   std::vector<HelpNote> notes;        // on every page, in order
   std::map<std::string, TypeDescription> classes;
   std::map<std::string, TypeDescription> extensions;  // by extended class
+  std::map<std::string, TypeDescription> modules;
 };
 
 // The title the descriptions give, or else the library's name: its file
@@ -78,9 +97,9 @@ const std::vector<std::string> &PageSectionIds();
 // A failure names the first misshapen entry.
 Result<HelpDescriptions> ParseDescriptions(std::string_view json);
 
-// Every class, extension and member the hosts received that has no
-// description, and every description that names nothing received, one
-// line each, in the model's order.
+// Every class, extension, module and member the hosts received that has no
+// description, every description that names nothing received (a member,
+// a parameter, a result), one line each, in the model's order.
 std::vector<std::string> CheckDescriptions(const HelpModel &model,
                                            const HelpDescriptions &descriptions);
 

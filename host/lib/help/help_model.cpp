@@ -8,16 +8,6 @@ namespace zrk::host {
 
 namespace {
 
-// Whether a list holds anything, where the record's version has it at all.
-template <typename T>
-bool Listed(const DecodedList<T> &list) {
-  return list.count != 0;
-}
-template <typename T>
-bool Listed(const std::optional<DecodedList<T>> &list) {
-  return list && list->count != 0;
-}
-
 bool IsHidden(const DecodedList<DecodedAttribute> &attributes) {
   return std::any_of(
       attributes.items.begin(), attributes.items.end(),
@@ -118,6 +108,7 @@ class ModelBuilder {
     for (const DecodedMethod &d : list.items) {
       HelpMember m;
       if (!Parse(owner, kind, d.declaration, m)) continue;
+      m.destructor = SameName(m.name, "Destructor");
       m.accessorPair = d.hasSetter;
       m.hidden = IsHidden(d.attributes);
       out.push_back(std::move(m));
@@ -126,15 +117,16 @@ class ModelBuilder {
     return out;
   }
 
-  std::vector<HelpMember> Events(const std::string &owner, const DecodedList<DecodedEvent> &list) {
+  std::vector<HelpMember> Events(const std::string &owner, const char *kind,
+                                 const DecodedList<DecodedEvent> &list) {
     std::vector<HelpMember> out;
     for (const DecodedEvent &e : list.items) {
       HelpMember m;
-      if (!Parse(owner, "event", e.declaration, m)) continue;
+      if (!Parse(owner, kind, e.declaration, m)) continue;
       m.hidden = IsHidden(e.attributes);
       out.push_back(std::move(m));
     }
-    AssignKeys(owner, "event", out, model_.problems);
+    AssignKeys(owner, kind, out, model_.problems);
     return out;
   }
 
@@ -159,12 +151,12 @@ class ModelBuilder {
     out.constants = Constants(owner, c.constants);
     out.properties = Properties(owner, "property", c.properties);
     out.methods = Methods(owner, "method", c.methods);
-    out.events = Events(owner, c.events);
+    out.events = Events(owner, "event", c.events);
     out.sharedProperties = Properties(owner, "shared property", c.sharedProperties);
     out.sharedMethods = Methods(owner, "shared method", c.sharedMethods);
-    if (Listed(c.delegates) || Listed(c.enums) || Listed(c.eventInstances)) {
-      Problem(owner + ": delegates, enumerations and event instances are not shown");
-    }
+    if (c.delegates) out.delegates = Events(owner, "delegate", *c.delegates);
+    if (c.enums) Unlisted(out.unlisted, c.enums->count, "enumeration");
+    Unlisted(out.unlisted, c.eventInstances.count, "event instance");
     model_.classes.push_back(std::move(out));
   }
 
@@ -175,10 +167,13 @@ class ModelBuilder {
     const std::string owner = "class extension " + *c.name;
     extension.asClassExtension = true;
     extension.methods = Methods(owner, "method", c.methods);
-    if (Listed(c.properties) || Listed(c.constants) || Listed(c.events) ||
-        Listed(c.sharedProperties) || Listed(c.sharedMethods)) {
-      Problem(owner + ": only its methods are shown");
-    }
+    // A class extension adds methods; whatever else its record lists, the
+    // host does not take from it.
+    Unlisted(extension.unlisted, c.properties.count, "property", "properties");
+    Unlisted(extension.unlisted, c.constants.count, "constant");
+    Unlisted(extension.unlisted, c.events.count, "event");
+    Unlisted(extension.unlisted, c.sharedProperties.count, "shared property", "shared properties");
+    Unlisted(extension.unlisted, c.sharedMethods.count, "shared method");
   }
 
   void TakeModule(const DecodedModule &m) {
@@ -187,16 +182,46 @@ class ModelBuilder {
     std::vector<HelpMember> methods = Methods(owner, "method", m.methods);
     const auto extends = std::find_if(methods.begin(), methods.end(),
                                       [](const HelpMember &h) { return h.declaration.Extends(); });
-    if (extends == methods.end()) return Problem(owner + ": extends no class and is not shown");
+    std::vector<std::string> unlisted;
+    Unlisted(unlisted, m.structures.count, "structure");
+    Unlisted(unlisted, m.enums.count, "enumeration");
+    if (m.namespaceMembers) {
+      const DecodedNamespace &n = *m.namespaceMembers;
+      Unlisted(unlisted, n.classes.count + n.interfaces.count + n.modules.count + n.controls.count,
+               "namespace member");
+    }
+    if (extends == methods.end()) return TakePlainModule(m, std::move(methods), unlisted);
     HelpExtension &extension = Extension(extends->declaration.parameters.front().type.name);
     if (extension.moduleName) return;
     extension.moduleName = *m.name;
     extension.moduleMethods = std::move(methods);
     extension.moduleProperties = Properties(owner, "property", m.properties);
-    if (Listed(m.constants) || Listed(m.delegates) || Listed(m.structures) || Listed(m.enums) ||
-        !m.NamespaceEmpty()) {
-      Problem(owner + ": only its methods and properties are shown");
-    }
+    Unlisted(extension.unlisted, m.constants.count, "constant");
+    if (m.delegates) Unlisted(extension.unlisted, m.delegates->count, "delegate");
+    extension.unlisted.insert(extension.unlisted.end(), unlisted.begin(), unlisted.end());
+  }
+
+  void TakePlainModule(const DecodedModule &m, std::vector<HelpMember> methods,
+                       std::vector<std::string> unlisted) {
+    if (model_.FindModule(*m.name) != nullptr) return;
+    const std::string owner = "module " + *m.name;
+    HelpModule out;
+    out.name = *m.name;
+    out.constants = Constants(owner, m.constants);
+    out.properties = Properties(owner, "property", m.properties);
+    out.methods = std::move(methods);
+    if (m.delegates) out.delegates = Events(owner, "delegate", *m.delegates);
+    out.unlisted = std::move(unlisted);
+    model_.modules.push_back(std::move(out));
+  }
+
+  // "2 enumerations", for a count the pages cannot list one by one.
+  static void Unlisted(std::vector<std::string> &lines, std::uint64_t count, const char *one,
+                       const char *many = nullptr) {
+    if (count == 0) return;
+    std::string line = std::to_string(count) + " ";
+    line += count == 1 ? one : (many != nullptr ? std::string(many) : std::string(one) + "s");
+    lines.push_back(std::move(line));
   }
 
   HelpExtension &Extension(const std::string &extendedClass) {
@@ -217,6 +242,13 @@ class ModelBuilder {
 const HelpClass *HelpModel::FindClass(const std::string &name) const {
   for (const HelpClass &c : classes) {
     if (SameName(c.name, name)) return &c;
+  }
+  return nullptr;
+}
+
+const HelpModule *HelpModel::FindModule(const std::string &name) const {
+  for (const HelpModule &m : modules) {
+    if (SameName(m.name, name)) return &m;
   }
   return nullptr;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/lib/declarations/declaration.h"
+#include "host/lib/help/help_targets.h"
 #include "host/lib/reports/host_report.h"
 
 namespace zrk::host {
@@ -30,6 +31,10 @@ struct HelpMember {
   // like a call and written by assigning to that call.
   Declaration declaration;
   bool accessorPair = false;
+  // A class's destructor: the host calls it, Xojo code never does, so the
+  // pages leave it out and a description of it is neither asked for nor
+  // refused.
+  bool destructor = false;
 };
 
 struct HelpClass {
@@ -37,10 +42,25 @@ struct HelpClass {
   std::optional<std::string> superName;
   std::vector<HelpMember> constants;
   std::vector<HelpMember> properties;
-  std::vector<HelpMember> methods;  // constructors among them
+  std::vector<HelpMember> methods;  // constructors and the destructor among them
   std::vector<HelpMember> events;
   std::vector<HelpMember> sharedProperties;
   std::vector<HelpMember> sharedMethods;
+  std::vector<HelpMember> delegates;
+  // What the record lists that the pages cannot spell out ("2
+  // enumerations"): the records give no names for them.
+  std::vector<std::string> unlisted;
+};
+
+// A module that extends no class: its members are called through its
+// name (or without it, as Xojo's global modules are).
+struct HelpModule {
+  std::string name;
+  std::vector<HelpMember> constants;
+  std::vector<HelpMember> properties;
+  std::vector<HelpMember> methods;
+  std::vector<HelpMember> delegates;
+  std::vector<std::string> unlisted;
 };
 
 // What one extension adds to a host class, in each form a host received:
@@ -53,22 +73,27 @@ struct HelpExtension {
   std::optional<std::string> moduleName;
   std::vector<HelpMember> moduleMethods;
   std::vector<HelpMember> moduleProperties;
+  std::vector<std::string> unlisted;
 };
 
 struct HelpModel {
-  std::string library;             // the file of the first inspection
-  std::vector<HelpClass> classes;  // in the order first received
+  std::string library;              // the file of the first inspection
+  std::vector<HelpTarget> targets;  // what the caller read the library from
+  std::vector<HelpClass> classes;   // in the order first received
   std::vector<HelpExtension> extensions;
+  std::vector<HelpModule> modules;
   // Records or members that cannot be shown (no name, a declaration that
-  // does not parse, a module that extends nothing), one line each.
+  // does not parse, two members under one key), one line each.
   std::vector<std::string> problems;
 
   const HelpClass *FindClass(const std::string &name) const;
+  const HelpModule *FindModule(const std::string &name) const;
 };
 
 // The inspections in order: a record already taken from an earlier one
-// (a class by name, an extension form by extended class) is not taken
-// again.
+// (a class or a module by name, an extension form by extended class) is
+// not taken again.  A module with an extends method is an extension's
+// form; any other is a module of its own.
 HelpModel BuildHelpModel(const std::vector<Inspection> &inspections);
 
 // A type as Xojo code writes it: the host's own type names in their

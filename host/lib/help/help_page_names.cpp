@@ -96,6 +96,9 @@ HelpPageNames::HelpPageNames(const HelpModel &model) {
   for (const HelpExtension &e : model.extensions) {
     extensions_[&e] = Unused(ExtensionPageName(e.extendedClass), kExtensionSuffix, used);
   }
+  for (const HelpModule &m : model.modules) {
+    modules_[&m] = Unused(ClassPageName(m.name), kPageSuffix, used);
+  }
 }
 
 }  // namespace zrk::host

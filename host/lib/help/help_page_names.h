@@ -5,7 +5,8 @@
 // for a device (CON, NUL, COM1, ...); a long name is cut.  What is left
 // is a file name every platform takes, inside the pages' folder:
 //
-//   "NSControlZRK"  -> NSControlZRK.html       (ordinary names as they are)
+//   "NSControlZRK"  -> NSControlZRK.html       (ordinary names as they are;
+//                                               a module's page too)
 //   "../../x"       -> ~2E.~2F..~2Fx.html
 //   "Control"       -> Control-extension.html  (an extension's page)
 //
@@ -25,8 +26,8 @@ namespace zrk::host {
 std::string ClassPageName(const std::string &className);              // "NSControlZRK.html"
 std::string ExtensionPageName(const std::string &extendedClassName);  // "Control-extension.html"
 
-// Every page's name for one model, index.html first, then the classes and
-// the extensions in the model's order.
+// Every page's name for one model, index.html first, then the classes,
+// the extensions and the modules in the model's order.
 class HelpPageNames {
  public:
   explicit HelpPageNames(const HelpModel &model);
@@ -34,10 +35,12 @@ class HelpPageNames {
   // For a class or an extension of the model the names were made for.
   const std::string &Of(const HelpClass &c) const { return classes_.at(&c); }
   const std::string &Of(const HelpExtension &e) const { return extensions_.at(&e); }
+  const std::string &Of(const HelpModule &m) const { return modules_.at(&m); }
 
  private:
   std::map<const HelpClass *, std::string> classes_;
   std::map<const HelpExtension *, std::string> extensions_;
+  std::map<const HelpModule *, std::string> modules_;
 };
 
 }  // namespace zrk::host

@@ -16,6 +16,8 @@ constexpr const char *kStyle =
     "th{background:#f3f3f3}"
     "code{font-family:monospace,monospace;font-size:.9em}"
     ".hidden{color:#8a4b00;font-style:italic}"
+    ".member{border-left:3px solid #e4e4e4;padding-left:.8em;margin:1em 0}"
+    "pre{background:#f6f6f6;border:1px solid #ddd;padding:.6em;overflow:auto}"
     "aside{background:#f6f6f0;border:1px solid #ddd;padding:.2em 1em;margin-top:2em}";
 
 }  // namespace zrk::host
