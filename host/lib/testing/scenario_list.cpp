@@ -20,7 +20,7 @@ Result<std::vector<std::string>> ScenarioFiles(const std::vector<std::string> &a
       for (const fs::directory_entry &entry : fs::directory_iterator(argument, failure)) {
         const std::string name = entry.path().filename().string();
         if (IsScenarioFile(name) && entry.is_regular_file(failure)) {
-          found.push_back((fs::path(argument) / name).string());
+          found.push_back((fs::path(argument) / name).generic_string());
         }
       }
       if (failure) return Failure("cannot read the folder " + argument + ": " + failure.message());
