@@ -111,6 +111,7 @@ void Finish(TestedScenario &scenario, int status, bool update) {
 void WriteJunit(const std::string &path, const std::string &suite,
                 const std::vector<TestedScenario> &scenarios) {
   std::vector<JunitCase> cases;
+  cases.reserve(scenarios.size());
   for (const TestedScenario &s : scenarios) {
     cases.push_back(
         JunitCase{.name = s.path,

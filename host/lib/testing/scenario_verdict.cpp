@@ -47,8 +47,8 @@ ScenarioVerdict JudgeScenario(const std::string &name, std::string_view fileText
                                        name + " (got)", Lines(WithoutSummary(run.output)));
   ScenarioVerdict verdict{.passed = run.status == 0 && diff.empty(), .failure = {}};
   if (verdict.passed) return verdict;
-  verdict.failure = run.errors;
-  if (!verdict.failure.empty() && verdict.failure.back() != '\n') verdict.failure.push_back('\n');
+  // The Windows C runtime ends stderr's lines with "\r\n".
+  for (const std::string &line : Lines(run.errors)) verdict.failure += line + "\n";
   if (!Explained(run.status) || (run.status != 0 && run.errors.empty())) {
     verdict.failure += "the run ended with status " + std::to_string(run.status) + "\n";
   }
