@@ -2,7 +2,7 @@
 //                  [--junit FILE] [--jobs N]
 // Each scenario file runs as `plugin-host run LIBRARY FILE` in a child
 // process (the emulator's state is the process's, and a crash ends only
-// its own run), up to N at once, its output in a private folder.  The
+// its own run), up to N at once, its output in files of no lasting name.  The
 // results come out in the order of the files, whatever order the runs
 // end in: a unified diff for each failure, then "N passed, N failed".
 // On a terminal a progress line stands below them while more than a few
@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 #include "host/cli/plugin_input.h"
@@ -35,22 +34,15 @@ constexpr std::size_t kProgressFrom = 4;
 
 struct TestedScenario {
   std::string path;
-  std::optional<ScriptFile> file;  // none: it could not be read
-  std::string outputPath;
-  std::string errorPath;
+  std::optional<ScriptFile> file;     // none: it could not be read
+  std::optional<ChildOutput> output;  // while it runs
+  std::optional<ChildOutput> errors;
   Clock::time_point started;
   double seconds = 0;
   bool done = false;
   ScenarioVerdict verdict;
   bool updated = false;
 };
-
-std::string ReadWhole(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void Print(const std::string &text) {
   (void)std::fwrite(text.data(), 1, text.size(), stdout);
@@ -88,12 +80,10 @@ std::string Report(const TestedScenario &scenario) {
 void Finish(TestedScenario &scenario, int status, bool update) {
   scenario.seconds = std::chrono::duration<double>(Clock::now() - scenario.started).count();
   scenario.done = true;
-  const ScenarioRunOutput run{.output = ReadWhole(scenario.outputPath),
-                              .errors = ReadWhole(scenario.errorPath),
-                              .status = status};
-  std::error_code ignored;
-  fs::remove(scenario.outputPath, ignored);
-  fs::remove(scenario.errorPath, ignored);
+  const ScenarioRunOutput run{
+      .output = scenario.output->Read(), .errors = scenario.errors->Read(), .status = status};
+  scenario.output.reset();
+  scenario.errors.reset();
   scenario.verdict = JudgeScenario(scenario.path, scenario.file->text, run);
   if (scenario.verdict.passed || !update || status != 0) return;
   // The run ended well: its output becomes the file's expectations.
@@ -135,22 +125,9 @@ int RunTests(const TestArguments &arguments, const std::vector<std::string> &fil
   }
   const Result<std::string> self = OwnExecutable();
   if (!self) throw std::runtime_error(self.Error());
-  const Result<std::string> folder = MakeChildOutputFolder();
-  if (!folder) throw std::runtime_error(folder.Error());
-  struct RemoveFolder {
-    std::string path;
-    ~RemoveFolder() {
-      std::error_code ignored;
-      fs::remove_all(path, ignored);
-    }
-  } removeFolder{*folder};
-
   std::vector<TestedScenario> scenarios;
   for (const std::string &path : files) {
     TestedScenario s{.path = path};
-    const std::string stem = std::to_string(scenarios.size());
-    s.outputPath = (fs::path(*folder) / (stem + ".out")).string();
-    s.errorPath = (fs::path(*folder) / (stem + ".err")).string();
     if (Result<ScriptFile> read = ReadScriptFile(path)) {
       s.file = std::move(*read);
     } else {
@@ -186,8 +163,14 @@ int RunTests(const TestArguments &arguments, const std::vector<std::string> &fil
       }
       std::vector<std::string> command{"run", arguments.library, s.path};
       if (!arguments.part.empty()) command.insert(command.end(), {"--part", arguments.part});
+      Result<ChildOutput> output = ChildOutput::Make();
+      if (!output) throw std::runtime_error(output.Error());
+      Result<ChildOutput> errors = ChildOutput::Make();
+      if (!errors) throw std::runtime_error(errors.Error());
+      s.output.emplace(std::move(*output));
+      s.errors.emplace(std::move(*errors));
       s.started = Clock::now();
-      const Result<ChildProcess> child = StartChild(*self, command, s.outputPath, s.errorPath);
+      const Result<ChildProcess> child = StartChild(*self, command, *s.output, *s.errors);
       if (!child) throw std::runtime_error(child.Error());
       running.push_back(*child);
       runningIndex.push_back(next - 1);

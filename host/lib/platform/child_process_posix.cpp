@@ -23,21 +23,42 @@ Result<std::string> OwnExecutable() {
   return self.string();
 }
 
-Result<std::string> MakeChildOutputFolder() {
+Result<ChildOutput> ChildOutput::Make() {
   std::error_code failure;
   std::string pattern =
       (std::filesystem::temp_directory_path(failure) / "plugin-host-test-XXXXXX").string();
   if (failure) pattern = "/tmp/plugin-host-test-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
-    return Failure("cannot make a folder for the scenarios' output: " +
+  // Made with mode 0600, and nameless at once.
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) {
+    return Failure("cannot make a file for a scenario's output: " +
                    std::string(std::strerror(errno)));
   }
-  return pattern;
+  unlink(pattern.c_str());
+  // Another child must not hold it; the one it is for gets it by dup2.
+  (void)fcntl(fd, F_SETFD, FD_CLOEXEC);
+  return ChildOutput(fd);
+}
+
+ChildOutput::~ChildOutput() {
+  if (handle_ != kNone) close(static_cast<int>(handle_));
+}
+
+std::string ChildOutput::Read() const {
+  std::string text;
+  char buffer[65536];
+  for (off_t at = 0;;) {
+    const ssize_t got = pread(static_cast<int>(handle_), buffer, sizeof buffer, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return text;
+    text.append(buffer, static_cast<std::size_t>(got));
+    at += got;
+  }
 }
 
 Result<ChildProcess> StartChild(const std::string &program,
                                 const std::vector<std::string> &arguments,
-                                const std::string &outputPath, const std::string &errorPath) {
+                                const ChildOutput &output, const ChildOutput &errors) {
   std::vector<char *> argv;
   argv.push_back(const_cast<char *>(program.c_str()));
   for (const std::string &argument : arguments)
@@ -45,10 +66,9 @@ Result<ChildProcess> StartChild(const std::string &program,
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  constexpr int kWrite = O_WRONLY | O_CREAT | O_TRUNC;
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), kWrite, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), kWrite, 0600);
+  posix_spawn_file_actions_adddup2(&actions, static_cast<int>(output.Handle()), 1);
+  posix_spawn_file_actions_adddup2(&actions, static_cast<int>(errors.Handle()), 2);
   pid_t pid = 0;
   const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);

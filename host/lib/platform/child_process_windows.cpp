@@ -27,13 +27,12 @@ void AppendQuoted(std::string &line, const std::string &argument) {
   line.push_back('"');
 }
 
-HANDLE OpenForChild(const std::string &path, bool write) {
-  SECURITY_ATTRIBUTES inherit{.nLength = sizeof(SECURITY_ATTRIBUTES),
-                              .lpSecurityDescriptor = nullptr,
-                              .bInheritHandle = TRUE};
-  return CreateFileA(path.c_str(), write ? GENERIC_WRITE : GENERIC_READ,
-                     FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                     write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// Handles are made uninheritable and lent to one child while it starts,
+// so that no child holds another's files.
+void Lend(HANDLE handle, bool lent) {
+  (void)SetHandleInformation(handle, HANDLE_FLAG_INHERIT, lent ? HANDLE_FLAG_INHERIT : 0);
 }
 
 }  // namespace
@@ -51,46 +50,72 @@ Result<std::string> OwnExecutable() {
   }
 }
 
-Result<std::string> MakeChildOutputFolder() {
-  char temporary[MAX_PATH + 1] = {};
-  if (GetTempPathA(sizeof temporary, temporary) == 0) {
-    return Failure("cannot find the temporary folder for the scenarios' output");
+Result<ChildOutput> ChildOutput::Make() {
+  char folder[MAX_PATH + 1] = {};
+  char name[MAX_PATH + 1] = {};
+  if (GetTempPathA(sizeof folder, folder) == 0 || GetTempFileNameA(folder, "phT", 0, name) == 0) {
+    return Failure("cannot make a file for a scenario's output");
   }
-  const std::string base =
-      std::string(temporary) + "plugin-host-test-" + std::to_string(GetCurrentProcessId()) + "-";
-  for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    const std::string folder = base + std::to_string(attempt);
-    if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
+  // Deleted when the last handle to it closes, the child's included.
+  const HANDLE file = CreateFileA(
+      name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    (void)DeleteFileA(name);
+    return Failure("cannot make a file for a scenario's output in " + std::string(folder));
   }
-  return Failure("cannot make a folder for the scenarios' output under " + std::string(temporary));
+  return ChildOutput(reinterpret_cast<std::intptr_t>(file));
+}
+
+ChildOutput::~ChildOutput() {
+  if (handle_ != kNone) CloseHandle(AsHandle(handle_));
+}
+
+std::string ChildOutput::Read() const {
+  std::string text;
+  char buffer[65536];
+  OVERLAPPED at{};
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(AsHandle(handle_), buffer, sizeof buffer, &got, &at) || got == 0) return text;
+    text.append(buffer, got);
+    const ULONGLONG next = (static_cast<ULONGLONG>(at.OffsetHigh) << 32 | at.Offset) + got;
+    at.Offset = static_cast<DWORD>(next);
+    at.OffsetHigh = static_cast<DWORD>(next >> 32);
+  }
 }
 
 Result<ChildProcess> StartChild(const std::string &program,
                                 const std::vector<std::string> &arguments,
-                                const std::string &outputPath, const std::string &errorPath) {
+                                const ChildOutput &output, const ChildOutput &errors) {
   std::string line;
   AppendQuoted(line, program);
   for (const std::string &argument : arguments) {
     line.push_back(' ');
     AppendQuoted(line, argument);
   }
-  const HANDLE input = OpenForChild("NUL", false);
-  const HANDLE output = OpenForChild(outputPath, true);
-  const HANDLE error = OpenForChild(errorPath, true);
+  SECURITY_ATTRIBUTES inherit{.nLength = sizeof(SECURITY_ATTRIBUTES),
+                              .lpSecurityDescriptor = nullptr,
+                              .bInheritHandle = TRUE};
+  const HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   &inherit, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE out = AsHandle(output.Handle());
+  const HANDLE err = AsHandle(errors.Handle());
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = input;
-  startup.hStdOutput = output;
-  startup.hStdError = error;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
   PROCESS_INFORMATION process{};
-  const bool started = input != INVALID_HANDLE_VALUE && output != INVALID_HANDLE_VALUE &&
-                       error != INVALID_HANDLE_VALUE &&
+  Lend(out, true);
+  Lend(err, true);
+  const bool started = input != INVALID_HANDLE_VALUE &&
                        CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
                                       nullptr, nullptr, &startup, &process);
-  for (const HANDLE handle : {input, output, error}) {
-    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  }
+  Lend(out, false);
+  Lend(err, false);
+  if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
   if (!started) return Failure("cannot start " + program);
   CloseHandle(process.hThread);
   return ChildProcess{.id = reinterpret_cast<std::intptr_t>(process.hProcess)};
@@ -98,7 +123,8 @@ Result<ChildProcess> StartChild(const std::string &program,
 
 ChildEnd WaitForAnyChild(const std::vector<ChildProcess> &running) {
   std::vector<HANDLE> handles;
-  for (const ChildProcess &child : running) handles.push_back(reinterpret_cast<HANDLE>(child.id));
+  handles.reserve(running.size());
+  for (const ChildProcess &child : running) handles.push_back(AsHandle(child.id));
   const DWORD woke =
       WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, INFINITE);
   const std::size_t index = woke < WAIT_OBJECT_0 + handles.size() ? woke - WAIT_OBJECT_0 : 0;
