@@ -112,7 +112,8 @@ void AddTestCommand(CLI::App &app, TestArguments &arguments, int &status) {
                    "the part of a package to load (default: this platform's)");
   test->add_flag("--update", arguments.update,
                  "rewrite each scenario file whose run differs with what it printed");
-  test->add_option("--junit", arguments.junit, "write a JUnit XML report to FILE");
+  test->add_option("--junit", arguments.junit, "write a JUnit XML report to FILE")
+      ->type_name("FILE");
   test->add_option("--jobs", arguments.jobs, "run N scenarios at once (default 1)")
       ->check(CLI::Range(1, kMostJobs));
   test->footer(

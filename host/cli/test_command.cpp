@@ -2,9 +2,9 @@
 //                  [--junit FILE] [--jobs N]
 // Each scenario file runs as `plugin-host run LIBRARY FILE` in a child
 // process (the emulator's state is the process's, and a crash ends only
-// its own run), up to N at once, its output in files of no lasting name.  The
-// results come out in the order of the files, whatever order the runs
-// end in: a unified diff for each failure, then "N passed, N failed".
+// its own run), up to N at once, its output in files of no lasting name.
+// The results come out in the order of the files, whatever order the
+// runs end in: a unified diff for each failure, then "N passed, N failed".
 // On a terminal a progress line stands below them while more than a few
 // run.
 #include "host/cli/test_command.h"
@@ -51,7 +51,7 @@ void Print(const std::string &text) {
 
 class Progress {
  public:
-  Progress(std::size_t total)
+  explicit Progress(std::size_t total)
       : total_(total), shown_(total >= kProgressFrom && IsTerminal(stdout)) {}
   void Clear() {
     if (drawn_) Print("\r\x1b[K");
@@ -91,11 +91,28 @@ void Finish(TestedScenario &scenario, int status, bool update) {
   const Result<void> replaced =
       text ? ReplaceFile(scenario.path, *text) : Result<void>(Failure(text.Error()));
   if (!replaced) {
-    scenario.verdict.failure = scenario.path + ": " + replaced.Error() + "\n";
+    scenario.verdict.failure += scenario.path + ": " + replaced.Error() + "\n";
     return;
   }
   scenario.verdict = ScenarioVerdict{.passed = true, .failure = {}};
   scenario.updated = true;
+}
+
+// Starts the scenario's run, its output in files of its own.
+ChildProcess StartRun(const std::string &self, const TestArguments &arguments,
+                      TestedScenario &scenario) {
+  std::vector<std::string> command{"run", arguments.library, scenario.path};
+  if (!arguments.part.empty()) command.insert(command.end(), {"--part", arguments.part});
+  Result<ChildOutput> output = ChildOutput::Make();
+  if (!output) throw std::runtime_error(output.Error());
+  Result<ChildOutput> errors = ChildOutput::Make();
+  if (!errors) throw std::runtime_error(errors.Error());
+  scenario.output.emplace(std::move(*output));
+  scenario.errors.emplace(std::move(*errors));
+  scenario.started = Clock::now();
+  const Result<ChildProcess> child = StartChild(self, command, *scenario.output, *scenario.errors);
+  if (!child) throw std::runtime_error(child.Error());
+  return *child;
 }
 
 void WriteJunit(const std::string &path, const std::string &suite,
@@ -161,18 +178,7 @@ int RunTests(const TestArguments &arguments, const std::vector<std::string> &fil
         ++failed;
         continue;
       }
-      std::vector<std::string> command{"run", arguments.library, s.path};
-      if (!arguments.part.empty()) command.insert(command.end(), {"--part", arguments.part});
-      Result<ChildOutput> output = ChildOutput::Make();
-      if (!output) throw std::runtime_error(output.Error());
-      Result<ChildOutput> errors = ChildOutput::Make();
-      if (!errors) throw std::runtime_error(errors.Error());
-      s.output.emplace(std::move(*output));
-      s.errors.emplace(std::move(*errors));
-      s.started = Clock::now();
-      const Result<ChildProcess> child = StartChild(*self, command, *s.output, *s.errors);
-      if (!child) throw std::runtime_error(child.Error());
-      running.push_back(*child);
+      running.push_back(StartRun(*self, arguments, s));
       runningIndex.push_back(next - 1);
     }
     printReady();
