@@ -27,6 +27,14 @@ schema = etree.XMLSchema(etree.parse(sys.argv[2]))
 if not schema.validate(etree.parse(sys.argv[1])):
     sys.exit(f"the installed plugin-host's JUnit report is not valid: {schema.error_log}")
 PY
-entries="$(python3 -c 'import sys, zipfile; print(" ".join(zipfile.ZipFile(sys.argv[1]).namelist()))' "${zips[0]}")"
-[ "$entries" = "bin/plugin-host.exe" ] || { echo "${zips[0]} holds $entries, not bin/plugin-host.exe"; exit 1; }
+# Its files (folders aside): the program, a Windows program.
+python3 - "${zips[0]}" <<'PY'
+import sys, zipfile
+archive = zipfile.ZipFile(sys.argv[1])
+files = [i.filename for i in archive.infolist() if not i.is_dir()]
+if files != ["bin/plugin-host.exe"]:
+    sys.exit(f"{sys.argv[1]} holds {files}, not bin/plugin-host.exe alone")
+if archive.read(files[0])[:2] != b"MZ":
+    sys.exit(f"{sys.argv[1]}: bin/plugin-host.exe is no Windows program")
+PY
 echo "ok: the installed plugin-host passes the golden folders; the ZIP holds bin/plugin-host.exe"
