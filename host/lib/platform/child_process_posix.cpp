@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -59,6 +60,9 @@ std::string ChildOutput::Read() const {
 Result<ChildProcess> StartChild(const std::string &program,
                                 const std::vector<std::string> &arguments,
                                 const ChildOutput &output, const ChildOutput &errors) {
+  // A SIGCHLD ignored by whoever started plugin-host would have the
+  // system reap the children itself, and their statuses would be lost.
+  (void)signal(SIGCHLD, SIG_DFL);
   std::vector<char *> argv;
   argv.push_back(const_cast<char *>(program.c_str()));
   for (const std::string &argument : arguments)
