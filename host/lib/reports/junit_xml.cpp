@@ -2,13 +2,17 @@
 
 #include <cstdio>
 
+#include "host/lib/text/utf.h"
+
 namespace zrk::host {
 
 namespace {
 
 // Text for an attribute or an element.  XML 1.0 has no form for most
-// control characters, even escaped; a CI system would refuse the file.
-std::string Escaped(std::string_view text) {
+// control characters, even escaped, nor for bytes that are no UTF-8 (a
+// scenario file may hold any): a CI system would refuse the file.
+std::string Escaped(std::string_view bytes) {
+  const std::string text = EncodeUtf8(DecodeUtf8(bytes));
   std::string out;
   for (const char c : text) {
     switch (c) {

@@ -24,8 +24,9 @@ struct JunitCase {
   std::optional<std::string> failure;  // none: the case passed
 };
 
-// The whole document, with its XML declaration; any text is escaped, and
-// a byte that XML 1.0 cannot hold (a control character) reads "\xNN".
+// The whole document, with its XML declaration; any text is escaped, a
+// control character (which XML 1.0 cannot hold) reads "\xNN", and a
+// sequence that is no UTF-8 reads U+FFFD.
 std::string JunitXml(std::string_view suiteName, const std::vector<JunitCase> &cases);
 
 }  // namespace zrk::host
