@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds every shipped part in its preset's folder (each preset of the
 # targets table, cmake/targets.tsv; the library alone, where that tree
-# also holds tests) and the help pages (build/linux/help), then packs them with scripts/package.sh, which gets this script's
-# arguments.  ZRK_HELP_BUILD_TYPE sets the native tree's build type when
+# also holds tests), the help pages (build/linux/help) and plugin-host for
+# Linux and Windows x86-64, then packs them with scripts/package.sh, which
+# gets this script's arguments.  ZRK_HELP_BUILD_TYPE sets the native tree's build type when
 # it is configured here (the pages are the same from any build type; a
 # Debug tree is built in two thirds of the time).
 set -euo pipefail
@@ -18,4 +19,11 @@ done
 # The help pages, made by the native emulator from the native library.
 cmake --preset linux ${ZRK_HELP_BUILD_TYPE:+"-DCMAKE_BUILD_TYPE=$ZRK_HELP_BUILD_TYPE"} >/dev/null
 cmake --build build/linux -j "$JOBS" --target help_pages
+# plugin-host itself, which package.sh packs for plug-in authors (a .deb
+# of this tree's, a ZIP of the Windows x86-64 tree's) unless
+# ZRK_PACKAGE_PLUGIN_HOST=0.
+if [ "${ZRK_PACKAGE_PLUGIN_HOST:-1}" != 0 ]; then
+  cmake --build build/linux -j "$JOBS" --target plugin-host
+  cmake --build build/win-x64 -j "$JOBS" --target plugin-host
+fi
 exec ./scripts/package.sh --help-pages build/linux/help "$@"

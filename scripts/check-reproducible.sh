@@ -33,8 +33,10 @@ build_in() {
   export ZIG_GLOBAL_CACHE_DIR="$dir/.cache/zig" ZIG_LOCAL_CACHE_DIR="$dir/.cache/zig"
   ./scripts/setup.sh build || return 1
   # The help pages come from the native emulator whatever its build type:
-  # a Debug tree makes them in less time than an optimised one.
-  JOBS=$(((JOBS + 1) / 2)) ZRK_HELP_BUILD_TYPE=Debug ./scripts/build-package.sh
+  # a Debug tree makes them in less time than an optimised one.  Only the
+  # plug-in's package is compared: plugin-host's own packages are left out.
+  JOBS=$(((JOBS + 1) / 2)) ZRK_HELP_BUILD_TYPE=Debug ZRK_PACKAGE_PLUGIN_HOST=0 \
+    ./scripts/build-package.sh
 }
 
 first="$work/a"

@@ -10,6 +10,12 @@
 # the help pages (*.html, index.html among them, no sub-folders), packed
 # under IDE Resources/Help.
 #
+# Beside OUT it also makes plugin-host's own packages, for plug-in
+# authors, from the trees that have it built: plugin-host_VERSION_amd64.deb
+# from build/linux and plugin-host-VERSION-windows-x86-64.zip from
+# build/win-x64 (CPack, cmake/plugin_host_package.cmake).
+# ZRK_PACKAGE_PLUGIN_HOST=0 leaves them out.
+#
 # The package is a ZIP archive whose bytes depend on the parts' bytes
 # only: entries sorted by name, one time stamp, fixed permissions, no
 # folder entries, no extra fields.
@@ -65,3 +71,19 @@ with zipfile.ZipFile(tmp, "w") as archive:
             archive.writestr(info, f.read(), compresslevel=9)
 os.replace(tmp, out)
 ' "$out"
+
+# plugin-host's packages, from the trees that have it built.
+host_package() {
+  local tree="$root/build/$1" program="$2" generator="$3"
+  [ -x "$tree/host/$program" ] && [ -f "$tree/CPackConfig.cmake" ] || return 0
+  rm -rf "$tree/cpack"
+  (cd "$tree" && cpack -G "$generator" --config CPackConfig.cmake -B "$tree/cpack" >/dev/null) ||
+    { printf 'package: cpack %s in %s failed\n' "$generator" "$tree" >&2; exit 1; }
+  find "$tree/cpack" -maxdepth 1 -type f \( -name '*.deb' -o -name '*.zip' \) \
+    -exec cp {} "$(dirname "$out")/" \;
+}
+if [ "${ZRK_PACKAGE_PLUGIN_HOST:-1}" != 0 ]; then
+  rm -f "$(dirname "$out")"/plugin-host_*_amd64.deb "$(dirname "$out")"/plugin-host-*-windows-x86-64.zip
+  host_package linux plugin-host DEB
+  host_package win-x64 plugin-host.exe ZIP
+fi

@@ -27,7 +27,9 @@ case "${1:-test}" in
   test)
     PACKAGES+=(valgrind wine64 clang-format clang-tidy)
     # The help pages' check renders them in a real browser.
-    PACKAGES+=(chromium fonts-dejavu-core python3-html5lib python3-pil) ;;
+    PACKAGES+=(chromium fonts-dejavu-core python3-html5lib python3-pil)
+    # plugin-host test's JUnit report is checked against the schema.
+    PACKAGES+=(python3-lxml) ;;
   *) fail "arguments: the command is build, bench or test, not ${1}" ;;
 esac
 # Node.js may come from elsewhere; only a missing npm needs Debian's.

@@ -3,7 +3,8 @@
 # pages in a browser, the sanitizer suites, the Windows x86-64 suite under
 # wine, the shipped ARM64 DLL (also run under an emulated Windows on
 # ARM64), the shipped Linux libraries' tests (natively and under
-# qemu-user), the package, the binary checks and the reproducibility check.
+# qemu-user), the package, plugin-host installed from its own package, the
+# binary checks and the reproducibility check.
 # Ends with one "N passed, N failed" line.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -60,6 +61,7 @@ run "linux-arm64 under qemu-user" ./scripts/test-linux-arm64.sh
 run "package" ./scripts/build-package.sh
 run "plugin-host reads the built package" \
   ctest --test-dir build/linux -R '^plugin_host_built_package$' --output-on-failure --no-tests=error
+run "plugin-host installed from its .deb" ./scripts/test-installed-host.sh
 run "binary checks" ./scripts/check-binaries.sh
 run "reproducible build" reproducible
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The shipped Linux ARM64 library's tests under qemu-user: the linux-arm64
-# preset builds the library, plugin-host and the golden runner for ARM64
-# Linux, and ctest runs each program through scripts/qemu-arm64-run with
-# the emulated arm64 root as its C library (set up first if missing).
+# preset builds the library and plugin-host (which plays the golden
+# scenarios) for ARM64 Linux, and ctest runs each program through
+# scripts/qemu-arm64-run with the emulated arm64 root as its C library
+# (set up first if missing).
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 ./scripts/setup-arm64-wine.sh || exit 1

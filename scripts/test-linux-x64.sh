@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The shipped Linux x86-64 library's tests.  The part runs on this machine
-# as it is, so the native tree's programs (plugin-host, the golden runner,
-# the stderr host) test it: the linux-x64 preset builds the part alone,
+# as it is, so the native tree's programs (plugin-host, which also plays
+# the golden scenarios, and the stderr host) test it: the linux-x64 preset builds the part alone,
 # the linux tree (built first if it is not) is told where the part is, and
 # ctest runs the part tests against it (label "linux64").
 set -uo pipefail

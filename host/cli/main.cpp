@@ -14,15 +14,18 @@
 #include "host/cli/help_command.h"
 #include "host/cli/run_command.h"
 #include "host/cli/show_received.h"
+#include "host/cli/test_command.h"
 #include "host/lib/emulator.h"
 #include "host/lib/scripts/scenario_file.h"
 #include "host/lib/scripts/script_commands.h"
+#include "host/lib/testing/scenario_list.h"
 
 namespace {
 
 using zrk::host::HelpArguments;
 using zrk::host::InspectArguments;
 using zrk::host::RunArguments;
+using zrk::host::TestArguments;
 
 void Fail(const char *what) { (void)std::fprintf(stderr, "plugin-host: %s\n", what); }
 
@@ -95,6 +98,37 @@ void AddRunCommand(CLI::App &app, RunArguments &arguments) {
   });
 }
 
+// Most CI machines have fewer cores; a wait on more children at once is
+// more than Windows allows (64).
+constexpr int kMostJobs = 64;
+
+void AddTestCommand(CLI::App &app, TestArguments &arguments, int &status) {
+  CLI::App *test = app.add_subcommand("test", "Run scenario files against a plug-in and compare");
+  test->add_option("library", arguments.library, "the plug-in file, or a package")->required();
+  test->add_option("scenarios", arguments.scenarios,
+                   "scenario files (NAME.scenario), or folders of them")
+      ->required();
+  test->add_option("--part", arguments.part,
+                   "the part of a package to load (default: this platform's)");
+  test->add_flag("--update", arguments.update,
+                 "rewrite each scenario file whose run differs with what it printed");
+  test->add_option("--junit", arguments.junit, "write a JUnit XML report to FILE")
+      ->type_name("FILE");
+  test->add_option("--jobs", arguments.jobs, "run N scenarios at once (default 1)")
+      ->check(CLI::Range(1, kMostJobs));
+  test->footer(
+      "Each scenario file runs in a process of its own, as `plugin-host run LIBRARY FILE`, and\n"
+      "what it prints must be the file, line for line.  A unified diff shows each that differs;\n"
+      "the last line is \"N passed, N failed\".  Exit status 0 when every one passed, 1 when\n"
+      "any failed, 2 for bad usage.");
+  test->callback([&arguments, &status] {
+    const zrk::host::Result<std::vector<std::string>> files =
+        zrk::host::ScenarioFiles(arguments.scenarios);
+    if (!files) throw CLI::ValidationError("scenarios", files.Error());
+    status = zrk::host::RunTests(arguments, *files);
+  });
+}
+
 void AddHelpCommand(CLI::App &app, HelpArguments &arguments) {
   CLI::App *help = app.add_subcommand("help", "Write the plug-in's help pages");
   help->add_option("LIBRARY", arguments.library, "the plug-in file or package")->required();
@@ -120,8 +154,11 @@ int Run(int argc, char **argv) {
   InspectArguments inspect;
   RunArguments run;
   HelpArguments help;
+  TestArguments test;
+  int status = 0;
   AddInspectCommand(app, inspect);
   AddRunCommand(app, run);
+  AddTestCommand(app, test, status);
   AddHelpCommand(app, help);
   try {
     app.parse(argc, argv);
@@ -133,7 +170,7 @@ int Run(int argc, char **argv) {
     Fail(e.what());
     return 2;
   }
-  return 0;
+  return status;
 }
 
 }  // namespace

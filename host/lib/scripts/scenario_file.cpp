@@ -38,13 +38,6 @@ bool IsIndented(std::string_view line) {
   return !line.empty() && IsBlank(line.front()) && !Trim(line).empty();
 }
 
-// The first line of a run on a package (OpenedPackage::Summary).
-bool IsPackageSummary(std::string_view line) {
-  return line.starts_with("package ") && line.find("; loading ") != std::string_view::npos &&
-         (line.find(" (ZIP): parts ") != std::string_view::npos ||
-          line.find(" (folder): parts ") != std::string_view::npos);
-}
-
 // The script's lines by index into `lines`.
 std::vector<std::size_t> ScriptLines(const std::vector<std::string_view> &lines) {
   std::size_t end = lines.size();
@@ -60,6 +53,12 @@ std::vector<std::size_t> ScriptLines(const std::vector<std::string_view> &lines)
 }
 
 }  // namespace
+
+bool IsPackageSummary(std::string_view line) {
+  return line.starts_with("package ") && line.find("; loading ") != std::string_view::npos &&
+         (line.find(" (ZIP): parts ") != std::string_view::npos ||
+          line.find(" (folder): parts ") != std::string_view::npos);
+}
 
 bool IsScenarioFile(std::string_view path) { return path.ends_with(kScenarioFileExtension); }
 

@@ -28,6 +28,9 @@ inline constexpr std::string_view kScenarioFileExtension = ".scenario";
 
 bool IsScenarioFile(std::string_view path);
 
+// The first line of a run on a package (OpenedPackage::Summary).
+bool IsPackageSummary(std::string_view line);
+
 struct ScenarioScript {
   std::string script;          // the script's lines, each ended by "\n"
   std::vector<int> fileLines;  // the file's line number of each script line
