@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "host/lib/entries/host_entry_list.h"
+#include "host/lib/instances/host_variant.h"
 #include "host/lib/records/record_decoder.h"
 #include "host/lib/result.h"
 
@@ -168,8 +169,8 @@ struct StringValue {
   bool operator==(const StringValue &) const = default;
 };
 
-// A property as set on an object, or a Variant's value: a nil string, a
-// string, an integer, a double, a Boolean.
+// A property as set on an object: a nil string, a string, an integer, a
+// double, a Boolean.
 using PropertyValue = std::variant<std::monostate, StringValue, std::int64_t, double, bool>;
 
 struct HandleInfo {
@@ -179,7 +180,7 @@ struct HandleInfo {
   StringValue string;                               // String
   std::string className;                            // Object
   std::map<std::string, PropertyValue> properties;  // Object
-  PropertyValue value;                              // Object of class "Variant"
+  VariantValue variant;                             // Object of class "Variant"
   std::int32_t elementKind = 0;                     // Array
   std::int64_t upperBound = 0;                      // Array
   std::vector<void *> elements;                     // Array of objects, when it holds any

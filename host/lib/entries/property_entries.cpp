@@ -16,6 +16,7 @@
 #include "host/lib/emulator_state.h"
 #include "host/lib/entries/entry_functions.h"
 #include "host/lib/entries/entry_support.h"
+#include "host/lib/entries/variant_entries.h"
 #include "host/lib/instances/instance_layer_state.h"
 #include "host/lib/instances/instance_memory.h"
 #include "host/lib/instances/standard_storage.h"
@@ -148,7 +149,9 @@ long GetProperty(void *object, const char *name, T *out, Kind kind, const char *
   std::optional<Value> value;
   const Found found = Look(object, name, entry, named);
   if (found == Found::Received) value = Read(object, named, kind, entry);
-  if (found == Found::Kept) {
+  if (found == Found::Kept && IsVariantObject(object)) {
+    value = VariantPropertyByName(object, name, [kind](ValueType t) { return OfKind(t, kind); });
+  } else if (found == Found::Kept) {
     State &state = TheState();
     const std::lock_guard<std::mutex> hold(state.lock);
     const HandleInfo *info = Lookup(state, object);
@@ -181,7 +184,10 @@ Boolean SetProperty(void *object, const char *name, const Value &value, Kind kin
   NamedProperty named;
   const Found found = Look(object, name, entry, named);
   Boolean answer = 0;
-  if (found == Found::Kept) {
+  if (found == Found::Kept && IsVariantObject(object)) {
+    const auto fits = [kind](ValueType t) { return OfKind(t, kind); };
+    answer = AssignVariantPropertyByName(object, name, value, fits) ? 1 : 0;
+  } else if (found == Found::Kept) {
     State &state = TheState();
     const std::lock_guard<std::mutex> hold(state.lock);
     Lookup(state, object)->properties[name] = std::move(kept);
