@@ -197,6 +197,8 @@ bool HandlesBalanced();
 // Handles a test makes to hand into plug-in code, and gives back.
 void *NewString(std::string_view bytes, std::optional<EncodingCode> encoding);
 void *NewObject(const std::string &className);
+// A Variant of that value, as a script boxes a value for a Variant parameter.
+void *NewVariant(VariantValue value);
 // Puts the objects into an array the host made, for the plug-in to read
 // (they are not new references).
 void SetObjectArrayElements(void *array, std::vector<void *> elements);

@@ -10,14 +10,6 @@
 #include "host/lib/emulator_state.h"
 #include "host/lib/instances/host_variant.h"
 
-namespace zrk::host {
-
-// A new Variant with one reference, as a script boxes a value it passes
-// for a Variant parameter; given back with ReleaseHandle.
-void *NewVariant(VariantValue value);
-
-}  // namespace zrk::host
-
 namespace zrk::host::internal {
 
 // With the state's lock held: a new Variant with one reference.
