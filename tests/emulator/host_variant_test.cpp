@@ -111,6 +111,8 @@ TEST(HostVariantTest, EachKindConvertsAsXojosVariantDoes) {
       {"String abc", OfText(VariantKind::String, "abc"), "IntegerValue", "0"},
       {"String abc", OfText(VariantKind::String, "abc"), "BooleanValue", "False"},
       {"String true", OfText(VariantKind::String, "true"), "BooleanValue", "True"},
+      {"String 12abc", OfText(VariantKind::String, "12abc"), "BooleanValue", "False"},
+      {"String 0.5", OfText(VariantKind::String, "0.5"), "BooleanValue", "True"},
       {"String 12.5", OfText(VariantKind::String, "12.5"), "CurrencyValue", "125000"},
       {"String &hFF0000", OfText(VariantKind::String, "&hFF0000"), "ColorValue", "16711680"},
       {"String TEXT", OfText(VariantKind::String, "TEXT"), "OSTypeValue", "1413830740"},

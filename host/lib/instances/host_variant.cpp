@@ -123,7 +123,10 @@ double VariantDouble(const VariantValue &v) {
 }
 
 bool VariantBoolean(const VariantValue &v) {
-  if (IsText(v.kind)) return SameText(v.text.bytes, "True") || framework::Val(v.text.bytes) != 0;
+  if (IsText(v.kind)) {
+    return SameText(v.text.bytes, "True") ||
+           (VariantIsNumeric(v) && framework::Val(v.text.bytes) != 0);
+  }
   if (IsReal(v.kind)) return v.real != 0;
   if (IsPointer(v.kind)) return v.pointer != nullptr;
   return v.integer != 0;

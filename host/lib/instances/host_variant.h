@@ -95,7 +95,8 @@ const char *VariantKindName(VariantKind kind);
 // ---- conversions, as the Value properties make them ----
 std::int64_t VariantInteger(const VariantValue &value);  // Double truncates, text as Val reads it
 double VariantDouble(const VariantValue &value);
-bool VariantBoolean(const VariantValue &value);  // non-zero, or the text "True" in any case
+// Non-zero; of text, "True" in any case or a number other than 0.
+bool VariantBoolean(const VariantValue &value);
 std::int64_t VariantCurrency(const VariantValue &value);  // units of 1/10,000, rounded
 VariantText VariantString(const VariantValue &value);     // numbers as Str shows them
 bool VariantIsNumeric(const VariantValue &value);

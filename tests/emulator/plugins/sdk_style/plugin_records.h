@@ -181,5 +181,6 @@ void RegisterInstanceParts();
 void RegisterCallParts();
 void RegisterRecordParts();
 void RegisterEntryParts();
+void RegisterVariantParts();
 
 }  // namespace sdk_style
