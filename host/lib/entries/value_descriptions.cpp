@@ -20,7 +20,7 @@ std::string DescribeString(const StringValue &value) {
 }
 
 std::string DescribeVariantValue(const VariantValue &value) {
-  const std::string kind = VariantKindName(value.kind);
+  std::string kind = VariantKindName(value.kind);
   switch (value.kind) {
     case VariantKind::Nil:
       return kind;

@@ -177,7 +177,7 @@ std::string Str(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   char text[64];
-  std::snprintf(text, sizeof text, "%.7g", value);
+  (void)std::snprintf(text, sizeof text, "%.7g", value);
   // The exponent without a plus's leading zeros: 1e+07 is "1e+7".
   std::string out = text;
   const std::size_t e = out.find('e');
@@ -301,7 +301,7 @@ std::string Format(double value, std::string_view pattern) {
   const Pattern p = ReadPattern(chosen);
   double magnitude = std::fabs(value) * (p.percent ? 100 : 1);
   char fixed[512];
-  std::snprintf(fixed, sizeof fixed, "%.*f", p.maxDecimals, magnitude);
+  (void)std::snprintf(fixed, sizeof fixed, "%.*f", p.maxDecimals, magnitude);
   std::string digits = fixed;
   const std::size_t point = digits.find('.');
   std::string integer = digits.substr(0, point);

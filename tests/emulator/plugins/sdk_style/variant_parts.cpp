@@ -186,7 +186,7 @@ std::string Applied(const std::string &name, Handle s) {
     const auto f = Framework<std::int64_t (*)(std::int64_t, Handle, Handle)>(
         "InStr(start As Integer, source As String, find As String) As Integer");
     Handle find = Utf8("L");
-    const std::string at = f != nullptr ? std::to_string(f(1, s, find)) : "null";
+    std::string at = f != nullptr ? std::to_string(f(1, s, find)) : "null";
     Unlock(find);
     return at;
   }
@@ -197,7 +197,7 @@ std::string Applied(const std::string &name, Handle s) {
             : "ReplaceAll(s As String, oldText As String, newText As String) As String");
     Handle from = Utf8("l");
     Handle to = Utf8("_");
-    const std::string out = f != nullptr ? Taken(f(s, from, to)) : "null";
+    std::string out = f != nullptr ? Taken(f(s, from, to)) : "null";
     Unlock(from);
     Unlock(to);
     return out;
@@ -233,7 +233,7 @@ std::string Applied(const std::string &name, Handle s) {
     const auto f = Framework<Handle (*)(double, Handle)>(
         "Format(number As Double, formatSpec As String) As String");
     Handle pattern = Utf8("#,##0.00;(#,##0.00)");
-    const std::string out = f != nullptr ? Taken(f(number, pattern)) : "null";
+    std::string out = f != nullptr ? Taken(f(number, pattern)) : "null";
     Unlock(pattern);
     return out;
   }
