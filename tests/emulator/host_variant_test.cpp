@@ -165,6 +165,8 @@ TEST(HostVariantTest, PointerReadsPointAtTextTheVariantKeeps) {
   VariantValue v = Of(VariantKind::Int64, -12);
   const VariantRead c = ReadVariantProperty(v, *FindVariantProperty("CStringValue"));
   EXPECT_STREQ(static_cast<const char *>(std::get<3>(c.value)), "-12");
+  const VariantRead again = ReadVariantProperty(v, *FindVariantProperty("CStringValue"));
+  EXPECT_EQ(std::get<3>(again.value), std::get<3>(c.value));  // the first pointer still good
   const VariantRead w = ReadVariantProperty(v, *FindVariantProperty("WStringValue"));
   EXPECT_STREQ(static_cast<const wchar_t *>(std::get<3>(w.value)), L"-12");
   const VariantRead p = ReadVariantProperty(v, *FindVariantProperty("PStringValue"));

@@ -244,6 +244,13 @@ constexpr VariantProperty kProperties[] = {
 };
 // clang-format on
 
+// A pointer read stays valid while the Variant holds the same value: a
+// second read of the same text leaves the first one's buffer alone.
+template <typename Text>
+void KeepText(Text &kept, Text text) {
+  if (kept != text) kept = std::move(text);
+}
+
 Value Integer(std::int64_t n) { return Value(std::in_place_index<1>, n); }
 Value Real(double d) { return Value(std::in_place_index<2>, d); }
 Value Flag(bool b) { return Value(std::in_place_index<0>, static_cast<unsigned char>(b ? 1 : 0)); }
@@ -266,16 +273,16 @@ VariantRead ReadVariantProperty(VariantValue &v, const VariantProperty &property
   if (name == "IsArray") return {.value = Flag(false), .text = std::nullopt};
   if (name == "OSTypeValue") return {.value = Integer(OSTypeOf(v)), .text = std::nullopt};
   if (name == "CStringValue") {
-    v.cstring = VariantString(v).bytes;
+    KeepText(v.cstring, VariantString(v).bytes);
     return {.value = Pointer(v.cstring.c_str()), .text = std::nullopt};
   }
   if (name == "WStringValue") {
-    v.wstring = WideFromUtf8(VariantString(v).bytes);
+    KeepText(v.wstring, WideFromUtf8(VariantString(v).bytes));
     return {.value = Pointer(v.wstring.c_str()), .text = std::nullopt};
   }
   if (name == "PStringValue") {
     const std::string bytes = VariantString(v).bytes.substr(0, 255);
-    v.pstring = std::string(1, static_cast<char>(bytes.size())) + bytes;
+    KeepText(v.pstring, std::string(1, static_cast<char>(bytes.size())) + bytes);
     return {.value = Pointer(v.pstring.data()), .text = std::nullopt};
   }
   switch (property.type) {
