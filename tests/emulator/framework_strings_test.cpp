@@ -201,6 +201,7 @@ TEST(FrameworkStringsTest, FormatLaysNumbersOutByPattern) {
       {-0.001, "0.00", "0.00"},  // rounds to zero: no sign
       {1234567, "#,###", "1,234,567"},
       {3, "\\#0", "#3"},
+      {3, "0\\", "3\\"},  // a lone backslash at the end stands for itself
       {42, "$#.00 each", "$42.00 each"},
   };
   for (const Case &c : cases) {

@@ -282,7 +282,7 @@ std::string Format(double value, std::string_view pattern) {
   int count = 0;
   std::size_t begin = 0;
   for (std::size_t i = 0; i <= pattern.size() && count < 3; ++i) {
-    if (i < pattern.size() && pattern[i] == '\\') {
+    if (i + 1 < pattern.size() && pattern[i] == '\\') {
       ++i;
     } else if (i == pattern.size() || pattern[i] == ';') {
       sections[count++] = pattern.substr(begin, i - begin);
