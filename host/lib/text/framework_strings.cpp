@@ -147,9 +147,11 @@ std::int64_t CountFields(std::string_view source, std::string_view delimiter, bo
   const std::u32string chars = Chars(source, utf8);
   const std::u32string find = Chars(delimiter, utf8);
   if (find.empty()) return 1;
+  const std::u32string folded = Folded(chars);
+  const std::u32string foldedFind = Folded(find);
   std::int64_t count = 1;
-  for (std::size_t at = FindFolded(chars, find, 0); at != std::u32string::npos;
-       at = FindFolded(chars, find, at + find.size())) {
+  for (std::size_t at = folded.find(foldedFind); at != std::u32string::npos;
+       at = folded.find(foldedFind, at + find.size())) {
     ++count;
   }
   return count;
