@@ -1,6 +1,7 @@
 // Variants and framework functions as a third-party plug-in uses them:
 //
 //   Class VariantsZRK
+//     Shared Kept As Variant                       the plug-in keeps what is assigned
 //     Shared Make(which As Integer) As Variant     one XToVariant entry each
 //     Shared Values(v As Variant) As String        VarType and properties by name
 //     Shared MadeValues(which As Integer) As String   Values of Make(which)
@@ -246,6 +247,27 @@ std::string Applied(const std::string &name, Handle s) {
 
 Handle Apply(Handle name, Handle s) { return Utf8(Applied(BytesOf(name), s)); }
 
+// A Variant the plug-in keeps: locked when assigned, the one it replaces
+// unlocked; a read hands the host a reference of its own.
+Handle kept = nullptr;
+
+Handle GetKept() {
+  if (const auto lock = Entry<void (*)(Handle)>("REALLockObject"); lock && kept) lock(kept);
+  return kept;
+}
+
+void SetKept(Handle v) {
+  if (const auto lock = Entry<void (*)(Handle)>("REALLockObject"); lock && v) lock(v);
+  if (const auto unlock = Entry<void (*)(Handle)>("REALUnlockObject"); unlock && kept) {
+    unlock(kept);
+  }
+  kept = v;
+}
+
+Property sharedProperties[] = {
+    PropertyRow("Kept", "Variant", AsFunction(GetKept), AsFunction(SetKept), 0),
+};
+
 Method sharedMethods[] = {
     MethodRow(AsFunction(Make), "Make(which As Integer) As Variant"),
     MethodRow(AsFunction(Values), "Values(v As Variant) As String"),
@@ -277,8 +299,8 @@ Class variantsClass = {
     .constantCount = 0,
     .flags = 0,
     .reserved2 = 0,
-    .sharedProperties = nullptr,
-    .sharedPropertyCount = 0,
+    .sharedProperties = sharedProperties,
+    .sharedPropertyCount = std::size(sharedProperties),
     .sharedMethods = sharedMethods,
     .sharedMethodCount = std::size(sharedMethods),
     .delegates = nullptr,
@@ -289,6 +311,10 @@ Class variantsClass = {
 
 }  // namespace
 
-void RegisterVariantParts() { RegisterRecord("PluginRegisterClass", &variantsClass); }
+// A new start forgets what an earlier host's run left kept.
+void RegisterVariantParts() {
+  kept = nullptr;
+  RegisterRecord("PluginRegisterClass", &variantsClass);
+}
 
 }  // namespace sdk_style
