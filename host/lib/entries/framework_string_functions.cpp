@@ -1,8 +1,10 @@
 // The framework's string functions on the host's strings: the text of
-// each argument as characters (text/framework_strings.h does the work),
-// a result in the encoding of the text it came from.  A string of an
-// encoding the host converts from is worked on as UTF-8, one of no known
-// encoding as bytes.
+// each argument as characters (text/framework_strings.h does the work).
+// UTF-8 and ASCII text is worked on as it is and a result keeps its
+// encoding; text of another encoding the host converts from is worked
+// on, and returned, as UTF-8; text of no known encoding as bytes, its
+// result of none either.  Numbers and characters made (Str, Format,
+// Chr) are UTF-8.
 #include <functional>
 
 #include "host/lib/entries/entry_support.h"
@@ -19,7 +21,7 @@ namespace text = zrk::host::framework;
 struct Text {
   std::string bytes;
   bool utf8 = true;
-  std::optional<EncodingCode> encoding = encoding::kUTF8;  // a result's
+  std::optional<EncodingCode> encoding = encoding::kUTF8;  // of a result made from it
 };
 
 // The text of a string argument; a nil string (or a dead one, a fault
