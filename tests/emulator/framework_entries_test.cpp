@@ -107,11 +107,15 @@ TEST_F(FrameworkEntriesTest, VarTypeNamesWhatAVariantParameterHolds) {
   void *integer = reinterpret_cast<void *(*)(std::int64_t)>(HostResolver()("IntegerToVariant"))(4);
   void *text = reinterpret_cast<void *(*)(void *)>(HostResolver()("StringToVariant"))(nullptr);
   void *object = NewObject("RuntimeException");
+  using MakeArray = void *(*)(std::int32_t, std::int64_t);
+  void *array = reinterpret_cast<MakeArray>(
+      HostResolver()("RuntimeArrayCreateSingleDimBoundedArray"))(kObjectArrayKind, -1);
   EXPECT_EQ(varType(nullptr), 0);
+  EXPECT_EQ(varType(array), 4096 | 9);
   EXPECT_EQ(varType(integer), 3);
   EXPECT_EQ(varType(text), 8);
   EXPECT_EQ(varType(object), 9);  // an object passed as a Variant is itself
-  for (void *h : {integer, text, object}) ReleaseHandle(h);
+  for (void *h : {integer, text, object, array}) ReleaseHandle(h);
   EXPECT_TRUE(HandlesBalanced());
 }
 

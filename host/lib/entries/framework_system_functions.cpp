@@ -9,14 +9,22 @@
 namespace zrk::host::internal::framework_function {
 
 // The type code of what a Variant parameter holds: a Variant's own, 9
-// for any other object, 0 for Nil.
+// for any other object, 0 for Nil; an array's is 4096 with its
+// elements' code (an object array 4105; the host names no other
+// element type here).
 std::int64_t VarType(Handle value) {
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
   std::int64_t code = variant_type::kNil;
   if (value != nullptr) {
     if (const HandleInfo *info = LiveObject(state, value, "VarType")) {
-      code = info->className == "Variant" ? VariantTypeCode(info->variant) : variant_type::kObject;
+      if (info->kind == HandleKind::Array) {
+        code = variant_type::kArray |
+               (info->elementKind == kObjectArrayKind ? variant_type::kObject : 0);
+      } else {
+        code =
+            info->className == "Variant" ? VariantTypeCode(info->variant) : variant_type::kObject;
+      }
     }
   }
   state.calls.push_back("VarType(" + Describe(state, value) + ") -> " + std::to_string(code));

@@ -65,6 +65,7 @@ inline constexpr std::int64_t kOSType = 23;
 inline constexpr std::int64_t kPtr = 26;
 inline constexpr std::int64_t kStructure = 36;
 inline constexpr std::int64_t kText = 37;
+inline constexpr std::int64_t kArray = 4096;  // or-ed with the elements' code
 }  // namespace variant_type
 
 struct VariantText {
