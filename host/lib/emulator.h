@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "host/lib/entries/host_entry_list.h"
+#include "host/lib/instances/host_variant.h"
 #include "host/lib/records/record_decoder.h"
 #include "host/lib/result.h"
 
@@ -168,8 +169,8 @@ struct StringValue {
   bool operator==(const StringValue &) const = default;
 };
 
-// A property as set on an object, or a Variant's value: a nil string, a
-// string, an integer, a double, a Boolean.
+// A property as set on an object: a nil string, a string, an integer, a
+// double, a Boolean.
 using PropertyValue = std::variant<std::monostate, StringValue, std::int64_t, double, bool>;
 
 struct HandleInfo {
@@ -179,7 +180,7 @@ struct HandleInfo {
   StringValue string;                               // String
   std::string className;                            // Object
   std::map<std::string, PropertyValue> properties;  // Object
-  PropertyValue value;                              // Object of class "Variant"
+  VariantValue variant;                             // Object of class "Variant"
   std::int32_t elementKind = 0;                     // Array
   std::int64_t upperBound = 0;                      // Array
   std::vector<void *> elements;                     // Array of objects, when it holds any
@@ -196,6 +197,8 @@ bool HandlesBalanced();
 // Handles a test makes to hand into plug-in code, and gives back.
 void *NewString(std::string_view bytes, std::optional<EncodingCode> encoding);
 void *NewObject(const std::string &className);
+// A Variant of that value, as a script boxes a value for a Variant parameter.
+void *NewVariant(VariantValue value);
 // Puts the objects into an array the host made, for the plug-in to read
 // (they are not new references).
 void SetObjectArrayElements(void *array, std::vector<void *> elements);

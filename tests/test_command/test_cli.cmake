@@ -42,8 +42,11 @@ endif()
 if(EXPECTED)
   file(READ "${EXPECTED}" expected)
   if(NOT out STREQUAL expected)
-    file(WRITE "${EXPECTED}.actual" "${out}")
-    message(FATAL_ERROR "stdout differs from ${EXPECTED} (see ${EXPECTED}.actual):\n${out}")
+    # Beside the test's other output, never in the source tree.
+    get_filename_component(name "${EXPECTED}" NAME)
+    file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/${name}.actual" "${out}")
+    message(FATAL_ERROR "stdout differs from ${EXPECTED} "
+      "(see ${CMAKE_CURRENT_BINARY_DIR}/${name}.actual):\n${out}")
   endif()
 endif()
 if(OUTPUT_TEXT AND NOT out MATCHES "${OUTPUT_TEXT}")

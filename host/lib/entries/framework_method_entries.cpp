@@ -2,77 +2,78 @@
 // matched as the host's compiler would match a call: by name, parameter
 // types and result type, in any letter case and with any blanks; the
 // parameters' names do not count.
-#include <chrono>
+#include <algorithm>
 #include <iterator>
+#include <span>
+#include <vector>
 
 #include "host/lib/calls/member_lookup.h"
 #include "host/lib/declarations/declaration.h"
 #include "host/lib/emulator_state.h"
 #include "host/lib/entries/entry_functions.h"
 #include "host/lib/entries/entry_support.h"
+#include "host/lib/entries/framework_functions.h"
 #include "host/lib/records/received_members.h"
-#include "host/lib/text/quoted_text.h"
 
 namespace zrk::host::internal {
 
 namespace {
 
-// ---- the framework functions ----
-
-std::int64_t LenB(Handle string) {
-  State &state = TheState();
-  const std::lock_guard<std::mutex> hold(state.lock);
-  std::int64_t length = 0;
-  if (string != nullptr) {
-    if (const HandleInfo *info = LiveString(state, string, "LenB")) {
-      length = static_cast<std::int64_t>(info->string.bytes.size());
-    }
-  }
-  state.calls.push_back("LenB(" + Describe(state, string) + ") -> " + std::to_string(length));
-  return length;
-}
-
-void MsgBox(Handle string) {
-  State &state = TheState();
-  const std::lock_guard<std::mutex> hold(state.lock);
-  std::string text;
-  if (string != nullptr) {
-    if (const HandleInfo *info = LiveString(state, string, "MsgBox")) text = info->string.bytes;
-  }
-  state.calls.push_back("MsgBox(" + Describe(state, string) + ")");
-  state.notes.push_back({.mark = '>', .text = "MsgBox " + QuotedText(text)});
-}
-
-// The framework's clock runs from the host's start (Reset).
-std::int64_t Ticks() {
-  State &state = TheState();
-  const std::lock_guard<std::mutex> hold(state.lock);
-  const auto elapsed = std::chrono::steady_clock::now() - state.started;
-  state.calls.push_back("Ticks()");
-  return std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 60>>>(elapsed)
-      .count();
-}
-
-double Microseconds() {
-  State &state = TheState();
-  const std::lock_guard<std::mutex> hold(state.lock);
-  const auto elapsed = std::chrono::steady_clock::now() - state.started;
-  state.calls.push_back("Microseconds()");
-  return std::chrono::duration<double, std::micro>(elapsed).count();
-}
-
-struct FrameworkFunction {
-  const char *prototype;
-  void *address;
-};
+namespace fn = framework_function;
 
 template <typename Function>
 void *Address(Function *function) {
   return reinterpret_cast<void *>(function);
 }
 
+// One row per framework function: the prototype as the host matches it,
+// then the function that answers it.
+struct FrameworkFunction {
+  const char *prototype;
+  void *address;
+};
+
+std::span<const FrameworkFunction> FrameworkFunctions() {
+  // clang-format off
+  static const FrameworkFunction rows[] = {
+      // strings
+      {.prototype = "Len(s As String) As Integer",                                             .address = Address(fn::Len)},
+      {.prototype = "LenB(s As String) As Integer",                                            .address = Address(fn::LenB)},
+      {.prototype = "Left(s As String, count As Integer) As String",                           .address = Address(fn::Left)},
+      {.prototype = "Mid(s As String, start As Integer) As String",                            .address = Address(fn::Mid)},
+      {.prototype = "Mid(s As String, start As Integer, length As Integer) As String",         .address = Address(fn::MidLength)},
+      {.prototype = "Right(s As String, count As Integer) As String",                          .address = Address(fn::Right)},
+      {.prototype = "InStr(source As String, find As String) As Integer",                      .address = Address(fn::InStr)},
+      {.prototype = "InStr(start As Integer, source As String, find As String) As Integer",    .address = Address(fn::InStrFrom)},
+      {.prototype = "Replace(source As String, from As String, to As String) As String",       .address = Address(fn::Replace)},
+      {.prototype = "ReplaceAll(source As String, from As String, to As String) As String",    .address = Address(fn::ReplaceAll)},
+      {.prototype = "Uppercase(s As String) As String",                                        .address = Address(fn::Uppercase)},
+      {.prototype = "Lowercase(s As String) As String",                                        .address = Address(fn::Lowercase)},
+      {.prototype = "Trim(s As String) As String",                                             .address = Address(fn::Trim)},
+      {.prototype = "CountFields(source As String, delimiter As String) As Integer",           .address = Address(fn::CountFields)},
+      {.prototype = "NthField(source As String, delimiter As String, n As Integer) As String", .address = Address(fn::NthField)},
+      {.prototype = "Str(value As Double) As String",                                          .address = Address(fn::StrOfDouble)},
+      {.prototype = "Str(value As Integer) As String",                                         .address = Address(fn::StrOfInteger)},
+      {.prototype = "Val(s As String) As Double",                                              .address = Address(fn::Val)},
+      {.prototype = "Format(number As Double, pattern As String) As String",                   .address = Address(fn::Format)},
+      {.prototype = "Chr(code As Integer) As String",                                          .address = Address(fn::Chr)},
+      {.prototype = "Asc(s As String) As Integer",                                             .address = Address(fn::Asc)},
+      // Variants
+      {.prototype = "VarType(v As Variant) As Integer",                                        .address = Address(fn::VarType)},
+      // the user and the clock
+      {.prototype = "MsgBox(s As String)",                                                     .address = Address(fn::MsgBox)},
+      {.prototype = "Ticks() As Integer",                                                      .address = Address(fn::Ticks)},
+      {.prototype = "Microseconds() As Double",                                                .address = Address(fn::Microseconds)},
+  };
+  // clang-format on
+  return rows;
+}
+
+// Types match as the compiler sees them: Integer is Int64, and a class
+// or array by its name.
 bool SameType(const TypeRef &a, const TypeRef &b) {
-  return a.isArray == b.isArray && SameName(a.name, b.name);
+  if (a.isArray != b.isArray || TypeOf(a) != TypeOf(b)) return false;
+  return TypeOf(a) != ValueType::Object || SameName(a.name, b.name);
 }
 
 // Whether two declarations name the same function.
@@ -86,16 +87,21 @@ bool SamePrototype(const Declaration &a, const Declaration &b) {
   return true;
 }
 
+// The table's prototypes, read once.
+const std::vector<Declaration> &FrameworkDeclarations() {
+  static const std::vector<Declaration> declarations = [] {
+    std::vector<Declaration> out;
+    for (const FrameworkFunction &f : FrameworkFunctions())
+      out.push_back(*ParseDeclaration(f.prototype));
+    return out;
+  }();
+  return declarations;
+}
+
 void *FindFrameworkFunction(const Declaration &wanted) {
-  const FrameworkFunction functions[] = {
-      {.prototype = "LenB(s As String) As Integer", .address = Address(LenB)},
-      {.prototype = "MsgBox(s As String)", .address = Address(MsgBox)},
-      {.prototype = "Ticks() As Integer", .address = Address(Ticks)},
-      {.prototype = "Microseconds() As Double", .address = Address(Microseconds)},
-  };
-  for (const FrameworkFunction &f : functions) {
-    const Result<Declaration> known = ParseDeclaration(f.prototype);
-    if (known && SamePrototype(*known, wanted)) return f.address;
+  const std::vector<Declaration> &known = FrameworkDeclarations();
+  for (std::size_t i = 0; i < known.size(); ++i) {
+    if (SamePrototype(known[i], wanted)) return FrameworkFunctions()[i].address;
   }
   return nullptr;
 }
@@ -125,10 +131,11 @@ void *REALLoadGlobalMethod(const char *module, const char *prototype) {
   const std::string call =
       "REALLoadGlobalMethod(" + Quoted(module) + ", " + Quoted(prototype) + ")";
   state.calls.push_back(call + (function != nullptr ? "" : " -> null"));
-  if (function == nullptr) {
-    state.notes.push_back(
-        {.mark = '?', .text = call + ": a framework function this host does not have"});
-  }
+  // Named once however often the plug-in asks: some ask at every call.
+  const std::string note = call + ": a framework function this host does not have";
+  const bool named = std::any_of(state.notes.begin(), state.notes.end(),
+                                 [&](const HostNote &n) { return n.text == note; });
+  if (function == nullptr && !named) state.notes.push_back({.mark = '?', .text = note});
   return function;
 }
 

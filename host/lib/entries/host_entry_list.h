@@ -124,6 +124,20 @@ static_assert(sizeof(StringData) == 40);
   X(IntegerToVariant,                        Handle(std::int64_t))                                \
   X(DoubleToVariant,                         Handle(double))                                      \
   X(BooleanToVariant,                        Handle(Boolean))                                     \
+  X(Int32ToVariant,                          Handle(std::int64_t))                                \
+  X(Int64ToVariant,                          Handle(std::int64_t))                                \
+  X(UInt32ToVariant,                         Handle(std::uint32_t))                               \
+  X(UInt64ToVariant,                         Handle(std::uint64_t))                               \
+  X(CurrencyToVariant,                       Handle(std::int64_t))                                \
+  X(SingleToVariant,                         Handle(float))                                       \
+  X(ColorToVariant,                          Handle(std::uint32_t))                               \
+  X(OSTypeToVariant,                         Handle(std::uint32_t))                               \
+  X(PluginNewVariantText,                    Handle(Handle))                                      \
+  X(CStringToVariant,                        Handle(const char *))                                \
+  X(WStringToVariant,                        Handle(const wchar_t *))                             \
+  X(PStringToVariant,                        Handle(const unsigned char *))                       \
+  X(PtrToVariant,                            Handle(void *))                                      \
+  X(CFStringRefToVariant,                    Handle(const void *))                                \
   /* framework methods */                                                                         \
   X(REALLoadGlobalMethod,                    void *(const char *, const char *))                  \
   X(REALLoadObjectMethod,                    void *(Handle, const char *))

@@ -11,6 +11,7 @@
 #include "host/lib/emulator_state.h"
 #include "host/lib/entries/entry_support.h"
 #include "host/lib/entries/property_reach.h"
+#include "host/lib/entries/variant_entries.h"
 #include "host/lib/instances/host_classes.h"
 #include "host/lib/records/received_members.h"
 
@@ -39,9 +40,11 @@ PropertyReach Look(const void *object, const char *name, const char *entry) {
     state.faults.push_back(std::string(entry) + " with a null property name");
     return reach;
   }
-  // A Variant's own properties are the Variant's business: its file
-  // answers them here once the host's Variant class has them.
-  if (info->className == "Variant") return reach;
+  // A Variant's own properties are the Variant's business.
+  if (info->className == "Variant") {
+    reach.where = PropertyReach::Where::Variant;
+    return reach;
+  }
   std::string hostClass = info->className;
   const ReceivedMembers &members = *Members(state);
   if (const ReceivedClass *type = members.FindClass(info->className)) {
@@ -61,6 +64,11 @@ PropertyReach Look(const void *object, const char *name, const char *entry) {
   reach.host = FindHostProperty(hostClass, name);
   if (reach.host != nullptr) reach.where = PropertyReach::Where::Host;
   return reach;
+}
+
+// Whether a Variant's property of that type travels as the family does.
+auto FitsFamily(const PropertyFamily &family) {
+  return [kind = KindOf(family.type)](ValueType type) { return KindOf(type) == kind; };
 }
 
 void Log(std::string line) {
@@ -125,6 +133,9 @@ long GetPropertyByName(void *object, const char *name, const PropertyFamily &fam
     case PropertyReach::Where::Kept:
       value = ReadHostObjectProperty(object, name, reach, family);
       break;
+    case PropertyReach::Where::Variant:
+      value = VariantPropertyByName(object, name, FitsFamily(family));
+      break;
   }
   const std::string call = family.logged ? Called(family.entry, object, name) + ")" : "";
   if (!value) {
@@ -155,6 +166,9 @@ entry_shape::Boolean SetPropertyByName(void *object, const char *name, const Pro
     case PropertyReach::Where::Host:
     case PropertyReach::Where::Kept:
       answer = WriteHostObjectProperty(object, name, reach, family, value);
+      break;
+    case PropertyReach::Where::Variant:
+      answer = AssignVariantPropertyByName(object, name, value, FitsFamily(family)) ? 1 : 0;
       break;
   }
   if (family.logged) {

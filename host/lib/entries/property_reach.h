@@ -23,6 +23,7 @@ struct PropertyReach {
     Received,  // a property of a class the host received
     Host,      // a property of one of the host's own classes
     Kept,      // an object of no class the host knows: values kept by name
+    Variant,   // a Variant: its own properties (variant_entries.h)
   };
   Where where = Where::Nothing;
   ReceivedProperty received;  // Received

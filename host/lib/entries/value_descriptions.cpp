@@ -19,12 +19,40 @@ std::string DescribeString(const StringValue &value) {
   return out;
 }
 
-std::string DescribeVariantValue(const PropertyValue &value) {
-  if (const auto *text = std::get_if<StringValue>(&value)) return DescribeString(*text);
-  if (const auto *number = std::get_if<std::int64_t>(&value)) return std::to_string(*number);
-  if (const auto *real = std::get_if<double>(&value)) return FormatDouble(*real);
-  if (const auto *flag = std::get_if<bool>(&value)) return *flag ? "True" : "False";
-  return "Nil";
+std::string DescribeVariantValue(const VariantValue &value) {
+  std::string kind = VariantKindName(value.kind);
+  switch (value.kind) {
+    case VariantKind::Nil:
+      return kind;
+    case VariantKind::Boolean:
+      return kind + (value.integer != 0 ? " True" : " False");
+    case VariantKind::Int32:
+    case VariantKind::Int64:
+    case VariantKind::UInt32:
+      return kind + " " + std::to_string(value.integer);
+    case VariantKind::UInt64:
+    case VariantKind::Currency:
+    case VariantKind::Color: {
+      const ValueType type = value.kind == VariantKind::UInt64     ? ValueType::UInt64
+                             : value.kind == VariantKind::Currency ? ValueType::Currency
+                                                                   : ValueType::Color;
+      return kind + " " + DescribeValueAs(Value(std::in_place_index<1>, value.integer), type);
+    }
+    case VariantKind::OSType:
+      return kind + " " + Hex32(static_cast<std::uint32_t>(value.integer));
+    case VariantKind::Single:
+      return kind + " " + FormatSingle(static_cast<float>(value.real));
+    case VariantKind::Double:
+      return kind + " " + FormatDouble(value.real);
+    case VariantKind::Ptr:
+    case VariantKind::CFStringRef:
+      return kind + " " +
+             DescribeValueAs(Value(std::in_place_index<3>, const_cast<void *>(value.pointer)),
+                             ValueType::Ptr);
+    default:
+      break;
+  }
+  return kind + " " + DescribeString({.bytes = value.text.bytes, .encoding = value.text.encoding});
 }
 
 std::string DescribeHandle(const void *handle) {
@@ -36,7 +64,8 @@ std::string DescribeHandle(const void *handle) {
     case HandleKind::String:
       return id + " " + DescribeString(info->string);
     case HandleKind::Object:
-      if (info->className == "Variant") return id + " Variant " + DescribeVariantValue(info->value);
+      if (info->className == "Variant")
+        return id + " Variant " + DescribeVariantValue(info->variant);
       return id + " " + info->className;
     case HandleKind::Array:
       return id + " array of kind " + std::to_string(info->elementKind) + ", upper bound " +

@@ -18,8 +18,9 @@ std::string FormatBoolean(unsigned char value);
 // "#3 "text"", "#1 ProbeZRK", "#4 array of kind 4, upper bound -1", "Nil".
 std::string DescribeHandle(const void *handle);
 std::string DescribeString(const StringValue &value);
-// A Variant's value: "text" (with its encoding), 5, 2.5, True, Nil.
-std::string DescribeVariantValue(const PropertyValue &value);
+// A Variant's kind and value: Int64 5, Double 2.5, Boolean True,
+// String "text" (with its encoding), Currency 1.5, Nil.
+std::string DescribeVariantValue(const VariantValue &value);
 
 std::string DescribeValue(const Value &value);
 // A value as its declared type shows it: 18446744073709551615 for a

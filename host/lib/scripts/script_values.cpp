@@ -47,6 +47,40 @@ std::int64_t CurrencyOf(const Literal &value) {
   return negative ? -units : units;
 }
 
+// A literal for a Variant parameter, boxed as Xojo code boxes it: in a
+// Variant of the literal's own type.  Nil stays nil.
+std::optional<VariantValue> Boxed(const Literal &value) {
+  VariantValue v;
+  switch (value.kind) {
+    case Kind::Integer:
+      v.kind = VariantKind::Int64;
+      v.integer = value.integer;
+      return v;
+    case Kind::Double:
+      v.kind = VariantKind::Double;
+      v.real = value.real;
+      return v;
+    case Kind::Color:
+      v.kind = VariantKind::Color;
+      v.integer = value.integer;
+      return v;
+    case Kind::Boolean:
+      v.kind = VariantKind::Boolean;
+      v.integer = value.boolean ? 1 : 0;
+      return v;
+    case Kind::String:
+      v.kind = VariantKind::String;
+      v.text = {.bytes = value.text, .encoding = encoding::kUTF8};
+      return v;
+    case Kind::Nil:
+    case Kind::Array:
+    case Kind::Name:
+    case Kind::Member:  // the runner passes its result
+      break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int LiteralFit(const Literal &value, const TypeRef &type) {
@@ -85,6 +119,12 @@ int LiteralFit(const Literal &value, const TypeRef &type) {
 
 Value LiteralValueFor(const Literal &value, const TypeRef &type, ActionValues &made) {
   const ValueType t = type.isArray ? ValueType::Object : TypeOf(type);
+  if (!type.isArray && IsAnyType(t)) {
+    if (std::optional<VariantValue> boxed = Boxed(value)) {
+      made.handles.push_back(NewVariant(std::move(*boxed)));
+      return Value(std::in_place_index<3>, made.handles.back());
+    }
+  }
   switch (value.kind) {
     case Kind::Integer:
     case Kind::Double:

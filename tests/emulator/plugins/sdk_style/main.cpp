@@ -25,4 +25,5 @@ extern "C" ZRK_EXPORT void REALPluginMain(sdk_style::Resolver host) {
   RegisterEventParts();
   RegisterReferenceParts();
   RegisterPropertyParts();
+  RegisterVariantParts();
 }

@@ -184,5 +184,6 @@ void RegisterEntryParts();
 void RegisterEventParts();
 void RegisterReferenceParts();  // with SDK_STYLE_REFERENCES in the environment
 void RegisterPropertyParts();
+void RegisterVariantParts();
 
 }  // namespace sdk_style
