@@ -125,6 +125,28 @@ ReceivedModule ReadModule(const Registration &r, std::vector<std::string> &probl
   return out;
 }
 
+// Each by its own name and by its owner's name and its own.
+void AddTypes(const std::string &owner, const DecodedList<DecodedStructure> *structures,
+              const DecodedList<DecodedEnum> *enums, ReceivedMembers &out) {
+  if (structures != nullptr) {
+    for (const DecodedStructure &s : structures->items) {
+      if (!s.name || s.name->empty()) continue;
+      ReceivedStructure structure{.name = *s.name, .fields = {}};
+      for (const DecodedText &field : s.fields.items)
+        structure.fields.push_back(field.value_or(""));
+      out.structures.try_emplace(owner + "." + *s.name, structure);
+      out.structures.try_emplace(*s.name, std::move(structure));
+    }
+  }
+  if (enums != nullptr) {
+    for (const DecodedEnum &e : enums->items) {
+      if (!e.name || e.name->empty()) continue;
+      out.enumerations.try_emplace(owner + "." + *e.name, e.type.value_or(""));
+      out.enumerations.try_emplace(*e.name, e.type.value_or(""));
+    }
+  }
+}
+
 ByFoldedName<NamedMembers> IndexOf(const std::vector<ReceivedMethod> &methods,
                                    const std::vector<ReceivedProperty> &properties) {
   ByFoldedName<NamedMembers> names;
@@ -147,6 +169,11 @@ ReceivedMembers ReadReceivedMembers(const std::vector<Registration> &registratio
     if (!name || name->empty()) {
       out.problems.push_back(std::string(RecordKindName(r.kind)) + " without a name");
       continue;
+    }
+    if (isModule) {
+      AddTypes(*name, &r.decodedModule.structures, &r.decodedModule.enums, out);
+    } else if (r.decodedClass.enums) {
+      AddTypes(*name, nullptr, &*r.decodedClass.enums, out);
     }
     if (isModule) {
       out.modules.push_back(ReadModule(r, out.problems));
