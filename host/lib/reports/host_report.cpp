@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "host/lib/platform/debug_channel.h"
+#include "host/lib/reports/type_records_report.h"
 #include "host/lib/text/hex.h"
 #include "host/lib/text/listed_once.h"
 #include "host/lib/text/number_format.h"
@@ -128,7 +129,24 @@ class TextReport {
     if (c.eventInstances.count > 0) {
       Line("  Event instances: " + std::to_string(c.eventInstances.count));
     }
-    if (c.enums && c.enums->count > 0) Line("  Enumerations: " + std::to_string(c.enums->count));
+    if (c.enums) Enums(*c.enums);
+  }
+
+  void Enums(const DecodedList<DecodedEnum> &list) {
+    if (ListUnread("Enumerations", list)) return;
+    for (const DecodedEnum &e : list.items) {
+      for (const std::string &line : EnumLines(e, Attributes(e.attributes))) Line(line);
+    }
+  }
+
+  void Structures(const ReceivedMembers &members, const DecodedModule &m) {
+    if (ListUnread("Structures", m.structures)) return;
+    for (const DecodedStructure &s : m.structures.items) {
+      for (const std::string &line :
+           StructureLines(members, m.name.value_or(""), s, Attributes(s.attributes))) {
+        Line(line);
+      }
+    }
   }
 
   // A list the host counts and never walks, shown when it lists any.
@@ -137,7 +155,7 @@ class TextReport {
   }
 
   // Only what the record's version has: no flags before version 14.
-  void Module(const DecodedModule &m) {
+  void Module(const ReceivedMembers &members, const DecodedModule &m) {
     std::string head = "Module " + TextOrNone(m.name) + "  (version " + std::to_string(m.version);
     if (m.flags) head += ", flags " + Hex(*m.flags);
     Line(head + ")" + Attributes(m.attributes));
@@ -146,8 +164,8 @@ class TextReport {
     Properties("Property", m.properties);
     Methods("Method", m.methods);
     if (m.delegates) Events("Delegate", *m.delegates);
-    Counted("Structures", m.structures);
-    if (m.enums.count > 0) Line("  Enumerations: " + std::to_string(m.enums.count));
+    Structures(members, m);
+    Enums(m.enums);
     if (m.namespaceMembers) {
       Counted("Namespace classes", m.namespaceMembers->classes);
       Counted("Namespace interfaces", m.namespaceMembers->interfaces);
@@ -239,6 +257,16 @@ void NameAbsent(Json &out, std::initializer_list<std::pair<const char *, bool>> 
   if (!absent.empty()) out["absent"] = absent;
 }
 
+Json Structures(const ReceivedMembers &members, const DecodedModule &m) {
+  return List(m.structures, [&](const DecodedStructure &s) {
+    return StructureJson(members, m.name.value_or(""), s, Attributes(s.attributes));
+  });
+}
+
+Json Enums(const DecodedList<DecodedEnum> &list) {
+  return List(list, [](const DecodedEnum &e) { return EnumJson(e, Attributes(e.attributes)); });
+}
+
 Json ClassJson(RecordKind kind, const DecodedClass &c) {
   Json out{
       {"kind", RecordKindName(kind)},
@@ -257,6 +285,7 @@ Json ClassJson(RecordKind kind, const DecodedClass &c) {
   if (c.delegates) out["delegates"] = List(*c.delegates, Event);
   out["sharedProperties"] = List(c.sharedProperties, Property);
   out["sharedMethods"] = List(c.sharedMethods, Method);
+  if (c.enums) out["enums"] = Enums(*c.enums);
   Json counts{
       {"attributes", Count(c.attributes)}, {"constants", Count(c.constants)},
       {"properties", Count(c.properties)}, {"methods", Count(c.methods)},
@@ -271,7 +300,7 @@ Json ClassJson(RecordKind kind, const DecodedClass &c) {
   return out;
 }
 
-Json ModuleJson(const DecodedModule &m) {
+Json ModuleJson(const ReceivedMembers &members, const DecodedModule &m) {
   Json out{
       {"kind", RecordKindName(RecordKind::Module)},
       {"name", Text(m.name)},
@@ -283,6 +312,8 @@ Json ModuleJson(const DecodedModule &m) {
   out["properties"] = List(m.properties, Property);
   out["methods"] = List(m.methods, Method);
   if (m.delegates) out["delegates"] = List(*m.delegates, Event);
+  out["structures"] = Structures(members, m);
+  out["enums"] = Enums(m.enums);
   Json counts{
       {"attributes", Count(m.attributes)}, {"constants", Count(m.constants)},
       {"properties", Count(m.properties)}, {"methods", Count(m.methods)},
@@ -334,10 +365,11 @@ std::string InspectionText(const Inspection &inspection) {
   }
   if (!unanswered.Empty()) report.Line("Asked for and not given: " + unanswered.Joined(", "));
 
+  const ReceivedMembers members = ReadReceivedMembers(inspection.registrations);
   for (const Registration &r : inspection.registrations) {
     report.Line("");
     if (r.kind == RecordKind::Module) {
-      report.Module(r.decodedModule);
+      report.Module(members, r.decodedModule);
     } else {
       report.Class(r.kind, r.decodedClass);
     }
@@ -362,8 +394,9 @@ nlohmann::ordered_json InspectionJson(const Inspection &inspection) {
     queries.push_back(Json{{"name", q.name}, {"answered", q.answered}});
   }
   Json registrations = Json::array();
+  const ReceivedMembers members = ReadReceivedMembers(inspection.registrations);
   for (const Registration &r : inspection.registrations) {
-    registrations.push_back(r.kind == RecordKind::Module ? ModuleJson(r.decodedModule)
+    registrations.push_back(r.kind == RecordKind::Module ? ModuleJson(members, r.decodedModule)
                                                          : ClassJson(r.kind, r.decodedClass));
   }
   return Json{
