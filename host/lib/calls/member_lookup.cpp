@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/lib/calls/structure_layout.h"
+
 namespace zrk::host {
 
 namespace {
@@ -143,6 +145,43 @@ int FitAll(const GivenValues &given, const std::vector<Parameter> &parameters) {
   return total;
 }
 
+// A declared type that names a received structure: its layout, or why a
+// call cannot pass it.
+Result<std::shared_ptr<const StructureLayout>> StructureOf(const ReceivedMembers &members,
+                                                           const TypeRef &type) {
+  if (type.isArray || !IsStructureName(members, type.name)) return {nullptr};
+  return LayOutStructure(members, type.name);
+}
+
+// Gives the structures among a method's parameters and result their
+// layouts; a member whose structure cannot be laid out cannot be called.
+void LayOutStructures(const ReceivedMembers &members, Candidate &c) {
+  if (c.method == nullptr) return;
+  const Declaration &d = c.method->declaration;
+  const bool setterSide = c.method->setter != nullptr && c.function == c.method->setter;
+  std::vector<ArgumentType> &arguments = c.shape.arguments;
+  const std::size_t first = arguments.size() - d.parameters.size() - (setterSide ? 1 : 0);
+  const auto give = [&](const TypeRef &type, std::shared_ptr<const StructureLayout> &slot) {
+    Result<std::shared_ptr<const StructureLayout>> layout = StructureOf(members, type);
+    if (!layout) {
+      if (c.usable) c.usable = Failure(layout.Error());
+      return;
+    }
+    slot = *layout;
+  };
+  for (std::size_t i = 0; i < d.parameters.size(); ++i) {
+    if (!d.parameters[i].paramArray) give(d.parameters[i].type, arguments[first + i].structure);
+  }
+  if (!d.result) return;
+  give(*d.result, setterSide ? arguments.back().structure : c.shape.resultStructure);
+}
+
+std::vector<Candidate> WithStructures(const ReceivedMembers &members, std::vector<Candidate> out) {
+  if (members.structures.empty()) return out;
+  for (Candidate &c : out) LayOutStructures(members, c);
+  return out;
+}
+
 }  // namespace
 
 const char *MemberUseName(MemberUse use) {
@@ -166,7 +205,7 @@ std::vector<Candidate> InstanceCandidates(const ReceivedMembers &members, const 
         [&](const ReceivedMethod &m) { AddMethod(m, true, query.use, out); },
         [&](const ReceivedProperty &p) { AddProperty(p, c, query.use, out); });
   }
-  return out;
+  return WithStructures(members, std::move(out));
 }
 
 std::vector<Candidate> SharedCandidates(const ReceivedMembers &members, const ReceivedClass &type,
@@ -178,16 +217,17 @@ std::vector<Candidate> SharedCandidates(const ReceivedMembers &members, const Re
         [&](const ReceivedMethod &m) { AddMethod(m, false, query.use, out); },
         [&](const ReceivedProperty &p) { AddProperty(p, nullptr, query.use, out); });
   }
-  return out;
+  return WithStructures(members, std::move(out));
 }
 
-std::vector<Candidate> ModuleCandidates(const ReceivedModule &module, const MemberQuery &query) {
+std::vector<Candidate> ModuleCandidates(const ReceivedMembers &members,
+                                        const ReceivedModule &module, const MemberQuery &query) {
   std::vector<Candidate> out;
   ForEachNamed(
       module.names, module.methods, module.properties, query,
       [&](const ReceivedMethod &m) { AddModuleMethod(m, nullptr, query.use, out); },
       [&](const ReceivedProperty &p) { AddProperty(p, nullptr, query.use, out); });
-  return out;
+  return WithStructures(members, std::move(out));
 }
 
 std::vector<Candidate> ControlCandidates(const ReceivedMembers &members,
@@ -208,7 +248,7 @@ std::vector<Candidate> ControlCandidates(const ReceivedMembers &members,
         [&](const ReceivedMethod &m) { AddModuleMethod(m, &lineage, query.use, out); },
         [](const ReceivedProperty &) {});
   }
-  return out;
+  return WithStructures(members, std::move(out));
 }
 
 std::vector<Candidate> ConstructorCandidates(const ReceivedMembers &members,
@@ -231,7 +271,7 @@ std::vector<Candidate> ConstructorCandidates(const ReceivedMembers &members,
         [](const ReceivedProperty &) {});
     if (!out.empty()) break;  // the nearest class that declares any
   }
-  return out;
+  return WithStructures(members, std::move(out));
 }
 
 std::optional<FoundProperty> FindInstanceProperty(const ReceivedMembers &members,

@@ -6,6 +6,7 @@
 
 #include "host/lib/calls/member_call.h"
 #include "host/lib/calls/member_lookup.h"
+#include "host/lib/calls/structure_layout.h"
 #include "host/lib/entries/event_handlers.h"
 #include "host/lib/instances/host_classes.h"
 #include "host/lib/instances/instance_memory.h"
@@ -148,7 +149,7 @@ Result<void> ScriptRunner::UseMember(const Action &action, MemberUse use) {
     candidates = SharedCandidates(*members_, *type, query);
   } else if (const ReceivedModule *module = members_->FindModule(action.target)) {
     owner = module->name;
-    candidates = ModuleCandidates(*module, query);
+    candidates = ModuleCandidates(*members_, *module, query);
   } else {
     return Failure("unknown variable, class or module \"" + action.target + "\"");
   }
@@ -178,12 +179,20 @@ Result<void> ScriptRunner::UseMember(const Action &action, MemberUse use) {
   const std::size_t first = (chosen->targetFirst ? 1 : 0) + (chosen->param ? 1 : 0);
   std::vector<std::string> byRef;
   for (std::size_t i = 0; i < chosen->parameters.size(); ++i) {
+    const Parameter &p = chosen->parameters[i];
+    if (const auto &layout = chosen->shape.arguments[first + i].structure; layout && p.byRef) {
+      byRef.push_back(p.name + " = " + DescribeStructure(*layout, called->structures[first + i]));
+    }
     const std::optional<Value> &after = called->byRef[first + i];
     if (!after) continue;
-    const Parameter &p = chosen->parameters[i];
     byRef.push_back(p.name + " = " + DescribeValueAs(*after, TypeOf(p.type)));
   }
-  transcript_.Outcome(called->value, TakePendingException(), chosen->shape.result, byRef);
+  std::optional<std::string> structure;
+  if (const auto &layout = chosen->shape.resultStructure) {
+    structure = DescribeStructure(*layout, called->resultStructure);
+  }
+  transcript_.Outcome(called->value, TakePendingException(), chosen->shape.result, byRef,
+                      structure);
   GiveBack(called->value, before);
   for (const std::optional<Value> &after : called->byRef) {
     if (after) GiveBack(after, before);
