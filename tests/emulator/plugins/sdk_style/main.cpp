@@ -22,4 +22,5 @@ extern "C" ZRK_EXPORT void REALPluginMain(sdk_style::Resolver host) {
   RegisterCallParts();
   RegisterRecordParts();
   RegisterEntryParts();
+  RegisterStructureParts();
 }
