@@ -89,6 +89,9 @@ static_assert(sizeof(StringData) == 40);
   X(IntegerToVariant,                        Handle(std::int64_t))                                \
   X(DoubleToVariant,                         Handle(double))                                      \
   X(BooleanToVariant,                        Handle(Boolean))                                     \
+  /* structure variants (structure_variant_entries.cpp) */                                        \
+  X(PluginStructureToVariant,                Handle(const void *, std::size_t))                   \
+  X(PluginStructureFromVariant,              Boolean(Handle, void *, std::size_t))                \
   /* framework methods */                                                                         \
   X(REALLoadGlobalMethod,                    void *(const char *, const char *))                  \
   X(REALLoadObjectMethod,                    void *(Handle, const char *))
