@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "host/lib/calls/structure_layout.h"
+#include "host/lib/reports/record_attributes.h"
 #include "host/lib/text/hex.h"
 
 namespace zrk::host {
@@ -101,14 +102,13 @@ std::vector<EnumMember> EnumMembers(const DecodedEnum &decoded) {
 }
 
 std::vector<std::string> StructureLines(const ReceivedMembers &members, std::string_view owner,
-                                        const DecodedStructure &structure,
-                                        const std::string &attributes) {
+                                        const DecodedStructure &structure) {
   const auto layout = LayoutOf(members, owner, structure);
   std::string head =
       "  Structure " + TextOrNone(structure.name) + "  (flags " + Hex(structure.flags) + ", ";
   head += layout ? std::to_string((*layout)->size) + " bytes)"
                  : "not laid out: " + layout.Error() + ")";
-  std::vector<std::string> lines{head + attributes};
+  std::vector<std::string> lines{head + AttributesText(structure.attributes)};
   if (const auto unread = Unread(structure.fields)) lines.push_back("    Fields: " + *unread);
   for (std::size_t i = 0; i < structure.fields.items.size(); ++i) {
     std::string line = "    " + TextOrNone(structure.fields.items[i]);
@@ -118,10 +118,11 @@ std::vector<std::string> StructureLines(const ReceivedMembers &members, std::str
   return lines;
 }
 
-std::vector<std::string> EnumLines(const DecodedEnum &decoded, const std::string &attributes) {
+std::vector<std::string> EnumLines(const DecodedEnum &decoded) {
   std::string head = "  Enum " + TextOrNone(decoded.name);
   if (decoded.type && !decoded.type->empty()) head += " As " + *decoded.type;
-  std::vector<std::string> lines{head + "  (flags " + Hex(decoded.flags) + ")" + attributes};
+  std::vector<std::string> lines{head + "  (flags " + Hex(decoded.flags) + ")" +
+                                 AttributesText(decoded.attributes)};
   if (const auto unread = Unread(decoded.fields)) lines.push_back("    Members: " + *unread);
   const std::vector<EnumMember> values = EnumMembers(decoded);
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -134,7 +135,7 @@ std::vector<std::string> EnumLines(const DecodedEnum &decoded, const std::string
 }
 
 Json StructureJson(const ReceivedMembers &members, std::string_view owner,
-                   const DecodedStructure &structure, Json attributes) {
+                   const DecodedStructure &structure) {
   const auto layout = LayoutOf(members, owner, structure);
   Json fields = Json::array();
   for (std::size_t i = 0; i < structure.fields.items.size(); ++i) {
@@ -161,11 +162,11 @@ Json StructureJson(const ReceivedMembers &members, std::string_view owner,
     out["size"] = nullptr;
     out["problem"] = layout.Error();
   }
-  out["attributes"] = std::move(attributes);
+  out["attributes"] = AttributesJson(structure.attributes);
   return out;
 }
 
-Json EnumJson(const DecodedEnum &decoded, Json attributes) {
+Json EnumJson(const DecodedEnum &decoded) {
   Json members = Json::array();
   const std::vector<EnumMember> values = EnumMembers(decoded);
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -178,7 +179,7 @@ Json EnumJson(const DecodedEnum &decoded, Json attributes) {
               {"flags", decoded.flags},
               {"memberCount", decoded.fields.count},
               {"members", members},
-              {"attributes", std::move(attributes)}};
+              {"attributes", AttributesJson(decoded.attributes)}};
 }
 
 }  // namespace zrk::host

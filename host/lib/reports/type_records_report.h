@@ -32,16 +32,13 @@ struct EnumMember {
 };
 std::vector<EnumMember> EnumMembers(const DecodedEnum &decoded);
 
-// `owner` is the name of the record that holds it; `attributes` is
-// appended to the first line.
+// `owner` is the name of the record that holds the structure.
 std::vector<std::string> StructureLines(const ReceivedMembers &members, std::string_view owner,
-                                        const DecodedStructure &structure,
-                                        const std::string &attributes);
-std::vector<std::string> EnumLines(const DecodedEnum &decoded, const std::string &attributes);
+                                        const DecodedStructure &structure);
+std::vector<std::string> EnumLines(const DecodedEnum &decoded);
 
 nlohmann::ordered_json StructureJson(const ReceivedMembers &members, std::string_view owner,
-                                     const DecodedStructure &structure,
-                                     nlohmann::ordered_json attributes);
-nlohmann::ordered_json EnumJson(const DecodedEnum &decoded, nlohmann::ordered_json attributes);
+                                     const DecodedStructure &structure);
+nlohmann::ordered_json EnumJson(const DecodedEnum &decoded);
 
 }  // namespace zrk::host
