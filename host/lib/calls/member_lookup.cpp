@@ -153,31 +153,63 @@ Result<std::shared_ptr<const StructureLayout>> StructureOf(const ReceivedMembers
   return LayOutStructure(members, type.name);
 }
 
+// An enumeration travels as its type: the name of that type, or none
+// for a type that names no enumeration.
+std::optional<std::string> EnumerationType(const ReceivedMembers &members, const TypeRef &type) {
+  if (type.isArray) return std::nullopt;
+  const auto found = members.enumerations.find(type.name);
+  if (found == members.enumerations.end()) return std::nullopt;
+  return found->second.empty() ? std::string("Integer") : found->second;
+}
+
 // Gives the structures among a method's parameters and result their
-// layouts; a member whose structure cannot be laid out cannot be called.
+// layouts, and its enumerations their types; a member whose structure
+// cannot be laid out cannot be called.
 void LayOutStructures(const ReceivedMembers &members, Candidate &c) {
   if (c.method == nullptr) return;
   const Declaration &d = c.method->declaration;
   const bool setterSide = c.method->setter != nullptr && c.function == c.method->setter;
   std::vector<ArgumentType> &arguments = c.shape.arguments;
   const std::size_t first = arguments.size() - d.parameters.size() - (setterSide ? 1 : 0);
-  const auto give = [&](const TypeRef &type, std::shared_ptr<const StructureLayout> &slot) {
+  // Of the parameter (or result) `type`, into its argument and what the
+  // given values must match.
+  const auto give = [&](const TypeRef &type, ArgumentType *argument, TypeRef *matched) {
+    if (const std::optional<std::string> as = EnumerationType(members, type)) {
+      if (argument != nullptr) argument->type = TypeNamed(*as);
+      if (argument == nullptr) c.shape.result = TypeNamed(*as);
+      if (matched != nullptr) matched->name = *as;
+      return;
+    }
     Result<std::shared_ptr<const StructureLayout>> layout = StructureOf(members, type);
     if (!layout) {
       if (c.usable) c.usable = Failure(layout.Error());
       return;
     }
-    slot = *layout;
+    (argument != nullptr ? argument->structure : c.shape.resultStructure) = *layout;
+  };
+  const auto matchedNamed = [&](const std::string &name) -> TypeRef * {
+    for (Parameter &p : c.parameters) {
+      if (p.name == name) return &p.type;
+    }
+    return nullptr;
   };
   for (std::size_t i = 0; i < d.parameters.size(); ++i) {
-    if (!d.parameters[i].paramArray) give(d.parameters[i].type, arguments[first + i].structure);
+    const Parameter &p = d.parameters[i];
+    if (p.paramArray) continue;
+    TypeRef *matched = matchedNamed(p.name);
+    if (matched == nullptr && p.assigns && c.assignedType) matched = &*c.assignedType;
+    give(p.type, &arguments[first + i], matched);
   }
   if (!d.result) return;
-  give(*d.result, setterSide ? arguments.back().structure : c.shape.resultStructure);
+  if (setterSide) {
+    give(*d.result, &arguments.back(), c.assignedType ? &*c.assignedType : nullptr);
+  } else {
+    give(*d.result, nullptr, nullptr);
+  }
 }
 
 std::vector<Candidate> WithStructures(const ReceivedMembers &members, std::vector<Candidate> out) {
-  if (members.structures.empty()) return out;
+  if (members.structures.empty() && members.enumerations.empty()) return out;
   for (Candidate &c : out) LayOutStructures(members, c);
   return out;
 }

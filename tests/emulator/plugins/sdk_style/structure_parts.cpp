@@ -23,6 +23,8 @@
 //     Function Blank(id As Int64) As TestStructure
 //     Function Total(t As TestStructure, after As Int64) As Int64
 //     Sub Take(b As Broken)
+//     Function Next(f As Fruit) As Fruit
+//     Sub Turn(ByRef d As StructuresZRK.Direction, by As Int32)
 //   Class StructuresZRK
 //     Enum Direction: North, East = 90, South = &hB4, West
 #include <cstddef>
@@ -123,6 +125,11 @@ std::int64_t Total(TestStructure t, std::int64_t after) { return t.id + t.count 
 
 void Take(const char *) {}
 
+// An enumeration travels as its type: Fruit as a UInt8, Direction as an
+// Integer.
+std::uint8_t Next(std::uint8_t f) { return static_cast<std::uint8_t>(f + 1); }
+void Turn(std::int64_t *d, std::int32_t by) { *d = (*d + by) % 360; }
+
 // ---- the records ----
 
 const char *testFields[] = {"Name As String * 256", "Id As Int64", "Count As Int32",
@@ -177,6 +184,8 @@ Method methods[] = {
     MethodRow(AsFunction(&Blank),   "Blank(id As Int64) As TestStructure"),
     MethodRow(AsFunction(&Total),   "Total(t As TestStructure, after As Int64) As Int64"),
     MethodRow(AsFunction(&Take),    "Take(b As Broken)"),
+    MethodRow(AsFunction(&Next),    "Next(f As Fruit) As Fruit"),
+    MethodRow(AsFunction(&Turn),    "Turn(ByRef d As StructuresZRK.Direction, by As Int32)"),
 };
 // clang-format on
 
