@@ -69,7 +69,7 @@ TEST(StructureRecordsTest, CallsTheConventionCannotCarryAreRefused) {
   const std::string total = "call StructuresModule.Total(Nil, 8)";
   const std::string filled =
       "\n  = TestStructure(Name = \"blank\", Id = 5, Count = 272, Flag = True)\n";
-  const std::string counted = "\n  = 280\n";
+  const std::string counted = "\n  = 8\n";  // a zero structure, and the 8 after it
   const std::string inX8 =
       "line 2: Blank(id As Int64) As TestStructure: returning TestStructure (272 bytes) by "
       "value needs the result address in x8, which the emulator does not set on arm64";
