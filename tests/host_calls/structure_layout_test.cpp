@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zrk::host {
@@ -16,7 +17,8 @@ namespace {
 class StructureLayoutTest : public ::testing::Test {
  protected:
   void Add(const std::string &name, std::vector<std::string> fields) {
-    members_.structures.try_emplace(name, ReceivedStructure{.name = name, .fields = fields});
+    members_.structures.try_emplace(name,
+                                    ReceivedStructure{.name = name, .fields = std::move(fields)});
   }
   std::shared_ptr<const StructureLayout> Laid(const std::string &name) {
     Result<std::shared_ptr<const StructureLayout>> layout = LayOutStructure(members_, name);
