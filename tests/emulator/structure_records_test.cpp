@@ -26,7 +26,7 @@ TEST(StructureRecordsTest, InspectShowsFieldsAndMembers) {
            "\n  Structure Broken  (flags 0x0, not laid out: structure Broken, field 1 \"Name As "
            "String\": String needs its size in a structure (String * N))\n    Name As String\n",
            "\n  Enum Fruit As UInt8  (flags 0x0)\n    Apple = 0\n    Pear = 12\n    Plum = 13\n",
-           "\nClass StructuresZRK  (version 13, flags 0x0)\n  Enum Direction  (flags 0x0)\n"
+           "\n  Enum Direction  (flags 0x0)\n"
            "    North = 0\n    East = 90\n    South = 180\n    West = 181\n",
        }) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nnot in:\n" << text;
@@ -95,6 +95,10 @@ TEST(StructureRecordsTest, CallsTheConventionCannotCarryAreRefused) {
   EXPECT_EQ(Outcome("call StructuresModule.Take(Nil)"),
             "line 2: cannot call Take(b As Broken): structure Broken, field 1 \"Name As "
             "String\": String needs its size in a structure (String * N)");
+  // Nor read as a property, which would need the same.
+  EXPECT_EQ(Outcome("read StructuresZRK.Corner"),
+            "line 2: cannot read property Corner as StructuresModule.Point: the emulator reads "
+            "and assigns no property of a structure type");
   // Nor is anything but its zero.
   EXPECT_EQ(Outcome("new c = CallsZRK\ncall StructuresModule.Mirror(c)"),
             "line 3: Mirror(ByRef p As Point): argument 1 is a structure, given as Nil (its "

@@ -124,7 +124,8 @@ void AddProperty(const ReceivedProperty &p, const ReceivedClass *owner, MemberUs
                  .assignedType = reading ? std::nullopt : std::optional(type),
                  .usable = usable,
                  .stored = stored ? &p : nullptr,
-                 .storedOwner = stored ? owner : nullptr});
+                 .storedOwner = stored ? owner : nullptr,
+                 .property = &p});
 }
 
 // The values given for the parameters: one each, those left out at the
@@ -166,6 +167,18 @@ std::optional<std::string> EnumerationType(const ReceivedMembers &members, const
 // layouts, and its enumerations their types; a member whose structure
 // cannot be laid out cannot be called.
 void LayOutStructures(const ReceivedMembers &members, Candidate &c) {
+  if (c.property != nullptr) {
+    if (IsStructureName(members, c.property->type) && c.usable) {
+      c.usable = Failure("the emulator reads and assigns no property of a structure type");
+    }
+    // Its accessors already take the enumeration's type (received_members.cpp).
+    if (const auto as =
+            EnumerationType(members, {.name = c.property->type, .isArray = false, .dimensions = 0});
+        as && c.assignedType) {
+      c.assignedType->name = *as;
+    }
+    return;
+  }
   if (c.method == nullptr) return;
   const Declaration &d = c.method->declaration;
   const bool setterSide = c.method->setter != nullptr && c.function == c.method->setter;

@@ -53,6 +53,7 @@ struct Candidate {
   // A property the host reads or writes itself, and its declaring class.
   const ReceivedProperty *stored = nullptr;
   const ReceivedClass *storedOwner = nullptr;
+  const ReceivedProperty *property = nullptr;  // for a property
 };
 
 std::vector<Candidate> InstanceCandidates(const ReceivedMembers &members, const ReceivedClass &type,

@@ -147,6 +147,31 @@ void AddTypes(const std::string &owner, const DecodedList<DecodedStructure> *str
   }
 }
 
+// A property whose type names an enumeration holds a value of the
+// enumeration's type (Integer when it names none), as its accessors and
+// the host's storage pass it.
+void TypeEnumerationProperties(ReceivedMembers &out) {
+  if (out.enumerations.empty()) return;
+  const auto retype = [&](std::vector<ReceivedProperty> &properties) {
+    for (ReceivedProperty &p : properties) {
+      const auto found = out.enumerations.find(p.type);
+      if (found == out.enumerations.end()) continue;
+      const TypeRef type{.name = found->second.empty() ? "Integer" : found->second,
+                         .isArray = false,
+                         .dimensions = 0};
+      p.channel = ChannelOf(type);
+      p.valueType = TypeOf(type);
+    }
+  };
+  for (std::vector<ReceivedClass> *list : {&out.classes, &out.extensions}) {
+    for (ReceivedClass &c : *list) {
+      retype(c.properties);
+      retype(c.sharedProperties);
+    }
+  }
+  for (ReceivedModule &m : out.modules) retype(m.properties);
+}
+
 ByFoldedName<NamedMembers> IndexOf(const std::vector<ReceivedMethod> &methods,
                                    const std::vector<ReceivedProperty> &properties) {
   ByFoldedName<NamedMembers> names;
@@ -183,6 +208,7 @@ ReceivedMembers ReadReceivedMembers(const std::vector<Registration> &registratio
       out.classes.push_back(ReadClass(r, out.problems));
     }
   }
+  TypeEnumerationProperties(out);
   out.IndexNames();
   return out;
 }

@@ -27,6 +27,8 @@
 //     Sub Turn(ByRef d As StructuresZRK.Direction, by As Int32)
 //   Class StructuresZRK
 //     Enum Direction: North, East = 90, South = &hB4, West
+//     Property Heading As Direction           ' an Integer to its accessors
+//     Shared Property Corner As Point         ' no property of a structure is read
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -130,6 +132,11 @@ void Take(const char *) {}
 std::uint8_t Next(std::uint8_t f) { return static_cast<std::uint8_t>(f + 1); }
 void Turn(std::int64_t *d, std::int32_t by) { *d = (*d + by) % 360; }
 
+std::int64_t heading = 0;
+std::int64_t GetHeading(Handle, std::int32_t) { return heading; }
+void SetHeading(Handle, std::int32_t, std::int64_t value) { heading = value % 360; }
+Point GetCorner() { return {.x = 1, .y = 2}; }
+
 // ---- the records ----
 
 const char *testFields[] = {"Name As String * 256", "Id As Int64", "Count As Int32",
@@ -189,6 +196,13 @@ Method methods[] = {
 };
 // clang-format on
 
+Property classProperties[] = {
+    PropertyRow("Heading", "Direction", AsFunction(&GetHeading), AsFunction(&SetHeading), 0),
+};
+Property classSharedProperties[] = {
+    PropertyRow("Corner", "StructuresModule.Point", AsFunction(&GetCorner), nullptr, 0),
+};
+
 Module13 module = {
     .version = 13,
     .reserved0 = 0,
@@ -219,8 +233,8 @@ Class structuresClass = {
     .forSystemUse = 0,
     .constructor = nullptr,
     .destructor = nullptr,
-    .properties = nullptr,
-    .propertyCount = 0,
+    .properties = classProperties,
+    .propertyCount = std::size(classProperties),
     .methods = nullptr,
     .methodCount = 0,
     .events = nullptr,
@@ -234,8 +248,8 @@ Class structuresClass = {
     .constantCount = 0,
     .flags = 0,
     .reserved2 = 0,
-    .sharedProperties = nullptr,
-    .sharedPropertyCount = 0,
+    .sharedProperties = classSharedProperties,
+    .sharedPropertyCount = std::size(classSharedProperties),
     .sharedMethods = nullptr,
     .sharedMethodCount = 0,
     .delegates = nullptr,
@@ -247,6 +261,7 @@ Class structuresClass = {
 }  // namespace
 
 void RegisterStructureParts() {
+  heading = 0;
   RegisterRecord("PluginRegisterModule", &module);
   RegisterRecord("PluginRegisterClass", &structuresClass);
 }
