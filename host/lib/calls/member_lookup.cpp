@@ -171,13 +171,7 @@ void LayOutStructures(const ReceivedMembers &members, Candidate &c) {
     if (IsStructureName(members, c.property->type) && c.usable) {
       c.usable = Failure("the emulator reads and assigns no property of a structure type");
     }
-    // Its accessors already take the enumeration's type (received_members.cpp).
-    if (const auto as =
-            EnumerationType(members, {.name = c.property->type, .isArray = false, .dimensions = 0});
-        as && c.assignedType) {
-      c.assignedType->name = *as;
-    }
-    return;
+    return;  // an enumeration's is its type already (received_members.cpp)
   }
   if (c.method == nullptr) return;
   const Declaration &d = c.method->declaration;

@@ -149,7 +149,7 @@ void AddTypes(const std::string &owner, const DecodedList<DecodedStructure> *str
 
 // A property whose type names an enumeration holds a value of the
 // enumeration's type (Integer when it names none), as its accessors and
-// the host's storage pass it.
+// the host's storage pass it: its type becomes that one.
 void TypeEnumerationProperties(ReceivedMembers &out) {
   if (out.enumerations.empty()) return;
   const auto retype = [&](std::vector<ReceivedProperty> &properties) {
@@ -159,6 +159,7 @@ void TypeEnumerationProperties(ReceivedMembers &out) {
       const TypeRef type{.name = found->second.empty() ? "Integer" : found->second,
                          .isArray = false,
                          .dimensions = 0};
+      p.type = type.name;
       p.channel = ChannelOf(type);
       p.valueType = TypeOf(type);
     }

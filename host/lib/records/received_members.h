@@ -56,7 +56,7 @@ struct Accessor {
 
 struct ReceivedProperty {
   std::string name;
-  std::string type;
+  std::string type;  // as declared; an enumeration's own type in its place
   Channel channel = Channel::Handle;
   ValueType valueType = ValueType::Object;
   Accessor getter;
