@@ -281,10 +281,36 @@ void RecordBuilder::Fill(ConstantDefinition &constant) {
   constant.attributes = Attributes(constant.attributeCount, true);
 }
 
+HostEnumWords EnumWords(const EnumDefinition &enumeration) {
+  HostEnumWords words{};
+  std::memcpy(&words.name, enumeration.hostOwned1, sizeof enumeration.hostOwned1);
+  std::memcpy(&words.fields, enumeration.hostOwned2, sizeof enumeration.hostOwned2);
+  return words;
+}
+
 void RecordBuilder::Fill(EnumDefinition &enumeration) {
+  auto fill = [this](auto &element) { Fill(element); };
+  HostEnumWords words{};
+  words.name = AnyText();
+  words.type = AnyText();
+  words.fields = List<Text>(words.fieldCount, fill, true);
+  words.attributes = Attributes(words.attributeCount, true);
+  std::memcpy(enumeration.hostOwned1, &words.name, sizeof enumeration.hostOwned1);
+  std::memcpy(enumeration.hostOwned2, &words.fields, sizeof enumeration.hostOwned2);
   enumeration.flags = Flags();
   enumeration.padding = input_.ConsumeIntegral<std::uint32_t>();
 }
+
+void RecordBuilder::Fill(HostStructure &structure) {
+  auto fill = [this](auto &element) { Fill(element); };
+  structure.name = AnyText();
+  structure.flags = Flags();
+  structure.padding = input_.ConsumeIntegral<std::uint32_t>();
+  structure.fields = List<Text>(structure.fieldCount, fill, true);
+  structure.attributes = Attributes(structure.attributeCount, true);
+}
+
+void RecordBuilder::Fill(Text &text) { text = AnyText(); }
 
 Text RecordBuilder::QuietText() {
   if (quietText_ == nullptr) quietText_ = Copy("performClick");
@@ -347,6 +373,8 @@ void RecordBuilder::Quiet(AttributeDefinition &attribute) {
 }
 
 void RecordBuilder::Quiet(EnumDefinition &enumeration) { enumeration = EnumDefinition{}; }
+void RecordBuilder::Quiet(HostStructure &structure) { structure = HostStructure{}; }
+void RecordBuilder::Quiet(Text &text) { text = QuietText(); }
 
 ClassDefinition *RecordBuilder::Class() {
   auto *d = Block<ClassDefinition>(1);
@@ -369,7 +397,7 @@ ClassDefinition *RecordBuilder::Class() {
   d->sharedProperties = List<PropertyDefinition>(d->sharedPropertyCount, fill, false);
   d->sharedMethods = List<MethodDefinition>(d->sharedMethodCount, fill, false);
   d->delegates = List<DelegateDefinition>(d->delegateCount, fill, false);
-  d->enums = List<EnumDefinition>(d->enumCount, fill, false);  // the host reads their flags
+  d->enums = List<EnumDefinition>(d->enumCount, fill, false);  // the host walks them
   return d;
 }
 
@@ -382,7 +410,8 @@ ModuleDefinition *RecordBuilder::Module() {
   d->methods = List<MethodDefinition>(d->methodCount, fill, false);
   d->constants = List<ConstantDefinition>(d->constantCount, fill, false);
   d->properties = List<PropertyDefinition>(d->propertyCount, fill, false);
-  d->structures = OpaqueList<StructureDefinition>(d->structureCount);
+  d->structures = reinterpret_cast<StructureDefinition *>(
+      List<HostStructure>(d->structureCount, fill, false));  // the host walks them
   d->enums = List<EnumDefinition>(d->enumCount, fill, false);
   d->attributes = Attributes(d->attributeCount, false);
   d->delegates = List<DelegateDefinition>(d->delegateCount, fill, false);

@@ -34,6 +34,29 @@ inline constexpr std::size_t kLibraryLimitLengths[] = {999, 1000, 1001, 4000, 40
 inline constexpr LongLists kLibraryLongLists{
     .lengths = kLibraryLimitLengths, .from = 0xFC00, .nestedFrom = 0xFFF0};
 
+// The host's own records, which the library never reads or makes, as the
+// host lays them out: a module's structure, and the words of an
+// enumeration around its flags.
+struct HostStructure {
+  Text name;
+  std::uint32_t flags;
+  std::uint32_t padding;
+  Text *fields;
+  Count fieldCount;
+  Count attributeCount;
+  AttributeDefinition *attributes;
+};
+static_assert(sizeof(HostStructure) == 48);
+struct HostEnumWords {
+  Text name;  // in hostOwned1
+  Text type;
+  Text *fields;  // in hostOwned2
+  Count fieldCount;
+  Count attributeCount;
+  AttributeDefinition *attributes;
+};
+HostEnumWords EnumWords(const EnumDefinition &enumeration);
+
 class RecordBuilder {
  public:
   explicit RecordBuilder(FuzzedDataProvider &input, LongLists longLists = kLibraryLongLists)
@@ -85,6 +108,8 @@ class RecordBuilder {
   void Fill(ConstantDefinition &constant);
   void Fill(AttributeDefinition &attribute);
   void Fill(EnumDefinition &enumeration);
+  void Fill(HostStructure &structure);
+  void Fill(Text &text);
   Text QuietText();
   void Quiet(MethodDefinition &method);
   void Quiet(PropertyDefinition &property);
@@ -93,6 +118,8 @@ class RecordBuilder {
   void Quiet(ConstantDefinition &constant);
   void Quiet(AttributeDefinition &attribute);
   void Quiet(EnumDefinition &enumeration);
+  void Quiet(HostStructure &structure);
+  void Quiet(Text &text);
 
   FuzzedDataProvider &input_;
   LongLists longLists_;

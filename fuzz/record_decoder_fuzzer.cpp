@@ -136,8 +136,19 @@ bool SameConstant(const host::DecodedConstant &decoded, const ConstantDefinition
          SameAttributes(decoded.attributes, c.attributes, c.attributeCount);
 }
 
-bool SameEnum(const host::DecodedEnumFlags &decoded, const EnumDefinition &e) {
-  return decoded == e.flags;
+bool SameFieldText(const DecodedText &decoded, Text text) { return Same(decoded, text); }
+
+bool SameEnum(const host::DecodedEnum &decoded, const EnumDefinition &e) {
+  const HostEnumWords w = EnumWords(e);
+  return Same(decoded.name, w.name) && Same(decoded.type, w.type) && decoded.flags == e.flags &&
+         SameList(decoded.fields, w.fields, w.fieldCount, SameFieldText) &&
+         SameAttributes(decoded.attributes, w.attributes, w.attributeCount);
+}
+
+bool SameStructure(const host::DecodedStructure &decoded, const HostStructure &s) {
+  return Same(decoded.name, s.name) && decoded.flags == s.flags &&
+         SameList(decoded.fields, s.fields, s.fieldCount, SameFieldText) &&
+         SameAttributes(decoded.attributes, s.attributes, s.attributeCount);
 }
 
 void RequireClass(const host::DecodedClass &decoded, const ClassDefinition &d) {
@@ -180,8 +191,9 @@ void RequireModule(const host::DecodedModule &decoded, const ModuleDefinition &d
   Require(SameList(decoded.constants, d.constants, d.constantCount, SameConstant), "the constants");
   Require(SameList(decoded.properties, d.properties, d.propertyCount, SameProperty),
           "the properties");
-  Require(SameOpaque(decoded.structures, d.structures, d.structureCount),
-          "the structures, counted only");
+  Require(SameList(decoded.structures, reinterpret_cast<const HostStructure *>(d.structures),
+                   d.structureCount, SameStructure),
+          "the structures");
   Require(SameList(decoded.enums, d.enums, d.enumCount, SameEnum), "the enumerations");
   Require(SameAttributes(decoded.attributes, d.attributes, d.attributeCount), "the attributes");
   const std::int32_t v = d.version;
@@ -284,6 +296,7 @@ void Oversized(FuzzedDataProvider &input, ModuleDefinition &d, Blocks &blocks) {
   Oversized(input, d.methods, d.methodCount, blocks);
   Oversized(input, d.constants, d.constantCount, blocks);
   Oversized(input, d.properties, d.propertyCount, blocks);
+  Oversized(input, d.structures, d.structureCount, blocks);
   Oversized(input, d.enums, d.enumCount, blocks);
   Oversized(input, d.attributes, d.attributeCount, blocks);
   Oversized(input, d.delegates, d.delegateCount, blocks);

@@ -128,6 +128,7 @@ void Reset(const Scenario &scenario) {
     state.byAddress.clear();
     state.handles.clear();
     state.pending.reset();
+    state.structureVariants.clear();
     ForgetEntriesNotGiven();
   }
   ListenToDebugChannel();

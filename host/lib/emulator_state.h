@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "host/lib/emulator.h"
 #include "host/lib/entries/event_handlers.h"
@@ -43,6 +44,8 @@ struct State {
   std::vector<std::unique_ptr<HandleInfo>> handles;
   std::unordered_map<const void *, HandleInfo *> byAddress;
   std::optional<RaisedException> pending;
+  // The bytes of each Variant made from a structure, by its handle.
+  std::unordered_map<const void *, std::vector<unsigned char>> structureVariants;
   InstanceState instances;
   EventState events;
 };

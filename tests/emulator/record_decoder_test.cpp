@@ -78,8 +78,18 @@ TEST(RecordDecoderTest, ClassFieldsAndMembersAtTheirOffsets) {
   constants.Put<std::uint64_t>(24, 1);
   constants.PutPointer(32, attributes.two.bytes);
 
+  // Two enumerations of 56 bytes: name, type, flags, fields, attributes.
+  const char *fruitFields[] = {"Apple", "Pear = 12"};
   Raw<2 * 56> enums;
+  enums.PutPointer(0, "Fruit");
+  enums.PutPointer(8, "UInt8");
   enums.Put<std::uint32_t>(16, 0x10);
+  enums.Put<std::uint32_t>(20, 0xEEEEEEEE);  // padding
+  enums.PutPointer(24, fruitFields);
+  enums.Put<std::uint64_t>(32, 2);
+  enums.Put<std::uint64_t>(40, 1);
+  enums.PutPointer(48, attributes.two.bytes);
+  enums.PutPointer(56 + 0, "Empty");
   enums.Put<std::uint32_t>(56 + 16, 0x20);
 
   Raw<32> delegates;
@@ -188,7 +198,19 @@ TEST(RecordDecoderTest, ClassFieldsAndMembersAtTheirOffsets) {
   ASSERT_EQ(c.delegates->items.size(), 1U);
   EXPECT_EQ(c.delegates->items[0].declaration, "Callback(x as integer)");
   ASSERT_TRUE(c.enums.has_value());
-  EXPECT_EQ(c.enums->items, (std::vector<std::uint32_t>{0x10, 0x20}));
+  ASSERT_EQ(c.enums->items.size(), 2U);
+  const DecodedEnum &fruit = c.enums->items[0];
+  EXPECT_EQ(fruit.name, "Fruit");
+  EXPECT_EQ(fruit.type, "UInt8");
+  EXPECT_EQ(fruit.flags, 0x10U);
+  EXPECT_EQ(fruit.fields.items, (std::vector<DecodedText>{"Apple", "Pear = 12"}));
+  EXPECT_EQ(fruit.attributes.items.size(), 1U);
+  const DecodedEnum &empty = c.enums->items[1];
+  EXPECT_EQ(empty.name, "Empty");
+  EXPECT_FALSE(empty.type.has_value());
+  EXPECT_EQ(empty.flags, 0x20U);
+  EXPECT_EQ(empty.fields.count, 0U);
+  EXPECT_FALSE(empty.fields.present);
 }
 
 TEST(RecordDecoderTest, ModuleFieldsAtTheirOffsets) {
@@ -204,6 +226,19 @@ TEST(RecordDecoderTest, ModuleFieldsAtTheirOffsets) {
   enums.Put<std::uint32_t>(16, 0x40);
   Raw<32> delegates;
   delegates.PutPointer(0, "Callback()");
+  // Two structures of 48 bytes: name, flags, fields, attributes; the
+  // second lists a field and no array.
+  const char *pointFields[] = {"X As Int32", nullptr, "Title As String * 8"};
+  Raw<2 * 48> structures;
+  structures.PutPointer(0, "Point");
+  structures.Put<std::uint32_t>(8, 0x3);
+  structures.Put<std::uint32_t>(12, 0xEEEEEEEE);  // padding
+  structures.PutPointer(16, pointFields);
+  structures.Put<std::uint64_t>(24, 3);
+  structures.Put<std::uint64_t>(32, 2);
+  structures.PutPointer(40, attributes.two.bytes);
+  structures.PutPointer(48 + 0, "Broken");
+  structures.Put<std::uint64_t>(48 + 24, 5);
 
   Raw<216> record;
   record.Put<std::int32_t>(0, 15);
@@ -214,8 +249,8 @@ TEST(RecordDecoderTest, ModuleFieldsAtTheirOffsets) {
   record.Put<std::uint64_t>(40, 1);
   record.PutPointer(48, properties.bytes);
   record.Put<std::uint64_t>(56, 1);
-  record.PutPointer(64, "structures");
-  record.Put<std::uint64_t>(72, 4);
+  record.PutPointer(64, structures.bytes);
+  record.Put<std::uint64_t>(72, 2);
   record.PutPointer(80, enums.bytes);
   record.Put<std::uint64_t>(88, 1);
   record.PutPointer(96, attributes.two.bytes);
@@ -243,9 +278,20 @@ TEST(RecordDecoderTest, ModuleFieldsAtTheirOffsets) {
   EXPECT_EQ(m.constants.items[0].declaration, "Limit = 3");
   ASSERT_EQ(m.properties.items.size(), 1U);
   EXPECT_EQ(m.properties.items[0].name, "Debugging");
-  EXPECT_EQ(m.structures.count, 4U);
-  EXPECT_TRUE(m.structures.present);
-  EXPECT_EQ(m.enums.items, std::vector<std::uint32_t>{0x40});
+  ASSERT_EQ(m.structures.items.size(), 2U);
+  const DecodedStructure &point = m.structures.items[0];
+  EXPECT_EQ(point.name, "Point");
+  EXPECT_EQ(point.flags, 0x3U);
+  EXPECT_EQ(point.fields.items,
+            (std::vector<DecodedText>{"X As Int32", std::nullopt, "Title As String * 8"}));
+  EXPECT_EQ(point.attributes.items.size(), 2U);
+  const DecodedStructure &broken = m.structures.items[1];
+  EXPECT_EQ(broken.fields.count, 5U);
+  EXPECT_FALSE(broken.fields.present);
+  EXPECT_TRUE(broken.fields.items.empty());
+  ASSERT_EQ(m.enums.items.size(), 1U);
+  EXPECT_EQ(m.enums.items[0].flags, 0x40U);
+  EXPECT_FALSE(m.enums.items[0].name.has_value());
   EXPECT_EQ(m.attributes.items.size(), 2U);
   ASSERT_TRUE(m.delegates.has_value());
   ASSERT_EQ(m.delegates->items.size(), 1U);

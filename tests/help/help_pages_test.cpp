@@ -66,7 +66,7 @@ HelpModel SmallModel() {
   alpha.decodedClass.methods =
       List({Method("label(index as integer) as string", true), Method("Constructor(b as Beta)"),
             Method("Destructor"), Method("title as string", true)});
-  alpha.decodedClass.enums = List<DecodedEnumFlags>({0, 0});
+  alpha.decodedClass.enums = List<DecodedEnum>({DecodedEnum{}, DecodedEnum{}});
   DecodedEvent changed;
   changed.declaration = "Changed(value as integer)";
   DecodedEvent closing;

@@ -68,7 +68,7 @@ TEST_F(MemberLookup, EachScopeFindsMethodsThenPropertiesWithoutArguments) {
     if (scope == "instance") found = InstanceCandidates(*members_, *probe_, c.query);
     if (scope == "shared") found = SharedCandidates(*members_, *probe_, c.query);
     if (scope == "module") {
-      found = ModuleCandidates(*members_->FindModule("ProbeModuleZRK"), c.query);
+      found = ModuleCandidates(*members_, *members_->FindModule("ProbeModuleZRK"), c.query);
     }
     if (scope == "control") {
       found = ControlCandidates(*members_, HostClassLineage("SegmentedControl"), c.query);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "host/lib/calls/structure_call.h"
 #include "host/lib/platform/fault_report.h"
 
 namespace zrk::host {
@@ -87,10 +88,13 @@ Value ValueOfWord(const RegisterWord &word, ValueType type) {
 
 std::vector<ArgumentType> ParameterTypes(const Declaration &declaration, bool withInstance) {
   std::vector<ArgumentType> types;
-  if (withInstance) types.push_back({.type = ValueType::Object, .byRef = false});
+  if (withInstance)
+    types.push_back({.type = ValueType::Object, .byRef = false, .structure = nullptr});
   for (const Parameter &p : declaration.parameters) {
     // A ParamArray travels as one array, whatever its elements.
-    types.push_back({.type = p.paramArray ? ValueType::Object : TypeOf(p.type), .byRef = p.byRef});
+    types.push_back({.type = p.paramArray ? ValueType::Object : TypeOf(p.type),
+                     .byRef = p.byRef,
+                     .structure = nullptr});
   }
   return types;
 }
@@ -151,23 +155,26 @@ Value LoadValue(const void *at, ValueType type) {
 bool CanCall(const CallShape &shape) { return shape.arguments.size() <= kMaxRegisterArguments; }
 
 CallShape MethodShape(const Declaration &declaration, bool withInstance) {
-  CallShape shape{.arguments = ParameterTypes(declaration, withInstance), .result = {}};
+  CallShape shape{
+      .arguments = ParameterTypes(declaration, withInstance), .result = {}, .resultStructure = {}};
   if (declaration.result) shape.result = TypeOf(*declaration.result);
   return shape;
 }
 
 std::optional<CallShape> AccessorSetterShape(const Declaration &declaration, bool withInstance) {
   if (!declaration.result) return std::nullopt;
-  CallShape shape{.arguments = ParameterTypes(declaration, withInstance), .result = {}};
-  shape.arguments.push_back({.type = TypeOf(*declaration.result), .byRef = false});
+  CallShape shape{
+      .arguments = ParameterTypes(declaration, withInstance), .result = {}, .resultStructure = {}};
+  shape.arguments.push_back(
+      {.type = TypeOf(*declaration.result), .byRef = false, .structure = nullptr});
   return shape;
 }
 
 CallShape PropertyGetterShape(ValueType type, bool withInstance) {
-  CallShape shape{.arguments = {}, .result = type};
+  CallShape shape{.arguments = {}, .result = type, .resultStructure = {}};
   if (withInstance) {
-    shape.arguments = {{.type = ValueType::Object, .byRef = false},
-                       {.type = ValueType::Int32, .byRef = false}};
+    shape.arguments = {{.type = ValueType::Object, .byRef = false, .structure = nullptr},
+                       {.type = ValueType::Int32, .byRef = false, .structure = nullptr}};
   }
   return shape;
 }
@@ -175,7 +182,7 @@ CallShape PropertyGetterShape(ValueType type, bool withInstance) {
 CallShape PropertySetterShape(ValueType type, bool withInstance) {
   CallShape shape = PropertyGetterShape(type, withInstance);
   shape.result.reset();
-  shape.arguments.push_back({.type = type, .byRef = false});
+  shape.arguments.push_back({.type = type, .byRef = false, .structure = nullptr});
   return shape;
 }
 
@@ -202,11 +209,21 @@ Result<CallOutcome> CallMember(MemberFunction function, const CallShape &shape,
   // A ByRef argument passes the address of its value, 8 bytes whatever
   // its width, for the callee to change.
   std::vector<std::array<unsigned char, 8>> cells(arguments.size());
+  std::vector<StructureBlock> blocks(arguments.size());
   std::vector<RegisterClass> classes;
   std::vector<RegisterWord> words;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const ArgumentType &a = shape.arguments[i];
-    if (a.byRef) {
+    if (a.structure) {
+      if (std::get<3>(arguments[i]) != nullptr) {
+        return Failure("argument " + std::to_string(i + 1) +
+                       " is a structure, given as Nil (its zero) only");
+      }
+      blocks[i] = ZeroBlock(*a.structure);
+      const Result<void> added =
+          AddStructureArgument(*a.structure, a.byRef, blocks[i], classes, words);
+      if (!added) return added.Error();
+    } else if (a.byRef) {
       StoreValue(cells[i].data(), arguments[i], a.type);
       classes.push_back(RegisterClass::Integer);
       words.push_back({.integer = reinterpret_cast<std::uintptr_t>(cells[i].data())});
@@ -216,7 +233,21 @@ Result<CallOutcome> CallMember(MemberFunction function, const CallShape &shape,
     }
   }
   std::optional<RegisterClass> resultClass;
-  if (shape.result) resultClass = InfoOf(*shape.result).passedIn;
+  std::optional<StructureResult> structureResult;
+  if (shape.resultStructure) {
+    Result<StructureResult> prepared =
+        PrepareStructureResult(*shape.resultStructure, classes, words);
+    if (!prepared) return prepared.Error();
+    structureResult = std::move(*prepared);
+    resultClass = structureResult->how.passedIn;
+  } else if (shape.result) {
+    resultClass = InfoOf(*shape.result).passedIn;
+  }
+  if (words.size() > kMaxRegisterArguments) {
+    return Failure("its structures take " + std::to_string(words.size()) +
+                   " registers, more than the " + std::to_string(kMaxRegisterArguments) +
+                   " the emulator can pass");
+  }
   RegisterWord result;
   try {
     CallThroughRegisters(function, classes, words, resultClass, result);
@@ -225,11 +256,20 @@ Result<CallOutcome> CallMember(MemberFunction function, const CallShape &shape,
     throw;
   }
   CallOutcome out;
-  if (shape.result) out.value = ValueOfWord(result, *shape.result);
+  if (structureResult) {
+    out.resultStructure = StructureResultBytes(*shape.resultStructure, *structureResult, result);
+  } else if (shape.result) {
+    out.value = ValueOfWord(result, *shape.result);
+  }
   out.byRef.resize(arguments.size());
+  out.structures.resize(arguments.size());
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (shape.arguments[i].byRef)
-      out.byRef[i] = LoadValue(cells[i].data(), shape.arguments[i].type);
+    const ArgumentType &a = shape.arguments[i];
+    if (a.structure) {
+      if (a.byRef) out.structures[i] = BytesOf(blocks[i], *a.structure);
+    } else if (a.byRef) {
+      out.byRef[i] = LoadValue(cells[i].data(), a.type);
+    }
   }
   return out;
 }

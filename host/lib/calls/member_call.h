@@ -28,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -60,15 +61,22 @@ Value AtWidth(const Value &value, ValueType type);
 void StoreValue(void *at, const Value &value, ValueType type);
 Value LoadValue(const void *at, ValueType type);
 
+struct StructureLayout;  // structure_layout.h
+
 struct ArgumentType {
   ValueType type = ValueType::Object;
   bool byRef = false;
+  // A structure, passed in its layout (structure_call.h); its value is
+  // given as a null handle, the structure's zero.
+  std::shared_ptr<const StructureLayout> structure;
   bool operator==(const ArgumentType &) const = default;
 };
 
 struct CallShape {
   std::vector<ArgumentType> arguments;
   std::optional<ValueType> result;  // none: the function returns nothing
+  // A structure result, in its layout; `result` is then not read.
+  std::shared_ptr<const StructureLayout> resultStructure;
 };
 
 // Whether the register table reaches the shape: up to kMaxRegisterArguments.
@@ -89,6 +97,9 @@ struct CallOutcome {
   std::optional<Value> value;  // the result, for a shape with one
   // Per argument: for a ByRef one, its value after the call.
   std::vector<std::optional<Value>> byRef;
+  // Per argument: a ByRef structure's bytes after the call (else none).
+  std::vector<std::vector<unsigned char>> structures;
+  std::vector<unsigned char> resultStructure;  // for a shape with one
 };
 
 // Calls `function` through the shape.  Refuses (without calling, with the

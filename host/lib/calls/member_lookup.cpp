@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/lib/calls/structure_layout.h"
+
 namespace zrk::host {
 
 namespace {
@@ -122,7 +124,8 @@ void AddProperty(const ReceivedProperty &p, const ReceivedClass *owner, MemberUs
                  .assignedType = reading ? std::nullopt : std::optional(type),
                  .usable = usable,
                  .stored = stored ? &p : nullptr,
-                 .storedOwner = stored ? owner : nullptr});
+                 .storedOwner = stored ? owner : nullptr,
+                 .property = &p});
 }
 
 // The values given for the parameters: one each, those left out at the
@@ -141,6 +144,81 @@ int FitAll(const GivenValues &given, const std::vector<Parameter> &parameters) {
     if (!parameters[i].MayBeLeftOut()) return 0;
   }
   return total;
+}
+
+// A declared type that names a received structure: its layout, or why a
+// call cannot pass it.
+Result<std::shared_ptr<const StructureLayout>> StructureOf(const ReceivedMembers &members,
+                                                           const TypeRef &type) {
+  if (type.isArray || !IsStructureName(members, type.name)) return {nullptr};
+  return LayOutStructure(members, type.name);
+}
+
+// An enumeration travels as its type: the name of that type, or none
+// for a type that names no enumeration.
+std::optional<std::string> EnumerationType(const ReceivedMembers &members, const TypeRef &type) {
+  if (type.isArray) return std::nullopt;
+  const auto found = members.enumerations.find(type.name);
+  if (found == members.enumerations.end()) return std::nullopt;
+  return found->second.empty() ? std::string("Integer") : found->second;
+}
+
+// Gives the structures among a method's parameters and result their
+// layouts, and its enumerations their types; a member whose structure
+// cannot be laid out cannot be called.
+void LayOutStructures(const ReceivedMembers &members, Candidate &c) {
+  if (c.property != nullptr) {
+    if (IsStructureName(members, c.property->type) && c.usable) {
+      c.usable = Failure("the emulator reads and assigns no property of a structure type");
+    }
+    return;  // an enumeration's is its type already (received_members.cpp)
+  }
+  if (c.method == nullptr) return;
+  const Declaration &d = c.method->declaration;
+  const bool setterSide = c.method->setter != nullptr && c.function == c.method->setter;
+  std::vector<ArgumentType> &arguments = c.shape.arguments;
+  const std::size_t first = arguments.size() - d.parameters.size() - (setterSide ? 1 : 0);
+  // Of the parameter (or result) `type`, into its argument and what the
+  // given values must match.
+  const auto give = [&](const TypeRef &type, ArgumentType *argument, TypeRef *matched) {
+    if (const std::optional<std::string> as = EnumerationType(members, type)) {
+      if (argument != nullptr) argument->type = TypeNamed(*as);
+      if (argument == nullptr) c.shape.result = TypeNamed(*as);
+      if (matched != nullptr) matched->name = *as;
+      return;
+    }
+    Result<std::shared_ptr<const StructureLayout>> layout = StructureOf(members, type);
+    if (!layout) {
+      if (c.usable) c.usable = Failure(layout.Error());
+      return;
+    }
+    (argument != nullptr ? argument->structure : c.shape.resultStructure) = *layout;
+  };
+  const auto matchedNamed = [&](const std::string &name) -> TypeRef * {
+    for (Parameter &p : c.parameters) {
+      if (p.name == name) return &p.type;
+    }
+    return nullptr;
+  };
+  for (std::size_t i = 0; i < d.parameters.size(); ++i) {
+    const Parameter &p = d.parameters[i];
+    if (p.paramArray) continue;
+    TypeRef *matched = matchedNamed(p.name);
+    if (matched == nullptr && p.assigns && c.assignedType) matched = &*c.assignedType;
+    give(p.type, &arguments[first + i], matched);
+  }
+  if (!d.result) return;
+  if (setterSide) {
+    give(*d.result, &arguments.back(), c.assignedType ? &*c.assignedType : nullptr);
+  } else {
+    give(*d.result, nullptr, nullptr);
+  }
+}
+
+std::vector<Candidate> WithStructures(const ReceivedMembers &members, std::vector<Candidate> out) {
+  if (members.structures.empty() && members.enumerations.empty()) return out;
+  for (Candidate &c : out) LayOutStructures(members, c);
+  return out;
 }
 
 }  // namespace
@@ -166,7 +244,7 @@ std::vector<Candidate> InstanceCandidates(const ReceivedMembers &members, const 
         [&](const ReceivedMethod &m) { AddMethod(m, true, query.use, out); },
         [&](const ReceivedProperty &p) { AddProperty(p, c, query.use, out); });
   }
-  return out;
+  return WithStructures(members, std::move(out));
 }
 
 std::vector<Candidate> SharedCandidates(const ReceivedMembers &members, const ReceivedClass &type,
@@ -178,16 +256,17 @@ std::vector<Candidate> SharedCandidates(const ReceivedMembers &members, const Re
         [&](const ReceivedMethod &m) { AddMethod(m, false, query.use, out); },
         [&](const ReceivedProperty &p) { AddProperty(p, nullptr, query.use, out); });
   }
-  return out;
+  return WithStructures(members, std::move(out));
 }
 
-std::vector<Candidate> ModuleCandidates(const ReceivedModule &module, const MemberQuery &query) {
+std::vector<Candidate> ModuleCandidates(const ReceivedMembers &members,
+                                        const ReceivedModule &module, const MemberQuery &query) {
   std::vector<Candidate> out;
   ForEachNamed(
       module.names, module.methods, module.properties, query,
       [&](const ReceivedMethod &m) { AddModuleMethod(m, nullptr, query.use, out); },
       [&](const ReceivedProperty &p) { AddProperty(p, nullptr, query.use, out); });
-  return out;
+  return WithStructures(members, std::move(out));
 }
 
 std::vector<Candidate> ControlCandidates(const ReceivedMembers &members,
@@ -208,7 +287,7 @@ std::vector<Candidate> ControlCandidates(const ReceivedMembers &members,
         [&](const ReceivedMethod &m) { AddModuleMethod(m, &lineage, query.use, out); },
         [](const ReceivedProperty &) {});
   }
-  return out;
+  return WithStructures(members, std::move(out));
 }
 
 std::vector<Candidate> ConstructorCandidates(const ReceivedMembers &members,
@@ -231,7 +310,7 @@ std::vector<Candidate> ConstructorCandidates(const ReceivedMembers &members,
         [](const ReceivedProperty &) {});
     if (!out.empty()) break;  // the nearest class that declares any
   }
-  return out;
+  return WithStructures(members, std::move(out));
 }
 
 std::optional<FoundProperty> FindInstanceProperty(const ReceivedMembers &members,

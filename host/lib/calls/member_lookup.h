@@ -10,7 +10,8 @@
 //   a host control       the class extensions of its lineage, then every
 //                        module's extends methods of a class in it
 // Each lookup is one hash per scope (received_members.h), whatever the
-// plug-in declares.
+// plug-in declares.  A parameter or result that names a received
+// structure gets its layout (structure_layout.h) in the candidate's shape.
 #pragma once
 
 #include <cstddef>
@@ -52,13 +53,15 @@ struct Candidate {
   // A property the host reads or writes itself, and its declaring class.
   const ReceivedProperty *stored = nullptr;
   const ReceivedClass *storedOwner = nullptr;
+  const ReceivedProperty *property = nullptr;  // for a property
 };
 
 std::vector<Candidate> InstanceCandidates(const ReceivedMembers &members, const ReceivedClass &type,
                                           const MemberQuery &query);
 std::vector<Candidate> SharedCandidates(const ReceivedMembers &members, const ReceivedClass &type,
                                         const MemberQuery &query);
-std::vector<Candidate> ModuleCandidates(const ReceivedModule &module, const MemberQuery &query);
+std::vector<Candidate> ModuleCandidates(const ReceivedMembers &members,
+                                        const ReceivedModule &module, const MemberQuery &query);
 // `lineage`: the host control's class and its super-classes.
 std::vector<Candidate> ControlCandidates(const ReceivedMembers &members,
                                          const std::vector<std::string> &lineage,

@@ -138,6 +138,9 @@ static_assert(sizeof(StringData) == 40);
   X(PStringToVariant,                        Handle(const unsigned char *))                       \
   X(PtrToVariant,                            Handle(void *))                                      \
   X(CFStringRefToVariant,                    Handle(const void *))                                \
+  /* structure variants (structure_variant_entries.cpp) */                                        \
+  X(PluginStructureToVariant,                Handle(const void *, std::size_t))                   \
+  X(PluginStructureFromVariant,              Boolean(Handle, void *, std::size_t))                \
   /* framework methods */                                                                         \
   X(REALLoadGlobalMethod,                    void *(const char *, const char *))                  \
   X(REALLoadObjectMethod,                    void *(Handle, const char *))

@@ -125,6 +125,54 @@ ReceivedModule ReadModule(const Registration &r, std::vector<std::string> &probl
   return out;
 }
 
+// Each by its own name and by its owner's name and its own.
+void AddTypes(const std::string &owner, const DecodedList<DecodedStructure> *structures,
+              const DecodedList<DecodedEnum> *enums, ReceivedMembers &out) {
+  if (structures != nullptr) {
+    for (const DecodedStructure &s : structures->items) {
+      if (!s.name || s.name->empty()) continue;
+      ReceivedStructure structure{.name = *s.name, .fields = {}};
+      for (const DecodedText &field : s.fields.items)
+        structure.fields.push_back(field.value_or(""));
+      out.structures.try_emplace(owner + "." + *s.name, structure);
+      out.structures.try_emplace(*s.name, std::move(structure));
+    }
+  }
+  if (enums != nullptr) {
+    for (const DecodedEnum &e : enums->items) {
+      if (!e.name || e.name->empty()) continue;
+      out.enumerations.try_emplace(owner + "." + *e.name, e.type.value_or(""));
+      out.enumerations.try_emplace(*e.name, e.type.value_or(""));
+    }
+  }
+}
+
+// A property whose type names an enumeration holds a value of the
+// enumeration's type (Integer when it names none), as its accessors and
+// the host's storage pass it: its type becomes that one.
+void TypeEnumerationProperties(ReceivedMembers &out) {
+  if (out.enumerations.empty()) return;
+  const auto retype = [&](std::vector<ReceivedProperty> &properties) {
+    for (ReceivedProperty &p : properties) {
+      const auto found = out.enumerations.find(p.type);
+      if (found == out.enumerations.end()) continue;
+      const TypeRef type{.name = found->second.empty() ? "Integer" : found->second,
+                         .isArray = false,
+                         .dimensions = 0};
+      p.type = type.name;
+      p.channel = ChannelOf(type);
+      p.valueType = TypeOf(type);
+    }
+  };
+  for (std::vector<ReceivedClass> *list : {&out.classes, &out.extensions}) {
+    for (ReceivedClass &c : *list) {
+      retype(c.properties);
+      retype(c.sharedProperties);
+    }
+  }
+  for (ReceivedModule &m : out.modules) retype(m.properties);
+}
+
 ByFoldedName<NamedMembers> IndexOf(const std::vector<ReceivedMethod> &methods,
                                    const std::vector<ReceivedProperty> &properties) {
   ByFoldedName<NamedMembers> names;
@@ -149,6 +197,11 @@ ReceivedMembers ReadReceivedMembers(const std::vector<Registration> &registratio
       continue;
     }
     if (isModule) {
+      AddTypes(*name, &r.decodedModule.structures, &r.decodedModule.enums, out);
+    } else if (r.decodedClass.enums) {
+      AddTypes(*name, nullptr, &*r.decodedClass.enums, out);
+    }
+    if (isModule) {
       out.modules.push_back(ReadModule(r, out.problems));
     } else if (r.kind == RecordKind::ClassExtension) {
       out.extensions.push_back(ReadClass(r, out.problems));
@@ -156,6 +209,7 @@ ReceivedMembers ReadReceivedMembers(const std::vector<Registration> &registratio
       out.classes.push_back(ReadClass(r, out.problems));
     }
   }
+  TypeEnumerationProperties(out);
   out.IndexNames();
   return out;
 }

@@ -56,7 +56,7 @@ struct Accessor {
 
 struct ReceivedProperty {
   std::string name;
-  std::string type;
+  std::string type;  // as declared; an enumeration's own type in its place
   Channel channel = Channel::Handle;
   ValueType valueType = ValueType::Object;
   Accessor getter;
@@ -85,10 +85,23 @@ struct ReceivedModule {
   ByFoldedName<NamedMembers> names;
 };
 
+// A structure as its record declares it ("Count As Int32", ...); a field
+// without a text is an empty one.  calls/structure_layout.h lays it out.
+struct ReceivedStructure {
+  std::string name;  // as a declaration names it: "Point" or "Module.Point"
+  std::vector<std::string> fields;
+};
+
 struct ReceivedMembers {
   std::vector<ReceivedClass> classes;     // in the order received
   std::vector<ReceivedClass> extensions;  // likewise
   std::vector<ReceivedModule> modules;
+  // The structures of every module, by their own name and by the
+  // module's name and theirs; the first received of a name wins.
+  ByFoldedName<ReceivedStructure> structures;
+  // The enumerations of modules and classes, likewise, with the type of
+  // their values ("" for Integer).
+  ByFoldedName<std::string> enumerations;
   // A declaration that does not parse or a record without a name: the
   // member is left out and the problem kept, one line each.
   std::vector<std::string> problems;

@@ -117,8 +117,31 @@ DecodedConstant Constant(Bytes at) {
   };
 }
 
-DecodedEnumFlags EnumFlags(Bytes at) {
-  return Read<std::uint32_t>(at, layout::enumeration::kFlags);
+DecodedText FieldText(Bytes at) { return Text(at, 0); }
+
+DecodedList<DecodedText> FieldTexts(Bytes base, std::size_t arrayOffset, std::size_t countOffset) {
+  return List<DecodedText>(base, arrayOffset, countOffset, layout::kFieldTextSize, FieldText);
+}
+
+DecodedStructure Structure(Bytes at) {
+  using namespace layout::structure;
+  return {
+      .name = Text(at, kName),
+      .flags = Read<std::uint32_t>(at, kFlags),
+      .fields = FieldTexts(at, kFields, kFieldCount),
+      .attributes = Attributes(at, kAttributes, kAttributeCount),
+  };
+}
+
+DecodedEnum Enumeration(Bytes at) {
+  using namespace layout::enumeration;
+  return {
+      .name = Text(at, kName),
+      .type = Text(at, kType),
+      .flags = Read<std::uint32_t>(at, kFlags),
+      .fields = FieldTexts(at, kFields, kFieldCount),
+      .attributes = Attributes(at, kAttributes, kAttributeCount),
+  };
 }
 
 // Count and presence only: the host's own layout, never read.
@@ -172,7 +195,7 @@ DecodedClass DecodeClass(const void *record) {
     decoded.delegates =
         List<DecodedEvent>(base, kDelegates, kDelegateCount, layout::event::kSize, Event);
     decoded.enums =
-        List<DecodedEnumFlags>(base, kEnums, kEnumCount, layout::enumeration::kSize, EnumFlags);
+        List<DecodedEnum>(base, kEnums, kEnumCount, layout::enumeration::kSize, Enumeration);
   }
   return decoded;
 }
@@ -188,9 +211,9 @@ DecodedModule DecodeModule(const void *record) {
                                          Constant),
       .properties = List<DecodedProperty>(base, kProperties, kPropertyCount,
                                           layout::property::kSize, Property),
-      .structures = OpaqueList(base, kStructures, kStructureCount),
-      .enums =
-          List<DecodedEnumFlags>(base, kEnums, kEnumCount, layout::enumeration::kSize, EnumFlags),
+      .structures = List<DecodedStructure>(base, kStructures, kStructureCount,
+                                           layout::structure::kSize, Structure),
+      .enums = List<DecodedEnum>(base, kEnums, kEnumCount, layout::enumeration::kSize, Enumeration),
       .attributes = Attributes(base, kAttributes, kAttributeCount),
       .delegates = {},
       .namespaceMembers = {},

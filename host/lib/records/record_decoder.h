@@ -79,9 +79,25 @@ struct DecodedConstant {
   DecodedList<DecodedAttribute> attributes;
 };
 
-// Of an enumeration only its flags word is read; an opaque list (event
-// instances, structures) keeps count and presence only.
-using DecodedEnumFlags = std::uint32_t;
+// A structure of a module, its fields as declared.
+struct DecodedStructure {
+  DecodedText name;
+  std::uint32_t flags = 0;
+  DecodedList<DecodedText> fields;
+  DecodedList<DecodedAttribute> attributes;
+};
+
+// An enumeration, its members as declared; `type` none or empty: Integer.
+struct DecodedEnum {
+  DecodedText name;
+  DecodedText type;
+  std::uint32_t flags = 0;
+  DecodedList<DecodedText> fields;
+  DecodedList<DecodedAttribute> attributes;
+};
+
+// An opaque list (event instances, namespace members) keeps count and
+// presence only.
 struct Opaque {};
 
 struct DecodedClass {
@@ -103,7 +119,7 @@ struct DecodedClass {
   DecodedList<DecodedProperty> sharedProperties;
   DecodedList<DecodedMethod> sharedMethods;
   std::optional<DecodedList<DecodedEvent>> delegates;  // from version 11
-  std::optional<DecodedList<DecodedEnumFlags>> enums;  // from version 11
+  std::optional<DecodedList<DecodedEnum>> enums;       // from version 11
 };
 
 // The members of a module's namespace: counted, never walked.
@@ -120,8 +136,8 @@ struct DecodedModule {
   DecodedList<DecodedMethod> methods;
   DecodedList<DecodedConstant> constants;
   DecodedList<DecodedProperty> properties;
-  DecodedList<Opaque> structures;
-  DecodedList<DecodedEnumFlags> enums;
+  DecodedList<DecodedStructure> structures;
+  DecodedList<DecodedEnum> enums;
   DecodedList<DecodedAttribute> attributes;
   std::optional<DecodedList<DecodedEvent>> delegates;  // from version 11
   std::optional<DecodedNamespace> namespaceMembers;    // from version 13

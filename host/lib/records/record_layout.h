@@ -61,10 +61,33 @@ inline constexpr std::size_t kAttributes = 32;
 inline constexpr std::size_t kSize = 40;
 }  // namespace constant
 
+// A structure of a module: its fields as declared ("Count As Int32",
+// "Title As String * 20"), one text pointer each.
+namespace structure {
+inline constexpr std::size_t kName = 0;
+inline constexpr std::size_t kFlags = 8;  // 32 bits, then 4 of padding
+inline constexpr std::size_t kFields = 16;
+inline constexpr std::size_t kFieldCount = 24;
+inline constexpr std::size_t kAttributeCount = 32;
+inline constexpr std::size_t kAttributes = 40;
+inline constexpr std::size_t kSize = 48;
+}  // namespace structure
+
+// An enumeration: its members as declared ("Apple", "Pear = 12"); a null
+// or empty type means Integer.
 namespace enumeration {
-inline constexpr std::size_t kFlags = 16;
+inline constexpr std::size_t kName = 0;
+inline constexpr std::size_t kType = 8;
+inline constexpr std::size_t kFlags = 16;  // 32 bits, then 4 of padding
+inline constexpr std::size_t kFields = 24;
+inline constexpr std::size_t kFieldCount = 32;
+inline constexpr std::size_t kAttributeCount = 40;
+inline constexpr std::size_t kAttributes = 48;
 inline constexpr std::size_t kSize = 56;
 }  // namespace enumeration
+
+// Each field of a structure or an enumeration: a pointer to its text.
+inline constexpr std::size_t kFieldTextSize = 8;
 
 namespace class_record {
 inline constexpr std::size_t kVersion = 0;

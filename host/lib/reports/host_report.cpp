@@ -3,6 +3,8 @@
 #include <sstream>
 
 #include "host/lib/platform/debug_channel.h"
+#include "host/lib/reports/record_attributes.h"
+#include "host/lib/reports/type_records_report.h"
 #include "host/lib/text/hex.h"
 #include "host/lib/text/listed_once.h"
 #include "host/lib/text/number_format.h"
@@ -53,22 +55,6 @@ class TextReport {
     return false;
   }
 
-  static std::string Attributes(const DecodedList<DecodedAttribute> &list) {
-    if (list.items.empty()) return "";
-    std::string text = "  Attributes(";
-    for (std::size_t i = 0; i < list.items.size(); ++i) {
-      const DecodedAttribute &a = list.items[i];
-      if (i > 0) text += ", ";
-      text += TextOrNone(a.name);
-      if (!a.value.has_value()) {
-        text += " = (none)";
-      } else if (!a.value->empty()) {
-        text += " = \"" + *a.value + "\"";
-      }
-    }
-    return text + ")";
-  }
-
   void Methods(const char *label, const DecodedList<DecodedMethod> &list) {
     if (ListUnread(label, list)) return;
     for (const DecodedMethod &m : list.items) {
@@ -76,7 +62,7 @@ class TextReport {
       if (m.hasSetter) notes += ", accessor pair";
       if (!m.hasFunction) notes += ", no function";
       Line("  " + std::string(label) + " " + TextOrNone(m.declaration) + "  (" + notes + ")" +
-           Attributes(m.attributes));
+           AttributesText(m.attributes));
     }
   }
 
@@ -91,21 +77,22 @@ class TextReport {
       if (p.setter == AccessorKind::None) notes += ", read-only";
       if (p.enums.count > 0) notes += ", " + std::to_string(p.enums.count) + " enumeration values";
       Line("  " + std::string(label) + " " + TextOrNone(p.name) + " As " + TextOrNone(p.type) +
-           "  (" + notes + ")" + Attributes(p.attributes));
+           "  (" + notes + ")" + AttributesText(p.attributes));
     }
   }
 
   void Events(const char *label, const DecodedList<DecodedEvent> &list) {
     if (ListUnread(label, list)) return;
     for (const DecodedEvent &e : list.items) {
-      Line("  " + std::string(label) + " " + TextOrNone(e.declaration) + Attributes(e.attributes));
+      Line("  " + std::string(label) + " " + TextOrNone(e.declaration) +
+           AttributesText(e.attributes));
     }
   }
 
   void Constants(const DecodedList<DecodedConstant> &list) {
     if (ListUnread("Const", list)) return;
     for (const DecodedConstant &c : list.items) {
-      Line("  Const " + TextOrNone(c.declaration) + Attributes(c.attributes));
+      Line("  Const " + TextOrNone(c.declaration) + AttributesText(c.attributes));
     }
   }
 
@@ -116,7 +103,7 @@ class TextReport {
     head += "  (version " + std::to_string(c.version) + ", flags " + Hex(c.flags);
     if (c.dataSize != 0) head += ", data size " + std::to_string(c.dataSize);
     if (c.hasConstructor) head += ", constructor";
-    Line(head + ")" + Attributes(c.attributes));
+    Line(head + ")" + AttributesText(c.attributes));
     ListUnread("Attributes", c.attributes);
     Constants(c.constants);
     Properties("Property", c.properties);
@@ -128,7 +115,21 @@ class TextReport {
     if (c.eventInstances.count > 0) {
       Line("  Event instances: " + std::to_string(c.eventInstances.count));
     }
-    if (c.enums && c.enums->count > 0) Line("  Enumerations: " + std::to_string(c.enums->count));
+    if (c.enums) Enums(*c.enums);
+  }
+
+  void Enums(const DecodedList<DecodedEnum> &list) {
+    if (ListUnread("Enumerations", list)) return;
+    for (const DecodedEnum &e : list.items) {
+      for (const std::string &line : EnumLines(e)) Line(line);
+    }
+  }
+
+  void Structures(const ReceivedMembers &members, const DecodedModule &m) {
+    if (ListUnread("Structures", m.structures)) return;
+    for (const DecodedStructure &s : m.structures.items) {
+      for (const std::string &line : StructureLines(members, m.name.value_or(""), s)) Line(line);
+    }
   }
 
   // A list the host counts and never walks, shown when it lists any.
@@ -137,17 +138,17 @@ class TextReport {
   }
 
   // Only what the record's version has: no flags before version 14.
-  void Module(const DecodedModule &m) {
+  void Module(const ReceivedMembers &members, const DecodedModule &m) {
     std::string head = "Module " + TextOrNone(m.name) + "  (version " + std::to_string(m.version);
     if (m.flags) head += ", flags " + Hex(*m.flags);
-    Line(head + ")" + Attributes(m.attributes));
+    Line(head + ")" + AttributesText(m.attributes));
     ListUnread("Attributes", m.attributes);
     Constants(m.constants);
     Properties("Property", m.properties);
     Methods("Method", m.methods);
     if (m.delegates) Events("Delegate", *m.delegates);
-    Counted("Structures", m.structures);
-    if (m.enums.count > 0) Line("  Enumerations: " + std::to_string(m.enums.count));
+    Structures(members, m);
+    Enums(m.enums);
     if (m.namespaceMembers) {
       Counted("Namespace classes", m.namespaceMembers->classes);
       Counted("Namespace interfaces", m.namespaceMembers->interfaces);
@@ -188,18 +189,12 @@ Json List(const DecodedList<T> &list, Each each) {
   return items;
 }
 
-Json Attributes(const DecodedList<DecodedAttribute> &list) {
-  return List(list, [](const DecodedAttribute &a) {
-    return Json{{"name", Text(a.name)}, {"value", Text(a.value)}};
-  });
-}
-
 Json Method(const DecodedMethod &m) {
   return Json{{"declaration", Text(m.declaration)},
               {"flags", m.flags},
               {"function", m.hasFunction},
               {"setterFunction", m.hasSetter},
-              {"attributes", Attributes(m.attributes)}};
+              {"attributes", AttributesJson(m.attributes)}};
 }
 
 Json Property(const DecodedProperty &p) {
@@ -212,17 +207,17 @@ Json Property(const DecodedProperty &p) {
               {"offset", p.offset},
               {"editor", p.hasEditor},
               {"enumCount", p.enums.count},
-              {"attributes", Attributes(p.attributes)}};
+              {"attributes", AttributesJson(p.attributes)}};
 }
 
 Json Event(const DecodedEvent &e) {
   return Json{{"declaration", Text(e.declaration)},
               {"flags", e.flags},
-              {"attributes", Attributes(e.attributes)}};
+              {"attributes", AttributesJson(e.attributes)}};
 }
 
 Json Constant(const DecodedConstant &c) {
-  return Json{{"declaration", Text(c.declaration)}, {"attributes", Attributes(c.attributes)}};
+  return Json{{"declaration", Text(c.declaration)}, {"attributes", AttributesJson(c.attributes)}};
 }
 
 template <typename T>
@@ -239,6 +234,14 @@ void NameAbsent(Json &out, std::initializer_list<std::pair<const char *, bool>> 
   if (!absent.empty()) out["absent"] = absent;
 }
 
+Json Structures(const ReceivedMembers &members, const DecodedModule &m) {
+  return List(m.structures, [&](const DecodedStructure &s) {
+    return StructureJson(members, m.name.value_or(""), s);
+  });
+}
+
+Json Enums(const DecodedList<DecodedEnum> &list) { return List(list, EnumJson); }
+
 Json ClassJson(RecordKind kind, const DecodedClass &c) {
   Json out{
       {"kind", RecordKindName(kind)},
@@ -248,7 +251,7 @@ Json ClassJson(RecordKind kind, const DecodedClass &c) {
       {"flags", c.flags},
       {"dataSize", c.dataSize},
       {"constructor", c.hasConstructor},
-      {"attributes", Attributes(c.attributes)},
+      {"attributes", AttributesJson(c.attributes)},
       {"constants", List(c.constants, Constant)},
       {"properties", List(c.properties, Property)},
       {"methods", List(c.methods, Method)},
@@ -257,6 +260,7 @@ Json ClassJson(RecordKind kind, const DecodedClass &c) {
   if (c.delegates) out["delegates"] = List(*c.delegates, Event);
   out["sharedProperties"] = List(c.sharedProperties, Property);
   out["sharedMethods"] = List(c.sharedMethods, Method);
+  if (c.enums) out["enums"] = Enums(*c.enums);
   Json counts{
       {"attributes", Count(c.attributes)}, {"constants", Count(c.constants)},
       {"properties", Count(c.properties)}, {"methods", Count(c.methods)},
@@ -271,18 +275,20 @@ Json ClassJson(RecordKind kind, const DecodedClass &c) {
   return out;
 }
 
-Json ModuleJson(const DecodedModule &m) {
+Json ModuleJson(const ReceivedMembers &members, const DecodedModule &m) {
   Json out{
       {"kind", RecordKindName(RecordKind::Module)},
       {"name", Text(m.name)},
       {"version", m.version},
   };
   if (m.flags) out["flags"] = *m.flags;
-  out["attributes"] = Attributes(m.attributes);
+  out["attributes"] = AttributesJson(m.attributes);
   out["constants"] = List(m.constants, Constant);
   out["properties"] = List(m.properties, Property);
   out["methods"] = List(m.methods, Method);
   if (m.delegates) out["delegates"] = List(*m.delegates, Event);
+  out["structures"] = Structures(members, m);
+  out["enums"] = Enums(m.enums);
   Json counts{
       {"attributes", Count(m.attributes)}, {"constants", Count(m.constants)},
       {"properties", Count(m.properties)}, {"methods", Count(m.methods)},
@@ -334,10 +340,11 @@ std::string InspectionText(const Inspection &inspection) {
   }
   if (!unanswered.Empty()) report.Line("Asked for and not given: " + unanswered.Joined(", "));
 
+  const ReceivedMembers members = ReadReceivedMembers(inspection.registrations);
   for (const Registration &r : inspection.registrations) {
     report.Line("");
     if (r.kind == RecordKind::Module) {
-      report.Module(r.decodedModule);
+      report.Module(members, r.decodedModule);
     } else {
       report.Class(r.kind, r.decodedClass);
     }
@@ -362,8 +369,9 @@ nlohmann::ordered_json InspectionJson(const Inspection &inspection) {
     queries.push_back(Json{{"name", q.name}, {"answered", q.answered}});
   }
   Json registrations = Json::array();
+  const ReceivedMembers members = ReadReceivedMembers(inspection.registrations);
   for (const Registration &r : inspection.registrations) {
-    registrations.push_back(r.kind == RecordKind::Module ? ModuleJson(r.decodedModule)
+    registrations.push_back(r.kind == RecordKind::Module ? ModuleJson(members, r.decodedModule)
                                                          : ClassJson(r.kind, r.decodedClass));
   }
   return Json{

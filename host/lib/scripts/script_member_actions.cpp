@@ -7,6 +7,7 @@
 
 #include "host/lib/calls/member_call.h"
 #include "host/lib/calls/member_lookup.h"
+#include "host/lib/calls/structure_layout.h"
 #include "host/lib/instances/host_classes.h"
 #include "host/lib/instances/instance_memory.h"
 #include "host/lib/instances/program_new.h"
@@ -189,7 +190,7 @@ Result<void> ScriptRunner::UseMemberNow(const Action &given, MemberUse use) {
       }
     } else if (const ReceivedModule *module = members_->FindModule(action.target)) {
       owner = module->name;
-      candidates = ModuleCandidates(*module, query);
+      candidates = ModuleCandidates(*members_, *module, query);
     }
   };
   find();
@@ -246,12 +247,19 @@ Result<void> ScriptRunner::UseMemberNow(const Action &given, MemberUse use) {
   const std::size_t first = (chosen->targetFirst ? 1 : 0) + (chosen->param ? 1 : 0);
   std::vector<std::string> byRef;
   for (std::size_t i = 0; i < chosen->parameters.size(); ++i) {
+    const Parameter &p = chosen->parameters[i];
+    if (const auto &layout = chosen->shape.arguments[first + i].structure; layout && p.byRef) {
+      byRef.push_back(p.name + " = " + DescribeStructure(*layout, called->structures[first + i]));
+    }
     const std::optional<Value> &after = called->byRef[first + i];
     if (!after) continue;
-    const Parameter &p = chosen->parameters[i];
     byRef.push_back(p.name + " = " + DescribeValueAs(*after, TypeOf(p.type)));
   }
-  ShowOutcome(called->value, TakePendingException(), chosen->shape.result, byRef);
+  std::optional<std::string> structure;
+  if (const auto &layout = chosen->shape.resultStructure) {
+    structure = DescribeStructure(*layout, called->resultStructure);
+  }
+  ShowOutcome(called->value, TakePendingException(), chosen->shape.result, byRef, structure);
   // What giving back the result caused: a temporary's destructors.  A
   // result bound to a name is the variable's; one given as another's
   // value lives until that line ends.

@@ -95,10 +95,10 @@ Result<void> ScriptRunner::PassResult(Literal &value, bool &raised) {
 
 void ScriptRunner::ShowOutcome(const std::optional<Value> &result,
                                const std::optional<RaisedException> &exception,
-                               std::optional<ValueType> type,
-                               const std::vector<std::string> &byRef) {
+                               std::optional<ValueType> type, const std::vector<std::string> &byRef,
+                               const std::optional<std::string> &resultText) {
   if (passing_ == nullptr) {
-    transcript_.Outcome(result, exception, type, byRef);
+    transcript_.Outcome(result, exception, type, byRef, resultText);
     return;
   }
   Passed &passed = *passing_;

@@ -85,7 +85,8 @@ class ScriptRunner {
   // result under its name (`= b.Make(3) -> 6`) for the outer to take.
   void ShowOutcome(const std::optional<Value> &result,
                    const std::optional<RaisedException> &exception, std::optional<ValueType> type,
-                   const std::vector<std::string> &byRef = {});
+                   const std::vector<std::string> &byRef = {},
+                   const std::optional<std::string> &resultText = std::nullopt);
   Result<void> ReadConstant(const std::string &owner, const Action &action);
   Result<void> UseHostProperty(const HostProperty &property, void *target, const Action &action,
                                MemberUse use);

@@ -60,11 +60,12 @@ void ScriptTranscript::Destructions() {
 
 void ScriptTranscript::Outcome(const std::optional<Value> &result,
                                const std::optional<RaisedException> &exception,
-                               std::optional<ValueType> type,
-                               const std::vector<std::string> &byRef) {
+                               std::optional<ValueType> type, const std::vector<std::string> &byRef,
+                               const std::optional<std::string> &resultText) {
   ChannelLines();
   HostNotes();
   if (result) Note('=', type ? DescribeValueAs(*result, *type) : DescribeValue(*result));
+  if (resultText) Note('=', *resultText);
   for (const std::string &line : byRef) Note('&', line);
   if (exception) Note('!', DescribeException(*exception));
   Destructions();

@@ -43,11 +43,13 @@ class ScriptTranscript {
   void Faults();        // ? misuse of the host's handles
   void Destructions();  // ~ instances whose destructors ran
   // The outcome of one step: its channel lines and notes, `= result`
-  // (as `type` shows it, when known), `& name = value` per ByRef
+  // (as `type` shows it, when known, or `resultText`: a structure's
+  // fields), `& name = value` per ByRef
   // parameter, `! exception`, then destructions and faults.
   void Outcome(const std::optional<Value> &result, const std::optional<RaisedException> &exception,
                std::optional<ValueType> type = std::nullopt,
-               const std::vector<std::string> &byRef = {});
+               const std::vector<std::string> &byRef = {},
+               const std::optional<std::string> &resultText = std::nullopt);
   // `? the plug-in kept #N` for each live handle made after the first
   // `before` and up to `now` (handle counts) that no variable holds and
   // no stored property explains: a look at each of those handles only.

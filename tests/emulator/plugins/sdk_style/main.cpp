@@ -26,4 +26,5 @@ extern "C" ZRK_EXPORT void REALPluginMain(sdk_style::Resolver host) {
   RegisterReferenceParts();
   RegisterPropertyParts();
   RegisterVariantParts();
+  RegisterStructureParts();
 }

@@ -117,6 +117,30 @@ struct Module13 {
   void *namespaceMembers[8];  // classes, interfaces, modules, controls
 };
 
+// The host's structure and enumeration records: each field or member as
+// its declaration's text.
+struct Structure {
+  const char *name;
+  std::uint32_t flags;
+  std::uint32_t reserved;
+  const char **fields;
+  std::uint64_t fieldCount;
+  std::uint64_t attributeCount;
+  Attribute *attributes;
+};
+
+struct Enumeration {
+  const char *name;
+  const char *type;  // null or empty: Integer
+  std::uint32_t flags;
+  std::uint32_t reserved;
+  const char **fields;
+  std::uint64_t fieldCount;
+  std::uint64_t attributeCount;
+  Attribute *attributes;
+};
+
+static_assert(sizeof(Structure) == 48 && sizeof(Enumeration) == 56);
 static_assert(sizeof(Method) == 48 && sizeof(Property) == 96 && sizeof(Event) == 32);
 static_assert(sizeof(Constant) == 40 && sizeof(Class) == 232 && sizeof(Module13) == 192);
 static_assert(offsetof(Property, param) == 48 && offsetof(Class, forSystemUse) == 32);
@@ -185,5 +209,6 @@ void RegisterEventParts();
 void RegisterReferenceParts();  // with SDK_STYLE_REFERENCES in the environment
 void RegisterPropertyParts();
 void RegisterVariantParts();
+void RegisterStructureParts();
 
 }  // namespace sdk_style
