@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host/lib/declarations/value_types.h"
 #include "host/lib/validation/argument_drawing.h"
 
 namespace zrk::host {
@@ -10,6 +11,18 @@ namespace {
 
 std::string ArgumentList(const std::vector<Literal> &arguments) {
   return "(" + ValuesText(arguments) + ")";
+}
+
+// An intrinsic type as the language spells it, whatever the case it was
+// declared in ("integer" is Integer); a class's name as written.
+std::string TypeName(const std::string &declared) {
+  if (SameName(declared, "Integer")) return "Integer";
+  for (auto t = static_cast<unsigned>(ValueType::Boolean);
+       t <= static_cast<unsigned>(ValueType::Object); ++t) {
+    const char *name = InfoOf(static_cast<ValueType>(t)).name;
+    if (SameName(declared, name)) return name;
+  }
+  return declared;
 }
 
 }  // namespace
@@ -78,7 +91,7 @@ std::string ParameterTypes(const Declaration &declaration) {
   bool first = true;
   for (const Parameter &parameter : declaration.parameters) {
     if (parameter.assigns) continue;
-    out += (first ? "" : ", ") + parameter.type.name;
+    out += (first ? "" : ", ") + TypeName(parameter.type.name);
     if (parameter.type.isArray) out += parameter.type.dimensions == 2 ? "(,)" : "()";
     first = false;
   }

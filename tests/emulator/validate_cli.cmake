@@ -1,0 +1,40 @@
+# Runs `plugin-host validate` once as CI would and checks what it printed.
+#   PROGRAM, RUNNER (may be empty), ARGS (a ;-list, @LIBRARY@ stands for
+#   LIBRARY), LIBRARY, EXPECT (the exit status), EXPECTED (the file stdout
+#   must equal once LIBRARY reads "LIBRARY", optional), OUTPUT_TEXT (a
+#   ;-list of regular expressions stdout must each match, optional),
+#   DROP (a regular expression: lines of stdout and EXPECTED that match
+#   it are left out of the comparison, optional).  A LIBRARY that does not
+#   exist yet (a package not built) skips the test.
+cmake_minimum_required(VERSION 3.25)
+if(NOT EXISTS "${LIBRARY}")
+  message("SKIPPED: no ${LIBRARY} yet")
+  return()
+endif()
+string(REPLACE "@LIBRARY@" "${LIBRARY}" args "${ARGS}")
+execute_process(COMMAND ${RUNNER} ${PROGRAM} ${args}
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REPLACE "\r" "" out "${out}")
+if(NOT status EQUAL EXPECT)
+  message(FATAL_ERROR "expected exit ${EXPECT}, got ${status}\n${err}\n${out}")
+endif()
+if(NOT err STREQUAL "")
+  message(FATAL_ERROR "unexpected stderr:\n${err}")
+endif()
+string(REPLACE "${LIBRARY}" "LIBRARY" out "${out}")
+foreach(text IN LISTS OUTPUT_TEXT)
+  if(NOT out MATCHES "${text}")
+    message(FATAL_ERROR "the output does not match \"${text}\":\n${out}")
+  endif()
+endforeach()
+if(EXPECTED)
+  file(READ "${EXPECTED}" expected)
+  if(DROP)
+    string(REGEX REPLACE "${DROP}[^\n]*\n" "" out "${out}")
+    string(REGEX REPLACE "${DROP}[^\n]*\n" "" expected "${expected}")
+  endif()
+  if(NOT out STREQUAL expected)
+    file(WRITE "${EXPECTED}.actual" "${out}")
+    message(FATAL_ERROR "output differs from ${EXPECTED} (see ${EXPECTED}.actual):\n${out}")
+  endif()
+endif()

@@ -1,0 +1,83 @@
+# `plugin-host validate` from the outside, on a small plug-in made for it
+# (plugins/validate_target.cpp), on the third-party-style one and on the
+# library itself.
+zrk_test_plugin(emu_validate_target plugins/validate_target.cpp)
+target_include_directories(emu_validate_target PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/plugins)
+zrk_test_plugin(emu_validate_faults plugins/validate_target.cpp)
+target_include_directories(emu_validate_faults PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/plugins)
+target_compile_definitions(emu_validate_faults PRIVATE VALIDATE_TARGET_FAULTS)
+foreach(plugin emu_validate_target emu_validate_faults)
+  if(ZRK_SANITIZE MATCHES "undefined")
+    target_compile_options(${plugin} PRIVATE -fno-sanitize=function)
+  endif()
+endforeach()
+
+function(zrk_validate_test name expect library args)
+  add_test(NAME plugin_host_validate_${name} COMMAND ${CMAKE_COMMAND}
+    -DPROGRAM=$<TARGET_FILE:plugin-host>
+    "-DRUNNER=${CMAKE_CROSSCOMPILING_EMULATOR}"
+    "-DARGS=${args}"
+    "-DLIBRARY=${library}"
+    -DEXPECT=${expect}
+    "-DEXPECTED=${expected}"
+    "-DOUTPUT_TEXT=${ARGN}"
+    "-DDROP=${drop}"
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/validate_cli.cmake)
+  set_tests_properties(plugin_host_validate_${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
+endfunction()
+
+if(WIN32)
+  set(ZRK_NULL_WRITE "access violation \\(0xC0000005\\)")
+else()
+  set(ZRK_NULL_WRITE "SIGSEGV \\(invalid memory access\\)")
+endif()
+
+# The whole output of a small plug-in at the highest strictness, its
+# values drawn from a fixed seed: the one leak it has is the one failure.
+# Zig's linker exports its unwinder from every DLL (README, "How the
+# Windows DLLs are linked"): the test plug-in's exports are judged on
+# Linux only.
+set(expected ${CMAKE_CURRENT_SOURCE_DIR}/expected/validate_target.txt)
+if(WIN32)
+  set(drop "[A-Za-z]+: its library exports only")
+endif()
+zrk_validate_test(golden 1 $<TARGET_FILE:emu_validate_target>
+  "validate;@LIBRARY@;--strictness;10;--seed;42")
+unset(drop)
+unset(expected)
+
+# A member that crashes and one that hangs are a failed case each, and
+# the run goes on to its end; so in-process for the hang-free cases.
+zrk_validate_test(crash_and_hang 1 $<TARGET_FILE:emu_validate_faults>
+  "validate;@LIBRARY@;--seed;1;--timeout;2"
+  "\nFAILED: MeasureZRK.Crash\\(\\): line 2 \\(call MeasureZRK.Crash\\): ${ZRK_NULL_WRITE} in MeasureZRK \"Crash\\(\\)\"; asked for and not given: none\n"
+  "\nFAILED: MeasureZRK.Hang\\(\\): timed out after 2 s, and was ended\n"
+  "\nok: without PluginRegisterModule\n"
+  "\n[0-9]+ passed, 3 failed\n$")
+
+# The third-party-style plug-in: its crashing member is one failed case
+# among the others.
+zrk_validate_test(sdk_style 1 $<TARGET_FILE:emu_sdk_style>
+  "validate;@LIBRARY@;--seed;3;--timeout;10"
+  "\nFAILED: RecordsModule13.NullWrite\\(\\): line 2 \\(call RecordsModule13.NullWrite\\): ${ZRK_NULL_WRITE}"
+  "\nok: ShapeZRK.Hold\\(ShapeZRK\\) with a new ShapeZRK\n"
+  "\n[0-9]+ passed, [0-9]+ failed\n$")
+
+# The library passes everything at the highest strictness, built here and
+# (once scripts/build-package.sh has run) as its package.
+zrk_validate_test(library 0 $<TARGET_FILE:ZRKNSControl>
+  "validate;@LIBRARY@;--strictness;10;--seed;5"
+  "\nok: NSSegmentedControlZRK.labelForSegment\\(Integer\\) with "
+  "\n[0-9]+ passed, 0 failed\n$")
+if(NOT WIN32)
+  zrk_validate_test(package 0 ${CMAKE_SOURCE_DIR}/build/ZRKNSControl.xojo_plugin
+    "validate;@LIBRARY@;--strictness;10;--seed;5"
+    "\nok: its part folders are named as the host names them\n"
+    "\n[0-9]+ passed, 0 failed\n$")
+endif()
+
+# Bad usage is exit 2.
+foreach(bad "--strictness;0" "--strictness;11" "--timeout;0" "--seed;x")
+  string(REPLACE ";" "_" label "${bad}")
+  zrk_cli_test(validate_bad${label} 2 ${channel} "validate;@LIBRARY@;${bad}" "")
+endforeach()
