@@ -35,11 +35,14 @@ endif()
 # The whole output of a small plug-in at the highest strictness, its
 # values drawn from a fixed seed: the one leak it has is the one failure.
 # Zig's linker exports its unwinder from every DLL (README, "How the
-# Windows DLLs are linked"): the test plug-in's exports are judged on
-# Linux only.
+# Windows DLLs are linked"), and a DLL needs no glibc: the test
+# plug-in's library is judged on Linux only.
 set(expected ${CMAKE_CURRENT_SOURCE_DIR}/expected/validate_target.txt)
 if(WIN32)
-  set(drop "[A-Za-z]+: its library exports only")
+  set(drop "[A-Za-z]+: its library (exports only|needs no glibc)")
+  set(ZRK_DLL_EXPORTS_FAIL 1)
+else()
+  set(ZRK_DLL_EXPORTS_FAIL 0)
 endif()
 zrk_validate_test(golden 1 $<TARGET_FILE:emu_validate_target>
   "validate;@LIBRARY@;--strictness;10;--seed;42")
@@ -47,13 +50,14 @@ unset(drop)
 unset(expected)
 
 # A member that crashes and one that hangs are a failed case each, and
-# the run goes on to its end; so in-process for the hang-free cases.
+# the run goes on to its end.
+math(EXPR ZRK_FAILED "3 + ${ZRK_DLL_EXPORTS_FAIL}")
 zrk_validate_test(crash_and_hang 1 $<TARGET_FILE:emu_validate_faults>
   "validate;@LIBRARY@;--seed;1;--timeout;2"
   "\nFAILED: MeasureZRK.Crash\\(\\): line 2 \\(call MeasureZRK.Crash\\): ${ZRK_NULL_WRITE} in MeasureZRK \"Crash\\(\\)\"; asked for and not given: none\n"
   "\nFAILED: MeasureZRK.Hang\\(\\): timed out after 2 s, and was ended\n"
   "\nok: without PluginRegisterModule\n"
-  "\n[0-9]+ passed, 3 failed\n$")
+  "\n[0-9]+ passed, ${ZRK_FAILED} failed\n$")
 
 # The third-party-style plug-in: its crashing member is one failed case
 # among the others.
@@ -81,3 +85,6 @@ foreach(bad "--strictness;0" "--strictness;11" "--timeout;0" "--seed;x")
   string(REPLACE ";" "_" label "${bad}")
   zrk_cli_test(validate_bad${label} 2 ${channel} "validate;@LIBRARY@;${bad}" "")
 endforeach()
+
+# The parts the validator knows agree with the shipped targets' table.
+target_include_directories(zrk_emulator_tests PRIVATE ${ZRK_GENERATED_INCLUDE})

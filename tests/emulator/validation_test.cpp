@@ -16,7 +16,9 @@
 #include "host/lib/validation/binary_checks.h"
 #include "host/lib/validation/case_generation.h"
 #include "host/lib/validation/package_checks.h"
+#include "host/lib/validation/package_parts.h"
 #include "host/lib/validation/plugin_model.h"
+#include "package_targets.h"
 
 namespace zrk::host {
 namespace {
@@ -56,42 +58,43 @@ TEST_P(PackageLayout, JudgesAsTheIdeReads) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PackageLayout,
-    testing::Values(
-        // what                      entries                                          check expected
-        LayoutCase{"known parts", {kLinux, kWindows}, CheckPartFolders, "ok"},
-        LayoutCase{"case differs",
-                   {"P/Build Resources/linux x86-64/libP.so"},
-                   CheckPartFolders,
-                   "must be spelt \"Linux x86-64\""},
-        LayoutCase{"unknown part",
-                   {"P/Build Resources/Amiga/libP.so"},
-                   CheckPartFolders,
-                   "no host knows the part folder \"Amiga\""},
-        LayoutCase{"WinUI twin",
-                   {kWindows, "P/Build Resources/WinUI x86-64/P.dll"},
-                   CheckWinUiNames,
-                   "ok"},
-        LayoutCase{"WinUI renamed",
-                   {kWindows, "P/Build Resources/WinUI x86-64/PW.dll"},
-                   CheckWinUiNames,
-                   "\"WinUI x86-64/PW.dll\" has no namesake in \"Windows x86-64\""},
-        LayoutCase{"no help", {kLinux}, CheckHelpFolder, "ok"},
-        LayoutCase{"help and pages",
-                   {"P/IDE Resources/Help/index.html", "P/IDE Resources/Help/a.html"},
-                   CheckHelpFolder,
-                   "ok"},
-        LayoutCase{
-            "help no index", {"P/IDE Resources/Help/a.html"}, CheckHelpFolder, "no index.html"},
-        LayoutCase{"help sub-folder",
-                   {"P/IDE Resources/Help/index.html", "P/IDE Resources/Help/img/a.png"},
-                   CheckHelpFolder,
-                   "sub-folder"},
-        LayoutCase{"clean", {kLinux, kWindows}, CheckNoStrays, "ok"},
-        LayoutCase{"__MACOSX", {kLinux, "__MACOSX/P/._libP.so"}, CheckNoStrays, "__MACOSX"},
-        LayoutCase{
-            ".DS_Store", {kLinux, "P/Build Resources/.DS_Store"}, CheckNoStrays, ".DS_Store"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, PackageLayout, testing::Values(
+  //         what               entries                                                              check             expected
+  LayoutCase{"known parts",     {kLinux, kWindows},                                                  CheckPartFolders, "ok"},
+  LayoutCase{"case differs",    {"P/Build Resources/linux x86-64/libP.so"},                          CheckPartFolders, "must be spelt \"Linux x86-64\""},
+  LayoutCase{"unknown part",    {"P/Build Resources/Amiga/libP.so"},                                 CheckPartFolders, "no host knows the part folder \"Amiga\""},
+  LayoutCase{"WinUI twin",      {kWindows, "P/Build Resources/WinUI x86-64/P.dll"},                  CheckWinUiNames,  "ok"},
+  LayoutCase{"WinUI renamed",   {kWindows, "P/Build Resources/WinUI x86-64/PW.dll"},                 CheckWinUiNames,  "\"WinUI x86-64/PW.dll\" has no namesake in \"Windows x86-64\""},
+  LayoutCase{"no help",         {kLinux},                                                            CheckHelpFolder,  "ok"},
+  LayoutCase{"help and pages",  {"P/IDE Resources/Help/index.html", "P/IDE Resources/Help/a.html"},  CheckHelpFolder,  "ok"},
+  LayoutCase{"help no index",   {"P/IDE Resources/Help/a.html"},                                     CheckHelpFolder,  "no index.html"},
+  LayoutCase{"help sub-folder", {"P/IDE Resources/Help/index.html", "P/IDE Resources/Help/i/a.png"}, CheckHelpFolder,  "sub-folder"},
+  LayoutCase{"clean",           {kLinux, kWindows},                                                  CheckNoStrays,    "ok"},
+  LayoutCase{"__MACOSX",        {kLinux, "__MACOSX/P/._libP.so"},                                    CheckNoStrays,    "__MACOSX"},
+  LayoutCase{".DS_Store",       {kLinux, "P/Build Resources/.DS_Store"},                             CheckNoStrays,    ".DS_Store"}));
+// clang-format on
+
+// Each shipped target's part is one the validator knows, from the
+// version the targets' table names ("2022r2" is 2022.02).
+TEST(PackageLayout, KnowsEveryShippedPartFromItsVersion) {
+  struct Shipped {
+    const char *part;
+    const char *xojo;
+  };
+#define ZRK_SHIPPED(part, library, zig, preset, xojo) Shipped{part, xojo},
+  const Shipped shipped[] = {ZRK_PACKAGE_TARGETS(ZRK_SHIPPED)};
+#undef ZRK_SHIPPED
+  for (const Shipped &target : shipped) {
+    const KnownPart *known = FindKnownPart(target.part);
+    ASSERT_NE(known, nullptr) << target.part;
+    const std::string xojo = target.xojo;
+    const double since = xojo == "before 2020"
+                             ? kBeforePartsVersion
+                             : std::stod(xojo.substr(0, 4)) + std::stod(xojo.substr(5)) / 100;
+    EXPECT_DOUBLE_EQ(known->since, since) << target.part;
+  }
+}
 
 // ---- the library's bytes ----
 
