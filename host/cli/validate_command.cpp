@@ -100,13 +100,11 @@ class Validation {
     return failed;
   }
   const std::vector<JUnitCase> &Results() const { return results_; }
-  // The failures among the checks of the files, which run no plug-in code.
-  std::size_t FilesFailed() const {
-    std::size_t failed = 0;
+  bool StartUpFailed() const {
     for (std::size_t i = 0; i < results_.size() && i < cases_.size(); ++i) {
-      failed += results_[i].failure && cases_[i].check ? 1 : 0;
+      if (results_[i].failure && cases_[i].startUp) return true;
     }
-    return failed;
+    return false;
   }
 
  private:
@@ -161,7 +159,7 @@ int RunValidate(const ValidateArguments &arguments) {
   // a plug-in that crashes at start-up has failed already, and must not
   // end the run.
   const std::size_t before = validation.Cases().size();
-  if (validation.Failed() == validation.FilesFailed() || given.inProcess) {
+  if (!validation.StartUpFailed() || given.inProcess) {
     const auto start = std::chrono::steady_clock::now();
     const Result<void> added = validation.AddMemberCases();
     if (!added) {

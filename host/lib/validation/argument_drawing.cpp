@@ -29,19 +29,21 @@ struct IntegerLimits {
   std::int64_t low;
   std::int64_t high;
 };
+constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
+// clang-format off
 constexpr IntegerLimits kIntegerLimits[] = {
-    {.type = ValueType::Int8, .low = -128, .high = 127},
-    {.type = ValueType::UInt8, .low = 0, .high = 255},
-    {.type = ValueType::Int16, .low = -32768, .high = 32767},
-    {.type = ValueType::UInt16, .low = 0, .high = 65535},
-    {.type = ValueType::Int32, .low = -2147483648LL, .high = 2147483647},
-    {.type = ValueType::UInt32, .low = 0, .high = 4294967295LL},
-    {.type = ValueType::Int64,
-     .low = std::numeric_limits<std::int64_t>::min(),
-     .high = std::numeric_limits<std::int64_t>::max()},
+    {.type = ValueType::Int8,   .low = -128,           .high = 127},
+    {.type = ValueType::UInt8,  .low = 0,              .high = 255},
+    {.type = ValueType::Int16,  .low = -32768,         .high = 32767},
+    {.type = ValueType::UInt16, .low = 0,              .high = 65535},
+    {.type = ValueType::Int32,  .low = -2147483648LL,  .high = 2147483647},
+    {.type = ValueType::UInt32, .low = 0,              .high = 4294967295LL},
+    {.type = ValueType::Int64,  .low = kInt64Min,      .high = kInt64Max},
     // The highest UInt64 is -1 cut to the width.
-    {.type = ValueType::UInt64, .low = 0, .high = -1},
+    {.type = ValueType::UInt64, .low = 0,              .high = -1},
 };
+// clang-format on
 
 std::vector<Literal> StringExtremes() {
   return {

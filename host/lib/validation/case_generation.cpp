@@ -307,7 +307,8 @@ std::vector<ValidationCase> StartupCases(const ValidationSettings &settings) {
     script.Add(HostVersionAction(version));
     script.Add(LoadAction());
     cases.push_back(ValidationCase{.name = "loads at " + script.actions.front().text,
-                                   .actions = script.actions});
+                                   .actions = script.actions,
+                                   .startUp = true});
   }
   CaseScript load;
   load.Add(LoadAction());

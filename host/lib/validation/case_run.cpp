@@ -8,9 +8,21 @@ namespace zrk::host {
 
 namespace {
 
+// The host's own checks, then the order: the IDE resolves a super-class
+// when the class arrives, so a super-class of this plug-in's comes first.
 Result<void> CheckRecords() {
   const std::shared_ptr<const ReceivedMembers> members = CurrentReceivedMembers();
   if (!members->problems.empty()) return Failure(members->problems.front());
+  const std::vector<ReceivedClass> &classes = members->classes;
+  for (std::size_t i = 0; i < classes.size(); ++i) {
+    if (!classes[i].superName) continue;
+    for (std::size_t later = i + 1; later < classes.size(); ++later) {
+      if (SameName(classes[later].name, *classes[i].superName)) {
+        return Failure(classes[i].name + " Inherits " + classes[later].name +
+                       ", which is registered after it");
+      }
+    }
+  }
   return {};
 }
 
@@ -34,10 +46,10 @@ Result<void> RunCaseHere(const std::string &library, const ValidationCase &valid
   const ScriptRun run = runner.RunActions(validationCase.actions);
   if (!run.outcome && !validationCase.stopAllowed) return run.outcome.Error();
   if (validationCase.checkRecords) {
-    if (const Result<void> checked = CheckRecords(); !checked) return checked;
+    if (Result<void> checked = CheckRecords(); !checked) return checked;
   }
   if (validationCase.checkEntries) {
-    if (const Result<void> checked = CheckEntries(); !checked) return checked;
+    if (Result<void> checked = CheckEntries(); !checked) return checked;
   }
   const std::vector<std::string> faults = Faults();
   if (!faults.empty()) return Failure(faults.front());

@@ -47,6 +47,9 @@ struct ValidationCase {
   // (a class that did not register without an entry); crashes and misuse
   // still fail it.
   bool stopAllowed = false;
+  // A plain start-up: when one fails, the members are not read in the
+  // parent (a start-up that crashes would end the run).
+  bool startUp = false;
 };
 
 }  // namespace zrk::host
