@@ -139,13 +139,17 @@ void AddValidateCommand(CLI::App &app, ValidateArguments &arguments, ValidateNum
       validate->add_option("--case", numbers.only, "play case N alone, in this process")
           ->group("");  // what a child process is given
   validate->footer(
-      "Levels: 1-3 loads at each host version, the records, the entries asked for, the "
-      "package's layout and the library's exports; 4-6 also every class made and released, "
-      "every property read and assigned, every method called with neutral values, every "
-      "event unhandled and handled, each entry withheld in turn; 7-10 also values drawn "
-      "from the seed (extreme numbers, NaN, huge and badly encoded strings, Nil) and the "
-      "host out of memory.\nEach case runs in a child process of its own: a crash or a "
-      "hang is one failed case.  Exit status 0 when every case passed, 1 else.");
+      "Each case runs in a child process of its own: a crash or a hang is one\n"
+      "failed case, and the run goes on.  By strictness:\n"
+      "  1-3   loads (at each host version from 2), the records, the entries,\n"
+      "        the package's layout, the library's exports and glibc needs\n"
+      "  4-6   also every class made and released, every property read and\n"
+      "        assigned, every method called with neutral values, events\n"
+      "        unhandled and handled, each entry withheld in turn\n"
+      "  7-10  also values drawn from the seed (extreme numbers, NaN, huge and\n"
+      "        badly encoded strings, Nil) and the host out of memory\n"
+      "Replay a failure with the seed and strictness the first line shows.\n"
+      "Exit status 0 when every case passed, 1 when one failed, 2 for bad usage.");
   validate->callback([&arguments, &numbers, &status, seed, only] {
     if (seed->count() > 0) arguments.seed = numbers.seed;
     if (only->count() > 0) arguments.only = numbers.only;
