@@ -43,8 +43,7 @@ std::uint64_t ChosenSeed() {
   return (std::uint64_t{device()} << 32) | device();
 }
 
-// The cases of the files, then those of a start-up; with `model`, the
-// member cases after them.
+// The cases that need no members read: the files', then the start-ups.
 std::vector<ValidationCase> CasesBefore(const PluginInput &input,
                                         const ValidationSettings &settings) {
   std::vector<ValidationCase> cases = FileCases(input.Library(), input.Package());
@@ -62,7 +61,6 @@ class Validation {
     cases_ = CasesBefore(input, settings_);
   }
 
-  ValidationSettings &Settings() { return settings_; }
   const std::vector<ValidationCase> &Cases() const { return cases_; }
 
   // Reads the members (in this process) and adds their cases.
@@ -77,6 +75,8 @@ class Validation {
 
   Result<void> Play(std::size_t index) {
     const ValidationCase &c = cases_[index];
+    // A child plays its one case here and never starts another child.
+    if (arguments_.only) return Failure("a case's child process may not start children");
     if (arguments_.inProcess || c.check) return RunCaseHere(input_.Library(), c);
     std::vector<std::string> given{arguments_.library};
     if (!arguments_.part.empty()) given.insert(given.end(), {"--part", arguments_.part});

@@ -2,10 +2,8 @@
 #   PROGRAM, RUNNER (may be empty), ARGS (a ;-list, @LIBRARY@ stands for
 #   LIBRARY), LIBRARY, EXPECT (the exit status), EXPECTED (the file stdout
 #   must equal once LIBRARY reads "LIBRARY", optional), OUTPUT_TEXT (a
-#   ;-list of regular expressions stdout must each match, optional),
-#   DROP (a regular expression: lines of stdout and EXPECTED that match
-#   it are left out of the comparison, optional).  A LIBRARY that does not
-#   exist yet (a package not built) skips the test.
+#   ;-list of regular expressions stdout must each match, optional).  A
+#   LIBRARY that does not exist yet (a package not built) skips the test.
 cmake_minimum_required(VERSION 3.25)
 if(NOT EXISTS "${LIBRARY}")
   message("SKIPPED: no ${LIBRARY} yet")
@@ -29,10 +27,6 @@ foreach(text IN LISTS OUTPUT_TEXT)
 endforeach()
 if(EXPECTED)
   file(READ "${EXPECTED}" expected)
-  if(DROP)
-    string(REGEX REPLACE "${DROP}[^\n]*\n" "" out "${out}")
-    string(REGEX REPLACE "${DROP}[^\n]*\n" "" expected "${expected}")
-  endif()
   if(NOT out STREQUAL expected)
     file(WRITE "${EXPECTED}.actual" "${out}")
     message(FATAL_ERROR "output differs from ${EXPECTED} (see ${EXPECTED}.actual):\n${out}")

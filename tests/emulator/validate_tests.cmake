@@ -21,7 +21,6 @@ function(zrk_validate_test name expect library args)
     -DEXPECT=${expect}
     "-DEXPECTED=${expected}"
     "-DOUTPUT_TEXT=${ARGN}"
-    "-DDROP=${drop}"
     -P ${CMAKE_CURRENT_SOURCE_DIR}/validate_cli.cmake)
   set_tests_properties(plugin_host_validate_${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
 endfunction()
@@ -34,24 +33,20 @@ endif()
 
 # The whole output of a small plug-in at the highest strictness, its
 # values drawn from a fixed seed: the one leak it has is the one failure.
-# Zig's linker exports its unwinder from every DLL (README, "How the
-# Windows DLLs are linked"), and a DLL needs no glibc: the test
-# plug-in's library is judged on Linux only.
 set(expected ${CMAKE_CURRENT_SOURCE_DIR}/expected/validate_target.txt)
-if(WIN32)
-  set(drop "[A-Za-z]+: its library (exports only|needs no glibc)")
-  set(ZRK_DLL_EXPORTS_FAIL 1)
-else()
-  set(ZRK_DLL_EXPORTS_FAIL 0)
-endif()
 zrk_validate_test(golden 1 $<TARGET_FILE:emu_validate_target>
   "validate;@LIBRARY@;--strictness;10;--seed;42")
-unset(drop)
 unset(expected)
 
 # A member that crashes and one that hangs are a failed case each, and
-# the run goes on to its end.
-math(EXPR ZRK_FAILED "3 + ${ZRK_DLL_EXPORTS_FAIL}")
+# the run goes on to its end.  Zig's linker exports its unwinder from a
+# DLL that links it in (README, "How the Windows DLLs are linked"), as
+# this build's does: one more failure there.
+if(WIN32)
+  set(ZRK_FAILED 4)
+else()
+  set(ZRK_FAILED 3)
+endif()
 zrk_validate_test(crash_and_hang 1 $<TARGET_FILE:emu_validate_faults>
   "validate;@LIBRARY@;--seed;1;--timeout;2"
   "\nFAILED: MeasureZRK.Crash\\(\\): line 2 \\(call MeasureZRK.Crash\\): ${ZRK_NULL_WRITE} in MeasureZRK \"Crash\\(\\)\"; asked for and not given: none\n"

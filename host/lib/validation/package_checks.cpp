@@ -129,11 +129,13 @@ std::vector<ValidationCase> FileCases(const std::string &library,
       std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   cases.push_back(ValidationCase{.name = "its library exports only REALPluginMain",
                                  .check = [bytes] { return CheckOnlyEntryExported(*bytes); }});
-  if (IsElfImage(*bytes)) {
-    cases.push_back(
-        ValidationCase{.name = std::string("its library needs no glibc newer than ") + kOldestGlibc,
-                       .check = [bytes] { return CheckGlibcVersions(*bytes, kOldestGlibc); }});
-  }
+  // A DLL needs no glibc at all: the case passes there, and the list is
+  // the same on every platform.
+  cases.push_back(ValidationCase{
+      .name = std::string("its library needs no glibc newer than ") + kOldestGlibc,
+      .check = [bytes] {
+        return IsElfImage(*bytes) ? CheckGlibcVersions(*bytes, kOldestGlibc) : Result<void>();
+      }});
   return cases;
 }
 
