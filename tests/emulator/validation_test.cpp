@@ -180,6 +180,7 @@ TEST(CaseGeneration, HostVersionsStartWhereThePartDoes) {
 
 std::vector<std::string> Names(const std::vector<ValidationCase> &cases) {
   std::vector<std::string> names;
+  names.reserve(cases.size());
   for (const ValidationCase &c : cases) names.push_back(c.name);
   return names;
 }

@@ -72,9 +72,11 @@ std::int64_t Keep(Handle s) {
 }
 
 #ifdef VALIDATE_TARGET_FAULTS
-void Crash() {
-  volatile int *nowhere = nullptr;
-  *nowhere = 1;
+// A plain store through null, as a real defect would be, which no
+// sanitizer may turn into a report of its own.
+__attribute__((no_sanitize("undefined"))) void Crash() {
+  volatile int *volatile nowhere = nullptr;
+  *nowhere = 1;  // NOLINT(clang-analyzer-core.NullDereference): the defect it stands for
 }
 
 void Hang() {
