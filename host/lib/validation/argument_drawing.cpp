@@ -1,5 +1,6 @@
 #include "host/lib/validation/argument_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -136,6 +137,12 @@ std::string LiteralText(const Literal &value) {
     case Kind::Name:
       return value.text;
     case Kind::Array: {
+      constexpr std::size_t kShownElements = 8;
+      const std::vector<std::string> &e = value.elements;
+      if (e.size() > kShownElements &&
+          std::all_of(e.begin(), e.end(), [&](const auto &n) { return n == e.front(); })) {
+        return "Array(" + e.front() + " x " + std::to_string(e.size()) + ")";
+      }
       std::string out = "Array(";
       for (std::size_t i = 0; i < value.elements.size(); ++i) {
         out += (i == 0 ? "" : ", ") + value.elements[i];
@@ -148,7 +155,7 @@ std::string LiteralText(const Literal &value) {
 
 Literal ArgumentDraw::Draw(const TypeRef &type) {
   const std::vector<Literal> choices = ExtremeLiterals(type);
-  return choices[static_cast<std::size_t>(engine_() % choices.size())];
+  return choices[Pick(choices.size())];
 }
 
 }  // namespace zrk::host

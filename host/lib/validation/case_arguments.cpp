@@ -58,10 +58,30 @@ CaseArguments NeutralArguments(const Declaration &declaration, const InstanceVal
   return arguments;
 }
 
-CaseArguments DrawnArguments(const Declaration &declaration, ArgumentDraw &draw) {
+CaseArguments DrawnArguments(const Declaration &declaration, ArgumentDraw &draw,
+                             const InstanceValues &instances) {
   CaseArguments arguments;
   for (const Parameter &parameter : declaration.parameters) {
-    if (!parameter.assigns) Push(arguments, draw.Draw(parameter.type));
+    if (parameter.assigns) continue;
+    const TypeRef &type = parameter.type;
+    const std::vector<Literal> extremes = ExtremeLiterals(type);
+    const bool ofClass = type.isArray && type.dimensions == 1 &&
+                         TypeOf(TypeRef{.name = type.name}) == ValueType::Object;
+    const auto made = ofClass ? instances(type.name) : std::nullopt;
+    // The large array is one more choice beside the extremes.
+    const std::size_t pick = draw.Pick(extremes.size() + (made ? 1 : 0));
+    if (pick < extremes.size()) {
+      Push(arguments, extremes[pick]);
+      continue;
+    }
+    const std::string variable = "a" + std::to_string(arguments.setup.size() + 1);
+    arguments.setup.push_back(NewAction(variable, type.name, *made));
+    arguments.classes[variable] = type.name;
+    arguments.values.push_back(
+        Literal{.kind = Literal::Kind::Array,
+                .elements = std::vector<std::string>(kLargeArrayElements, variable)});
+    arguments.shown.push_back("an array of " + std::to_string(kLargeArrayElements) + " " +
+                              type.name);
   }
   return arguments;
 }

@@ -37,7 +37,9 @@ using InstanceValues =
 // assigned value apart; instances get variables named from `prefix`.
 CaseArguments NeutralArguments(const Declaration &declaration, const InstanceValues &instances,
                                const std::string &prefix = "a");
-// Extremes drawn for every parameter, the assigned value apart.
-CaseArguments DrawnArguments(const Declaration &declaration, ArgumentDraw &draw);
+// Extremes drawn for every parameter, the assigned value apart; an
+// array of a class the case can make may also be a large one.
+CaseArguments DrawnArguments(const Declaration &declaration, ArgumentDraw &draw,
+                             const InstanceValues &instances);
 
 }  // namespace zrk::host

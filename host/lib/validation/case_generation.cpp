@@ -198,7 +198,7 @@ void Generator::Members(const Scope &scope, const std::optional<std::vector<Lite
     }
     if (level < kDrawnArgumentsLevel || neutral.values.empty()) continue;
     for (int i = 0; i < (level - kDrawnArgumentsLevel + 1) * kDrawsPerLevel; ++i) {
-      const CaseArguments values = DrawnArguments(d, draw_);
+      const CaseArguments values = DrawnArguments(d, draw_, Instances());
       const auto calls = CallOf(scope, method, values);
       if (!calls) continue;
       CaseScript script = Start(made, scope.owner);
