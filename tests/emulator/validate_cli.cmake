@@ -2,16 +2,29 @@
 #   PROGRAM, RUNNER (may be empty), ARGS (a ;-list, @LIBRARY@ stands for
 #   LIBRARY), LIBRARY, EXPECT (the exit status), EXPECTED (the file stdout
 #   must equal once LIBRARY reads "LIBRARY", optional), OUTPUT_TEXT (a
-#   ;-list of regular expressions stdout must each match, optional).  A
-#   LIBRARY that does not exist yet (a package not built) skips the test.
+#   ;-list of regular expressions stdout must each match, optional),
+#   TEMP (a folder made empty and passed as TMPDIR, which must be empty
+#   again afterwards, optional).  A LIBRARY that does not exist yet (a
+#   package not built) skips the test.
 cmake_minimum_required(VERSION 3.25)
 if(NOT EXISTS "${LIBRARY}")
   message("SKIPPED: no ${LIBRARY} yet")
   return()
 endif()
 string(REPLACE "@LIBRARY@" "${LIBRARY}" args "${ARGS}")
+if(TEMP)
+  file(REMOVE_RECURSE "${TEMP}")
+  file(MAKE_DIRECTORY "${TEMP}")
+  set(ENV{TMPDIR} "${TEMP}")
+endif()
 execute_process(COMMAND ${RUNNER} ${PROGRAM} ${args}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(TEMP)
+  file(GLOB left "${TEMP}/*")
+  if(left)
+    message(FATAL_ERROR "left behind in the temporary folder: ${left}")
+  endif()
+endif()
 string(REPLACE "\r" "" out "${out}")
 if(NOT status EQUAL EXPECT)
   message(FATAL_ERROR "expected exit ${EXPECT}, got ${status}\n${err}\n${out}")

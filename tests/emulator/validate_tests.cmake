@@ -13,6 +13,10 @@ foreach(plugin emu_validate_target emu_validate_faults)
 endforeach()
 
 function(zrk_validate_test name expect library args)
+  set(folder "")
+  if(temp)
+    set(folder ${temp}/${name})
+  endif()
   add_test(NAME plugin_host_validate_${name} COMMAND ${CMAKE_COMMAND}
     -DPROGRAM=$<TARGET_FILE:plugin-host>
     "-DRUNNER=${CMAKE_CROSSCOMPILING_EMULATOR}"
@@ -21,6 +25,7 @@ function(zrk_validate_test name expect library args)
     -DEXPECT=${expect}
     "-DEXPECTED=${expected}"
     "-DOUTPUT_TEXT=${ARGN}"
+    "-DTEMP=${folder}"
     -P ${CMAKE_CURRENT_SOURCE_DIR}/validate_cli.cmake)
   set_tests_properties(plugin_host_validate_${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
 endfunction()
@@ -74,6 +79,31 @@ if(NOT WIN32)
     "\nok: its part folders are named as the host names them\n"
     "\n[0-9]+ passed, 0 failed\n$")
 endif()
+
+# Packages: each case opens the package again in its child, and every
+# private copy is gone at the end (the Windows builds read the folder
+# form and extract nothing).  A part folder no host knows fails the
+# layout; a start-up that crashes fails its cases, and the run goes on to
+# its count without reading the members.
+if(WIN32)
+  set(ZRK_GOOD_PACKAGE ${ZRK_PACKAGES}/folder.xojo_plugin)
+else()
+  set(ZRK_GOOD_PACKAGE ${ZRK_PACKAGES}/zip.xojo_plugin)
+  set(temp ${CMAKE_CURRENT_BINARY_DIR}/package_temp/validate)  # a folder per test
+endif()
+zrk_validate_test(good_package 0 ${ZRK_GOOD_PACKAGE} "validate;@LIBRARY@;--strictness;10;--seed;8"
+  "\nok: its help is index.html and pages beside it\n"
+  "\n[0-9]+ passed, 0 failed\n$")
+if(NOT WIN32)
+  zrk_validate_test(control_package 1 ${ZRK_PACKAGES}/control.xojo_plugin
+    "validate;@LIBRARY@;--strictness;1"
+    "\nFAILED: its part folders are named as the host names them: no host knows the part folder \"Mac\\\\x0Aarm64\"\n"
+    "\n8 passed, 1 failed\n$")
+  zrk_validate_test(crash_package 1 ${ZRK_PACKAGES}/crash.xojo_plugin "validate;@LIBRARY@;--seed;2"
+    "\nFAILED: loads at host version 2019.01: line 2 \\(load\\): ${ZRK_NULL_WRITE} in REALPluginMain;"
+    "\n6 passed, 8 failed\n$")
+endif()
+unset(temp)
 
 # Bad usage is exit 2.
 foreach(bad "--strictness;0" "--strictness;11" "--timeout;0" "--seed;x")
