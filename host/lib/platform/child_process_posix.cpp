@@ -17,6 +17,9 @@ namespace {
 
 // How often a waiting parent looks at its child.
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
+// How long a child that timed out has to end on SIGTERM (its fault report
+// then removes a package's private copy) before SIGKILL ends it.
+constexpr auto kTermGrace = std::chrono::seconds(1);
 
 std::string ReadAll(std::FILE *file) {
   std::string text;
@@ -77,8 +80,16 @@ Result<ChildOutcome> RunChildProcess(const std::string &program,
     if (ended == child) break;
     if (ended < 0 && errno != EINTR) break;
     if (std::chrono::steady_clock::now() >= deadline) {
-      (void)kill(child, SIGKILL);
-      (void)waitpid(child, &status, 0);
+      (void)kill(child, SIGTERM);
+      const auto grace = std::chrono::steady_clock::now() + kTermGrace;
+      while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= grace) {
+          (void)kill(child, SIGKILL);
+          (void)waitpid(child, &status, 0);
+          break;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+      }
       outcome.timedOut = true;
       break;
     }
