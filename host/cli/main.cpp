@@ -144,7 +144,7 @@ void AddValidateCommand(CLI::App &app, ValidateArguments &arguments, ValidateNum
       "  1-3   loads (at each host version from 2), the records, the entries,\n"
       "        the package's layout, the library's exports and glibc needs\n"
       "  4-6   also every class made and released, every property read and\n"
-      "        assigned, every method called with neutral values, events\n"
+      "        written back, every method called with neutral values, events\n"
       "        unhandled and handled, each entry withheld in turn\n"
       "  7-10  also values drawn from the seed (extreme numbers, NaN, huge and\n"
       "        badly encoded strings, Nil) and the host out of memory\n"

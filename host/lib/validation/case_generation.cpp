@@ -171,11 +171,13 @@ void Generator::Members(const Scope &scope, const std::optional<std::vector<Lite
       const bool writable =
           property.setter.Present() &&
           Picks(scope.candidates(assign), CaseArguments{}, neutral, MemberUse::Assign, nullptr);
+      const std::size_t assignAt = script.actions.size();
       if (writable) {
         script.Add(MemberAction(ActionKind::Assign, scope.target, property.name, {}, neutral));
         script.Add(MemberAction(ActionKind::Read, scope.target, property.name, {}));
       }
-      Add(name + (writable ? " read and assigned" : " read"), script);
+      ValidationCase *added = Add(name + (writable ? " read and written back" : " read"), script);
+      if (added != nullptr && writable) added->writeBack = assignAt;
       for (int i = 0; writable && level >= kDrawnArgumentsLevel &&
                       i < (level - kDrawnArgumentsLevel + 1) * kDrawsPerLevel;
            ++i) {

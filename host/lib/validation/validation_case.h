@@ -50,6 +50,10 @@ struct ValidationCase {
   // A plain start-up: when one fails, the members are not read in the
   // parent (a start-up that crashes would end the run).
   bool startUp = false;
+  // The place of an assignment that writes back what the read just before
+  // it showed (its value as made is the type's neutral one, kept when the
+  // value read is not one a script can write, such as an object).
+  std::optional<std::size_t> writeBack;
 };
 
 }  // namespace zrk::host
