@@ -1,11 +1,12 @@
 # Runs `plugin-host validate` once as CI would and checks what it printed.
 #   PROGRAM, RUNNER (may be empty), ARGS (a ;-list, @LIBRARY@ stands for
-#   LIBRARY), LIBRARY, EXPECT (the exit status), EXPECTED (the file stdout
-#   must equal once LIBRARY reads "LIBRARY", optional), OUTPUT_TEXT (a
-#   ;-list of regular expressions stdout must each match, optional),
-#   TEMP (a folder made empty and passed as TMPDIR, which must be empty
-#   again afterwards, optional).  A LIBRARY that does not exist yet (a
-#   package not built) skips the test.
+#   LIBRARY), LIBRARY, EXPECT (the exit status, a regular expression),
+#   EXPECTED (the file stdout must equal once LIBRARY reads "LIBRARY",
+#   optional), OUTPUT_TEXT (a ;-list of regular expressions stdout must
+#   each match, optional), ALLOWED (a regular expression each FAILED line
+#   must match, optional), TEMP (a folder made empty and passed as
+#   TMPDIR, which must be empty again afterwards, optional).  A LIBRARY
+#   that does not exist yet (a package not built) skips the test.
 cmake_minimum_required(VERSION 3.25)
 if(NOT EXISTS "${LIBRARY}")
   message("SKIPPED: no ${LIBRARY} yet")
@@ -26,7 +27,7 @@ if(TEMP)
   endif()
 endif()
 string(REPLACE "\r" "" out "${out}")
-if(NOT status EQUAL EXPECT)
+if(NOT status MATCHES "^(${EXPECT})$")
   message(FATAL_ERROR "expected exit ${EXPECT}, got ${status}\n${err}\n${out}")
 endif()
 if(NOT err STREQUAL "")
@@ -38,6 +39,16 @@ foreach(text IN LISTS OUTPUT_TEXT)
     message(FATAL_ERROR "the output does not match \"${text}\":\n${out}")
   endif()
 endforeach()
+if(DEFINED ALLOWED)
+  # A fault line holds "; ", which a CMake list would split at.
+  string(REPLACE ";" "," lines "${out}")
+  string(REGEX MATCHALL "FAILED: [^\n]*" failures "${lines}")
+  foreach(failure IN LISTS failures)
+    if(NOT failure MATCHES "${ALLOWED}")
+      message(FATAL_ERROR "an unexpected failure: ${failure}\n${out}")
+    endif()
+  endforeach()
+endif()
 if(EXPECTED)
   file(READ "${EXPECTED}" expected)
   if(NOT out STREQUAL expected)

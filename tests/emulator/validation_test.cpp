@@ -101,7 +101,12 @@ TEST(PackageLayout, KnowsEveryShippedPartFromItsVersion) {
 #ifndef _WIN32
 TEST(BinaryChecks, ReadTheBuiltPluginsExportsAndGlibcNeeds) {
   const Bytes registers = FileBytes(ZRK_PLUGIN_REGISTERS_CLASS);
+#ifdef ZRK_SANITIZED_PLUGINS
+  // The sanitizers' type information is exported too, and named.
+  EXPECT_EQ(Outcome(CheckOnlyEntryExported(registers)).rfind("it exports \"_Z", 0), 0U);
+#else
   EXPECT_EQ(Outcome(CheckOnlyEntryExported(registers)), "ok");
+#endif
   const Result<std::vector<std::string>> versions = NeededVersions(registers);
   ASSERT_TRUE(versions) << versions.Error();
   EXPECT_NE(std::find(versions->begin(), versions->end(), "GLIBC_2.2.5"), versions->end());
