@@ -5,7 +5,9 @@
 #   optional), OUTPUT_TEXT (a ;-list of regular expressions stdout must
 #   each match, optional), ALLOWED (a regular expression each FAILED line
 #   must match, optional), TEMP (a folder made empty and passed as
-#   TMPDIR, which must be empty again afterwards, optional).  A LIBRARY
+#   TMPDIR, which must be empty again afterwards, optional), JUNIT (the
+#   file @JUNIT@ stands for: it must hold one testcase per case printed,
+#   a failure element for each that failed, optional).  A LIBRARY
 #   that does not exist yet (a package not built) skips the test.
 cmake_minimum_required(VERSION 3.25)
 if(NOT EXISTS "${LIBRARY}")
@@ -13,6 +15,10 @@ if(NOT EXISTS "${LIBRARY}")
   return()
 endif()
 string(REPLACE "@LIBRARY@" "${LIBRARY}" args "${ARGS}")
+if(JUNIT)
+  file(REMOVE "${JUNIT}")
+  string(REPLACE "@JUNIT@" "${JUNIT}" args "${args}")
+endif()
 if(TEMP)
   file(REMOVE_RECURSE "${TEMP}")
   file(MAKE_DIRECTORY "${TEMP}")
@@ -48,6 +54,21 @@ if(DEFINED ALLOWED)
       message(FATAL_ERROR "an unexpected failure: ${failure}\n${out}")
     endif()
   endforeach()
+endif()
+if(JUNIT)
+  file(READ "${JUNIT}" xml)
+  string(REGEX MATCHALL "(^|\n)(ok|FAILED): " printed "${out}")
+  string(REGEX MATCHALL "(^|\n)FAILED: " failed "${out}")
+  string(REGEX MATCHALL "<testcase " cases "${xml}")
+  string(REGEX MATCHALL "<failure " failures "${xml}")
+  list(LENGTH printed printed)
+  list(LENGTH failed failed)
+  list(LENGTH cases cases)
+  list(LENGTH failures failures)
+  if(NOT cases EQUAL printed OR NOT failures EQUAL failed OR
+     NOT xml MATCHES "<testsuite name=\"plugin-host validate [^\"]*\" tests=\"${printed}\" failures=\"${failed}\"")
+    message(FATAL_ERROR "${JUNIT} does not hold the ${printed} cases (${failed} failed) printed:\n${xml}")
+  endif()
 endif()
 if(EXPECTED)
   file(READ "${EXPECTED}" expected)

@@ -30,6 +30,7 @@ function(zrk_validate_test name expect library args)
     "-DEXPECTED=${expected}"
     "-DOUTPUT_TEXT=${ARGN}"
     "-DTEMP=${folder}"
+    "-DJUNIT=${junit}"
     ${allowed}
     -P ${CMAKE_CURRENT_SOURCE_DIR}/validate_cli.cmake)
   set_tests_properties(plugin_host_validate_${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
@@ -47,6 +48,11 @@ set(expected ${CMAKE_CURRENT_SOURCE_DIR}/expected/validate_target.txt)
 zrk_validate_test(golden 1 $<TARGET_FILE:emu_validate_target>
   "validate;@LIBRARY@;--strictness;10;--seed;42")
 unset(expected)
+# The same run's JUnit report holds each case printed.
+set(junit ${CMAKE_CURRENT_BINARY_DIR}/validate_target.xml)
+zrk_validate_test(junit 1 $<TARGET_FILE:emu_validate_target>
+  "validate;@LIBRARY@;--strictness;10;--seed;42;--junit;@JUNIT@")
+unset(junit)
 
 # The test plug-ins' own exports: Zig's linker exports its unwinder from
 # a DLL that links it in (README, "How the Windows DLLs are linked"), and
