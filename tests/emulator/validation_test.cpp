@@ -17,6 +17,7 @@
 #include "host/lib/validation/case_generation.h"
 #include "host/lib/validation/package_checks.h"
 #include "host/lib/validation/package_parts.h"
+#include "host/lib/validation/part_libraries.h"
 #include "host/lib/validation/plugin_model.h"
 #include "package_targets.h"
 
@@ -94,6 +95,24 @@ TEST(PackageLayout, KnowsEveryShippedPartFromItsVersion) {
                              : std::stod(xojo.substr(0, 4)) + std::stod(xojo.substr(5)) / 100;
     EXPECT_DOUBLE_EQ(known->since, since) << target.part;
   }
+}
+
+// The libraries whose bytes are judged: a part's ELF and PE files, not
+// a Mac part's, nothing deeper or outside Build Resources.
+TEST(PackageLayout, EachPartsLibraryIsFound) {
+  const std::vector<PartLibrary> found = PartLibraries({
+      kLinux,
+      kWindows,
+      "P/Build Resources/Mac arm64/libP.dylib",
+      "P/Build Resources/Linux arm64/deeper/libP.so",
+      "P/IDE Resources/Help/index.html",
+      "P/Build Resources/Linux x86-64/notes.txt",
+  });
+  ASSERT_EQ(found.size(), 2U);
+  EXPECT_EQ(found[0].part, "Linux x86-64");
+  EXPECT_TRUE(found[0].elf);
+  EXPECT_EQ(found[1].part, "Windows x86-64");
+  EXPECT_FALSE(found[1].elf);
 }
 
 // ---- the library's bytes ----

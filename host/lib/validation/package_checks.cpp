@@ -10,6 +10,7 @@
 #include "host/lib/text/quoted_text.h"
 #include "host/lib/validation/binary_checks.h"
 #include "host/lib/validation/package_parts.h"
+#include "host/lib/validation/part_libraries.h"
 
 namespace zrk::host {
 
@@ -124,17 +125,52 @@ std::vector<ValidationCase> FileCases(const std::string &library,
     add("its help is index.html and pages beside it", CheckHelpFolder);
     add("it holds no __MACOSX or .DS_Store", CheckNoStrays);
   }
-  std::ifstream in(library, std::ios::binary);
-  const auto bytes = std::make_shared<const std::vector<unsigned char>>(
-      std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (package) {
+    // Each part's library, read when its case runs (in the parent, which
+    // plays the checks of the files).
+    const std::string path = package->Path();
+    const bool zip = package->IsZip();
+    for (const PartLibrary &library : PartLibraries(package->EntryNames())) {
+      const std::string entry = library.entry;
+      cases.push_back(ValidationCase{
+          .name = "its " + ControlsEscaped(library.part) + " library exports only REALPluginMain",
+          .check = [path, zip, entry]() -> Result<void> {
+            const Result<std::vector<unsigned char>> bytes = ReadPartLibrary(path, zip, entry);
+            if (!bytes) return bytes.Error();
+            return CheckOnlyEntryExported(*bytes);
+          }});
+      if (!library.elf) continue;
+      cases.push_back(ValidationCase{.name = "its " + ControlsEscaped(library.part) +
+                                             " library needs no glibc newer than " + kOldestGlibc,
+                                     .check = [path, zip, entry]() -> Result<void> {
+                                       const Result<std::vector<unsigned char>> bytes =
+                                           ReadPartLibrary(path, zip, entry);
+                                       if (!bytes) return bytes.Error();
+                                       return CheckGlibcVersions(*bytes, kOldestGlibc);
+                                     }});
+    }
+    return cases;
+  }
+  const auto bytes = [library]() -> Result<std::vector<unsigned char>> {
+    std::ifstream in(library, std::ios::binary);
+    if (!in) return Failure("cannot read " + library);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in),
+                                      std::istreambuf_iterator<char>());
+  };
   cases.push_back(ValidationCase{.name = "its library exports only REALPluginMain",
-                                 .check = [bytes] { return CheckOnlyEntryExported(*bytes); }});
+                                 .check = [bytes]() -> Result<void> {
+                                   const auto read = bytes();
+                                   if (!read) return read.Error();
+                                   return CheckOnlyEntryExported(*read);
+                                 }});
   // A DLL needs no glibc at all: the case passes there, and the list is
   // the same on every platform.
   cases.push_back(ValidationCase{
       .name = std::string("its library needs no glibc newer than ") + kOldestGlibc,
-      .check = [bytes] {
-        return IsElfImage(*bytes) ? CheckGlibcVersions(*bytes, kOldestGlibc) : Result<void>();
+      .check = [bytes]() -> Result<void> {
+        const auto read = bytes();
+        if (!read) return read.Error();
+        return IsElfImage(*read) ? CheckGlibcVersions(*read, kOldestGlibc) : Result<void>();
       }});
   return cases;
 }
