@@ -58,7 +58,7 @@ unset(junit)
 # a DLL that links it in (README, "How the Windows DLLs are linked"), and
 # the sanitizers' builds export type information; the library itself is
 # held to the one export below.
-set(ZRK_TEST_EXPORTS "its library exports only REALPluginMain: ")
+set(ZRK_TEST_EXPORTS "its ([A-Za-z0-9 -]+ )?library exports only REALPluginMain: ")
 
 # A member that crashes and one that hangs are a failed case each, and
 # the run goes on to its end; the leak of Keep is the one other failure.
