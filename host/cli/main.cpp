@@ -4,6 +4,7 @@
 // file); each command runs from its own file.  Every failure ends as one
 // line on stderr and a non-zero exit: 2 for bad arguments, 1 else.
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -15,6 +16,7 @@
 #include "host/cli/run_command.h"
 #include "host/cli/show_received.h"
 #include "host/cli/test_command.h"
+#include "host/cli/validate_command.h"
 #include "host/lib/emulator.h"
 #include "host/lib/scripts/scenario_file.h"
 #include "host/lib/scripts/script_commands.h"
@@ -26,6 +28,7 @@ using zrk::host::HelpArguments;
 using zrk::host::InspectArguments;
 using zrk::host::RunArguments;
 using zrk::host::TestArguments;
+using zrk::host::ValidateArguments;
 
 void Fail(const char *what) { (void)std::fprintf(stderr, "plugin-host: %s\n", what); }
 
@@ -146,6 +149,54 @@ void AddHelpCommand(CLI::App &app, HelpArguments &arguments) {
   help->callback([&arguments] { zrk::host::RunHelp(arguments); });
 }
 
+// What CLI11 reads as plain numbers, before they become the optional ones.
+struct ValidateNumbers {
+  std::uint64_t seed = 0;
+  std::size_t only = 0;
+};
+
+void AddValidateCommand(CLI::App &app, ValidateArguments &arguments, ValidateNumbers &numbers,
+                        int &status) {
+  CLI::App *validate =
+      app.add_subcommand("validate", "Run a battery of cases that any plug-in must pass");
+  validate->add_option("LIBRARY", arguments.library, "the plug-in file, or a package")->required();
+  validate->add_option("--part", arguments.part,
+                       "the part of a package to load (default: this platform's)");
+  validate
+      ->add_option("--strictness", arguments.strictness,
+                   "how hard to look, from 1 to 10 (default 5)")
+      ->check(CLI::Range(1, 10));
+  CLI::Option *seed = validate->add_option(
+      "--seed", numbers.seed, "the seed of the values drawn (default: a new one, printed)");
+  validate
+      ->add_option("--timeout", arguments.timeoutSeconds,
+                   "the seconds after which a case is ended as failed (default 30)")
+      ->check(CLI::Range(0.001, 86400.0));
+  validate->add_flag("--in-process", arguments.inProcess,
+                     "play every case in this process, for a debugger");
+  validate->add_option("--junit", arguments.junit, "write the results as JUnit XML to FILE");
+  CLI::Option *only =
+      validate->add_option("--case", numbers.only, "play case N alone, in this process")
+          ->group("");  // what a child process is given
+  validate->footer(
+      "Each case runs in a child process of its own: a crash or a hang is one\n"
+      "failed case, and the run goes on.  By strictness:\n"
+      "  1-3   loads (at each host version from 2), the records, the entries,\n"
+      "        the package's layout, the library's exports and glibc needs\n"
+      "  4-6   also every class made and released, every property read and\n"
+      "        written back, every method called with neutral values, events\n"
+      "        unhandled and handled, each entry withheld in turn\n"
+      "  7-10  also values drawn from the seed (extreme numbers, NaN, huge and\n"
+      "        badly encoded strings, Nil) and the host out of memory\n"
+      "Replay a failure with the seed and strictness the first line shows.\n"
+      "Exit status 0 when every case passed, 1 when one failed, 2 for bad usage.");
+  validate->callback([&arguments, &numbers, &status, seed, only] {
+    if (seed->count() > 0) arguments.seed = numbers.seed;
+    if (only->count() > 0) arguments.only = numbers.only;
+    status = zrk::host::RunValidate(arguments);
+  });
+}
+
 int Run(int argc, char **argv) {
   CLI::App app{"plugin-host: a stand-in for the Xojo host that loads a plug-in and records it"};
   app.require_subcommand(1);
@@ -155,11 +206,14 @@ int Run(int argc, char **argv) {
   RunArguments run;
   HelpArguments help;
   TestArguments test;
+  ValidateArguments validate;
+  ValidateNumbers numbers;
   int status = 0;
   AddInspectCommand(app, inspect);
   AddRunCommand(app, run);
   AddTestCommand(app, test, status);
   AddHelpCommand(app, help);
+  AddValidateCommand(app, validate, numbers, status);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp &e) {

@@ -101,6 +101,7 @@ OpenedPackage::OpenedPackage(const std::string &path, const std::string &part) :
   }
 
   for (const ZipEntry &e : entries) {
+    entryNames_.push_back(e.name);
     if (LeavesFolder(e.name))
       Refuse(path, "the entry \"" + ControlsEscaped(e.name) + "\" would leave the package");
   }

@@ -40,6 +40,8 @@ class OpenedPackage {
   const std::vector<std::string> &Parts() const { return parts_; }  // sorted
   const std::string &Part() const { return part_; }
   const std::string &Entry() const { return entry_; }  // the library, inside the package
+  // Every file of the package, as a ZIP names it ("<Name>/Build Resources/...").
+  const std::vector<std::string> &EntryNames() const { return entryNames_; }
   // "package P (ZIP): parts A, B; loading A/lib.so"
   std::string Summary() const;
 
@@ -47,6 +49,7 @@ class OpenedPackage {
   std::string path_;
   bool zip_ = false;
   std::vector<std::string> parts_;
+  std::vector<std::string> entryNames_;
   std::string part_;
   std::string entry_;
   std::string library_;

@@ -19,8 +19,12 @@ ScriptRunner::ScriptRunner(std::string libraryPath, const ScriptOptions &options
 ScriptRun ScriptRunner::Run(std::string_view script) {
   const Result<std::vector<Action>> parsed = ParseScenarioScript(script);
   if (!parsed) return {.transcript = {}, .outcome = parsed.Error()};
+  return RunActions(*parsed);
+}
+
+ScriptRun ScriptRunner::RunActions(const std::vector<Action> &actions) {
   Result<void> outcome;
-  for (const Action &action : *parsed) {
+  for (const Action &action : actions) {
     transcript_.Line(action.text);
     transcript_.Flush();
     const auto at = static_cast<std::size_t>(action.line) - 1;

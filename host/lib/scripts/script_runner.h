@@ -27,6 +27,9 @@ class ScriptRunner {
  public:
   ScriptRunner(std::string libraryPath, const ScriptOptions &options);
   ScriptRun Run(std::string_view script);
+  // The same for actions made by a program rather than read from a script
+  // (the validator's cases), each with its text and line set.
+  ScriptRun RunActions(const std::vector<Action> &actions);
 
   // ---- for the commands ----
   // What the next load's host is like.

@@ -1,0 +1,35 @@
+// The cases of a validation run, by strictness (validation_case.h for
+// the levels), in a fixed order that depends only on the plug-in, the
+// strictness and the seed: a child process makes the same list and plays
+// the case it is given by its number.
+//
+//   low      a load at each host version the part can meet; the records
+//            and the entries asked for (startup cases, which need no model)
+//   middle   every class made and released; every property read and
+//            written back; every method and shared member called with neutral
+//            values; every event unhandled and handled; each entry the
+//            plug-in asked for withheld in turn
+//   high     values drawn from the seed: extreme integers, NaN and the
+//            infinities, empty, huge and badly encoded strings, Nil, empty
+//            arrays; the host out of memory
+#pragma once
+
+#include <vector>
+
+#include "host/lib/validation/plugin_model.h"
+#include "host/lib/validation/validation_case.h"
+
+namespace zrk::host {
+
+// The host versions a load is tried at: each year in which the host
+// learnt a part, from the first that knows the part validated.
+std::vector<double> HostVersionsFor(const std::string &part, int strictness);
+
+// The cases that need nothing but a start-up.
+std::vector<ValidationCase> StartupCases(const ValidationSettings &settings);
+
+// The cases made from what the start-up registered.
+std::vector<ValidationCase> MemberCases(const PluginModel &model,
+                                        const ValidationSettings &settings);
+
+}  // namespace zrk::host

@@ -1,0 +1,52 @@
+#include "host/lib/validation/child_case.h"
+
+#include <cstdio>
+
+#include "host/lib/platform/child_process.h"
+#include "host/lib/platform/timed_child.h"
+
+namespace zrk::host {
+
+namespace {
+
+// The last line the child wrote, without the program's own prefix.
+std::string LastLine(const std::string &errors) {
+  std::size_t end = errors.size();
+  while (end > 0 && (errors[end - 1] == '\n' || errors[end - 1] == '\r')) --end;
+  const std::size_t start = errors.rfind('\n', end == 0 ? 0 : end - 1);
+  std::string line = errors.substr(start == std::string::npos ? 0 : start + 1,
+                                   end - (start == std::string::npos ? 0 : start + 1));
+  const std::string prefix = "plugin-host: ";
+  if (line.compare(0, prefix.size(), prefix) == 0) line.erase(0, prefix.size());
+  return line;
+}
+
+std::string Seconds(double seconds) {
+  char text[32];
+  (void)std::snprintf(text, sizeof text, "%g", seconds);
+  return text;
+}
+
+}  // namespace
+
+Result<void> RunCaseInChild(const ChildCaseRequest &request) {
+  const Result<std::string> program = OwnExecutable();
+  if (!program) return program.Error();
+  std::vector<std::string> arguments{"validate"};
+  arguments.insert(arguments.end(), request.input.begin(), request.input.end());
+  arguments.insert(arguments.end(), {"--strictness", std::to_string(request.settings.strictness),
+                                     "--seed", std::to_string(request.settings.seed), "--case",
+                                     std::to_string(request.index)});
+  const Result<ChildOutcome> ran = RunChildProcess(*program, arguments, request.timeoutSeconds);
+  if (!ran) return ran.Error();
+  if (ran->timedOut) {
+    return Failure("timed out after " + Seconds(request.timeoutSeconds) + " s, and was ended");
+  }
+  if (!ran->signalled && ran->status == 0) return {};
+  const std::string line = LastLine(ran->errors);
+  if (!line.empty()) return Failure(line);
+  return Failure(ran->signalled ? "ended by signal " + std::to_string(ran->status)
+                                : "ended with status " + std::to_string(ran->status));
+}
+
+}  // namespace zrk::host

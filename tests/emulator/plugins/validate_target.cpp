@@ -1,0 +1,131 @@
+// A small plug-in for `plugin-host validate`, written as a third-party one
+// would be (the sdk_style records), as Xojo code sees it:
+//
+//   Class CounterZRK
+//     Count As Integer                    (the host's standard accessor)
+//     Sub Add(n As Integer)               (raises Changed when handled)
+//     Function Label(prefix As String) As String
+//     Event Changed(total As Integer) As Boolean
+//   Module MeasureZRK
+//     Function Half(x As Double) As Double
+//     Function Keep(s As String) As Integer   (keeps the first string it gets)
+//   and, built with VALIDATE_TARGET_FAULTS, in module MeasureZRK:
+//     Sub Crash()                         (writes through a null pointer)
+//     Sub Hang()                          (never returns)
+//
+// Keep is the defect a validation must find: the string it keeps is never
+// given back.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <iterator>
+#include <thread>
+
+#include "platform/export.h"
+#include "sdk_style/plugin_records.h"
+
+namespace sdk_style {
+
+namespace {
+
+Resolver resolver = nullptr;
+
+Event events[] = {
+    {.declaration = "Changed(total As Integer) As Boolean",
+     .hostOwned = 0,
+     .attributeCount = 0,
+     .attributes = nullptr},
+};
+
+Class counter{};
+
+std::int64_t &CountOf(Handle instance) {
+  return *reinterpret_cast<std::int64_t *>(static_cast<char *>(instance) + counter.forSystemUse);
+}
+
+void Add(Handle instance, std::int64_t n) {
+  CountOf(instance) += n;
+  const auto handlerOf = Entry<void *(*)(Handle, std::int64_t)>("GetEventInstance");
+  if (handlerOf == nullptr) return;
+  const auto changed = reinterpret_cast<unsigned char (*)(Handle, std::int64_t)>(
+      handlerOf(instance, static_cast<std::int64_t>(events[0].hostOwned)));
+  if (changed != nullptr) (void)changed(instance, CountOf(instance));
+}
+
+// A new string, whose one reference passes to the host; null when the
+// host cannot build it.
+Handle Label(Handle /*instance*/, Handle /*prefix*/) {
+  const auto build = Entry<Handle (*)(const char *, int)>("REALBuildString");
+  return build != nullptr ? build("label", 5) : nullptr;
+}
+
+double Half(double x) { return x / 2; }
+
+Handle kept = nullptr;
+std::int64_t Keep(Handle s) {
+  const auto lock = Entry<void (*)(Handle)>("REALLockString");
+  if (kept == nullptr && s != nullptr && lock != nullptr) {
+    lock(s);
+    kept = s;
+  }
+  return kept != nullptr ? 1 : 0;
+}
+
+#ifdef VALIDATE_TARGET_FAULTS
+// A plain store through null, as a real defect would be, which no
+// sanitizer may turn into a report of its own.
+__attribute__((no_sanitize("undefined"))) void Crash() {
+  volatile int *volatile nowhere = nullptr;
+  *nowhere = 1;  // NOLINT(clang-analyzer-core.NullDereference): the defect it stands for
+}
+
+void Hang() {
+  std::atomic<bool> forever{true};
+  while (forever.load()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+#endif
+
+Property counterProperties[] = {
+    PropertyRow("Count", "Integer", StandardAccessor(), StandardAccessor(), 0),
+};
+Method counterMethods[] = {
+    MethodRow(AsFunction(&Add), "Add(n As Integer)"),
+    MethodRow(AsFunction(&Label), "Label(prefix As String) As String"),
+};
+
+Method measureMethods[] = {
+    MethodRow(AsFunction(&Half), "Half(x As Double) As Double"),
+    MethodRow(AsFunction(&Keep), "Keep(s As String) As Integer"),
+#ifdef VALIDATE_TARGET_FAULTS
+    MethodRow(AsFunction(&Crash), "Crash()"),
+    MethodRow(AsFunction(&Hang), "Hang()"),
+#endif
+};
+
+Module13 measure{};
+
+}  // namespace
+
+Resolver TheResolver() { return resolver; }
+
+}  // namespace sdk_style
+
+extern "C" ZRK_EXPORT void REALPluginMain(sdk_style::Resolver host) {
+  using namespace sdk_style;
+  resolver = host;
+  counter.version = 13;
+  counter.name = "CounterZRK";
+  counter.dataSize = sizeof(std::int64_t);
+  counter.properties = counterProperties;
+  counter.propertyCount = std::size(counterProperties);
+  counter.methods = counterMethods;
+  counter.methodCount = std::size(counterMethods);
+  counter.events = events;
+  counter.eventCount = std::size(events);
+  RegisterRecord("PluginRegisterClass", &counter);
+  measure.version = 13;
+  measure.name = "MeasureZRK";
+  measure.methods = measureMethods;
+  measure.methodCount = std::size(measureMethods);
+  RegisterRecord("PluginRegisterModule", &measure);
+}
