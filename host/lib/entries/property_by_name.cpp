@@ -66,6 +66,15 @@ PropertyReach Look(const void *object, const char *name, const char *entry) {
   return reach;
 }
 
+}  // namespace
+
+const HostProperty *HostPropertyOf(void *object, const char *name) {
+  const PropertyReach reach = Look(object, name, "a script line");
+  return reach.where == PropertyReach::Where::Host ? reach.host : nullptr;
+}
+
+namespace {
+
 // Whether a Variant's property of that type travels as the family does.
 auto FitsFamily(const PropertyFamily &family) {
   return [kind = KindOf(family.type)](ValueType type) { return KindOf(type) == kind; };

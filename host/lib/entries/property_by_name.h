@@ -11,6 +11,7 @@
 
 #include "host/lib/declarations/value_types.h"
 #include "host/lib/entries/host_entry_list.h"
+#include "host/lib/instances/host_classes.h"
 
 namespace zrk::host::internal {
 
@@ -26,5 +27,9 @@ long GetPropertyByName(void *object, const char *name, const PropertyFamily &fam
 // `value` points at the family's C value.
 entry_shape::Boolean SetPropertyByName(void *object, const char *name, const PropertyFamily &family,
                                        const void *value);
+
+// The host class's property that the name reaches on the object (a
+// received class reaches its host root's); null when it reaches none.
+const HostProperty *HostPropertyOf(void *object, const char *name);
 
 }  // namespace zrk::host::internal

@@ -7,6 +7,7 @@
 
 #include "host/lib/calls/member_call.h"
 #include "host/lib/calls/member_lookup.h"
+#include "host/lib/entries/property_by_name.h"
 #include "host/lib/instances/host_classes.h"
 #include "host/lib/instances/instance_memory.h"
 #include "host/lib/instances/program_new.h"
@@ -202,11 +203,12 @@ Result<void> ScriptRunner::UseMemberNow(const Action &given, MemberUse use) {
     find();
   }
   const Variable *host = variables_.Find(action.target);
-  if (candidates.empty() && host != nullptr && host->control && !action.hasArguments &&
-      use != MemberUse::Call) {
-    if (const HostProperty *property = FindHostProperty(owner, action.member)) {
-      return UseHostProperty(*property, target, action, use);
-    }
+  if (candidates.empty() && host != nullptr && !action.hasArguments && use != MemberUse::Call) {
+    // A plug-in's subclass of a host class reaches the host's properties.
+    const HostProperty *property = host->control
+                                       ? FindHostProperty(owner, action.member)
+                                       : internal::HostPropertyOf(target, action.member.c_str());
+    if (property != nullptr) return UseHostProperty(*property, target, action, use);
   }
   if (candidates.empty() && use == MemberUse::Read && !action.hasArguments) {
     return ReadConstant(owner, action);
