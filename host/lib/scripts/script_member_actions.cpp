@@ -7,6 +7,7 @@
 
 #include "host/lib/calls/member_call.h"
 #include "host/lib/calls/member_lookup.h"
+#include "host/lib/database/database_methods.h"
 #include "host/lib/entries/property_by_name.h"
 #include "host/lib/instances/host_classes.h"
 #include "host/lib/instances/instance_memory.h"
@@ -203,6 +204,10 @@ Result<void> ScriptRunner::UseMemberNow(const Action &given, MemberUse use) {
     find();
   }
   const Variable *host = variables_.Find(action.target);
+  if (candidates.empty() && host != nullptr && use == MemberUse::Call) {
+    // The host's own methods of a plug-in's Database (or of one it made).
+    candidates = DatabaseMethodCandidates(HostClassLineage(internal::HostClassOf(target)), query);
+  }
   if (candidates.empty() && host != nullptr && !action.hasArguments && use != MemberUse::Call) {
     // A plug-in's subclass of a host class reaches the host's properties.
     const HostProperty *property = host->control
