@@ -15,6 +15,9 @@
 
 #include "platform/export.h"
 
+// The host's debug channel, as a plug-in writes to it.
+extern "C" void OutputDebugStringA(const char *text);
+
 namespace {
 
 using Function = void (*)();
@@ -103,7 +106,10 @@ std::string Bytes(Handle string) {
 
 // ---- the engine ----
 
-void CloseDatabase(dbDatabase *db) { delete db; }
+void CloseDatabase(dbDatabase *db) {
+  OutputDebugStringA(("db: closeDatabase, last error " + std::to_string(db->errorCode)).c_str());
+  delete db;
+}
 long LastErrorCode(dbDatabase *db) { return db->errorCode; }
 Handle LastErrorString(dbDatabase *db) { return Text(db->errorText); }
 
@@ -144,7 +150,10 @@ EngineDefinition engine = {
 
 // ---- the cursor type: one column, no rows ----
 
-void CloseCursor(dbCursor *c) { delete c; }
+void CloseCursor(dbCursor *c) {
+  OutputDebugStringA(("db: closeCursor at row " + std::to_string(c->row)).c_str());
+  delete c;
+}
 int ColumnCount(dbCursor *) { return 1; }
 Handle ColumnName(dbCursor *, int) { return Text("id"); }
 int RowCount(dbCursor *) { return 0; }
