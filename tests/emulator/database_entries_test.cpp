@@ -50,8 +50,8 @@ void *Slot(F *f) {
 }
 
 std::string Text(void *string) {
-  const auto bytes = Entry<const char *(*)(void *)>("StringGetCString");
-  std::string out = bytes(string);
+  const auto bytes = Entry<void *(*)(void *)>("StringGetCString");
+  std::string out = static_cast<const char *>(bytes(string));
   Entry<Unlock>("REALUnlockString")(string);
   return out;
 }
