@@ -124,6 +124,7 @@ void Reset(const Scenario &scenario) {
     ResetInstances(state);
     state.notes.clear();
     state.events = {};
+    state.database = {};
     state.started = std::chrono::steady_clock::now();
     state.byAddress.clear();
     state.handles.clear();
@@ -231,6 +232,7 @@ void ForgetReceivedRecords() {
   state.members.reset();
   state.keptRecords.clear();
   state.keptRecords.shrink_to_fit();
+  state.database = {};    // it points into the records too
   ResetInstances(state);  // its classes point into the records
 }
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/lib/database/database_state.h"
 #include "host/lib/emulator.h"
 #include "host/lib/entries/event_handlers.h"
 #include "host/lib/instances/instance_layer_state.h"
@@ -48,6 +49,7 @@ struct State {
   std::unordered_map<const void *, std::vector<unsigned char>> structureVariants;
   InstanceState instances;
   EventState events;
+  DatabaseState database;
 };
 
 State &TheState();

@@ -143,5 +143,21 @@ static_assert(sizeof(StringData) == 40);
   X(PluginStructureFromVariant,              Boolean(Handle, void *, std::size_t))                \
   /* framework methods */                                                                         \
   X(REALLoadGlobalMethod,                    void *(const char *, const char *))                  \
-  X(REALLoadObjectMethod,                    void *(Handle, const char *))
+  X(REALLoadObjectMethod,                    void *(Handle, const char *))                        \
+  /* databases: the records, then the objects behind them */                                     \
+  X(PluginRegisterDBEngine,                  void(void *))                                        \
+  X(PluginRegisterDBCursor,                  void(void *))                                        \
+  X(PluginRegisterDBTable,                   void(void *))                                        \
+  X(RegisterDatabaseConnection,              void(void *))                                        \
+  X(REALConstructDBDatabase,                 void(Handle, void *, void *))                        \
+  X(REALGetDBFromREALdbDatabase,             void *(Handle))                                      \
+  X(REALdbDatabaseFromDBDatabase,            Handle(void *, void *))                              \
+  X(REALdbCursorFromDBCursor,                Handle(void *, void *))                              \
+  X(NewRowSetFromDBCursor,                   Handle(void *, void *))                              \
+  X(REALGetCursorFromREALdbCursor,           void *(Handle))                                      \
+  X(REALGetDBHost,                           Handle(Handle))                                      \
+  X(REALGetDBUserName,                       Handle(Handle))                                      \
+  X(REALGetDBPassword,                       Handle(Handle))                                      \
+  X(REALGetDBDatabaseName,                   Handle(Handle))                                      \
+  X(REALSetDBIsConnected,                    void(Handle, Boolean))
 // clang-format on

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/lib/database/database_errors.h"
 #include "host/lib/emulator_state.h"
 #include "host/lib/entries/entry_support.h"
 #include "host/lib/entries/property_reach.h"
@@ -55,6 +56,7 @@ std::string KeyOf(const char *name, const PropertyReach &reach) {
 std::optional<Value> ReadHostObjectProperty(void *object, const char *name,
                                             const PropertyReach &reach,
                                             const PropertyFamily &family) {
+  if (reach.host != nullptr) RefreshDatabaseErrors(object, reach.host->name);
   const PropertyKind kind = KindOf(family.type);
   PropertyValue held;
   {

@@ -66,6 +66,27 @@ PropertyReach Look(const void *object, const char *name, const char *entry) {
   return reach;
 }
 
+}  // namespace
+
+const HostProperty *HostPropertyOf(void *object, const char *name) {
+  const PropertyReach reach = Look(object, name, "a script line");
+  return reach.where == PropertyReach::Where::Host ? reach.host : nullptr;
+}
+
+std::string HostClassOf(const void *object) {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  const HandleInfo *info = Lookup(state, object);
+  if (info == nullptr || info->kind != HandleKind::Object) return "";
+  const ReceivedMembers &members = *Members(state);
+  if (const ReceivedClass *type = members.FindClass(info->className)) {
+    return HostRootOf(members, *type);
+  }
+  return IsHostClassName(info->className) ? info->className : "";
+}
+
+namespace {
+
 // Whether a Variant's property of that type travels as the family does.
 auto FitsFamily(const PropertyFamily &family) {
   return [kind = KindOf(family.type)](ValueType type) { return KindOf(type) == kind; };

@@ -9,8 +9,11 @@
 // lacks or a dead object answers 0.
 #pragma once
 
+#include <string>
+
 #include "host/lib/declarations/value_types.h"
 #include "host/lib/entries/host_entry_list.h"
+#include "host/lib/instances/host_classes.h"
 
 namespace zrk::host::internal {
 
@@ -26,5 +29,12 @@ long GetPropertyByName(void *object, const char *name, const PropertyFamily &fam
 // `value` points at the family's C value.
 entry_shape::Boolean SetPropertyByName(void *object, const char *name, const PropertyFamily &family,
                                        const void *value);
+
+// The host class's property that the name reaches on the object (a
+// received class reaches its host root's); null when it reaches none.
+const HostProperty *HostPropertyOf(void *object, const char *name);
+// The host class the object is of or whose subclass it is; empty when
+// none (a dead object, a received class of no host root).
+std::string HostClassOf(const void *object);
 
 }  // namespace zrk::host::internal

@@ -31,6 +31,7 @@ constexpr HostClass kHostClasses[] = {
     {.name = "DesktopSegmentedButton",        .superName = "DesktopUIControl"},
     // others that plug-ins inherit from
     {.name = "Database",                      .superName = nullptr},
+    {.name = "RowSet",                        .superName = nullptr},
     {.name = "Window",                        .superName = nullptr},
     {.name = "DesktopWindow",                 .superName = nullptr},
     // files
@@ -40,7 +41,8 @@ constexpr HostClass kHostClasses[] = {
 
 // The properties of each class that plug-ins read and assign by name, with
 // what a new object holds: a control the script makes stands nowhere on a
-// window yet, a FolderItem names no file.
+// window yet, a FolderItem names no file, a Database is connected to
+// nothing.
 // clang-format off
 constexpr HostProperty kHostProperties[] = {
     // exceptions
@@ -103,6 +105,13 @@ constexpr HostProperty kHostProperties[] = {
     {.owner = "Database",         .name = "Host",               .initial = "",      .type = ValueType::String,  .readOnly = false},
     {.owner = "Database",         .name = "UserName",           .initial = "",      .type = ValueType::String,  .readOnly = false},
     {.owner = "Database",         .name = "Password",           .initial = "",      .type = ValueType::String,  .readOnly = false},
+    {.owner = "Database",         .name = "DatabaseFile",       .initial = "",      .type = ValueType::Object,  .readOnly = false},
+    {.owner = "Database",         .name = "Port",               .initial = "0",     .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "Database",         .name = "IsConnected",        .initial = "False", .type = ValueType::Boolean, .readOnly = true},
+    // the engine's last error when one stands behind (database_errors.h)
+    {.owner = "Database",         .name = "Error",              .initial = "False", .type = ValueType::Boolean, .readOnly = true},
+    {.owner = "Database",         .name = "ErrorCode",          .initial = "0",     .type = ValueType::Int64,   .readOnly = true},
+    {.owner = "Database",         .name = "ErrorMessage",       .initial = "",      .type = ValueType::String,  .readOnly = true},
     // files: a new FolderItem names nothing that exists
     {.owner = "FolderItem",       .name = "Name",               .initial = "",      .type = ValueType::String,  .readOnly = false},
     {.owner = "FolderItem",       .name = "DisplayName",        .initial = "",      .type = ValueType::String,  .readOnly = true},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/lib/database/database_close.h"
 #include "host/lib/emulator_state.h"
 #include "host/lib/instances/instance_layer_state.h"
 #include "host/lib/platform/fault_report.h"
@@ -154,15 +155,18 @@ void UnlockObject(void *object, const char *entry) {
   if (object == nullptr) return;
   State &state = TheState();
   std::optional<internal::Teardown> teardown;
+  std::optional<internal::DatabaseClose> closing;
   {
     const std::lock_guard<std::mutex> hold(state.lock);
     internal::Release(state, object, HandleKind::Object, entry);
     const HandleInfo *info = internal::Lookup(state, object);
     if (info != nullptr && info->kind == HandleKind::Object && info->references == 0) {
       teardown = internal::BeginTeardown(state, *info, object);
+      closing = internal::TakeDatabaseClose(state, object);
     }
   }
   if (teardown) internal::RunTeardown(*teardown);
+  if (closing) internal::RunDatabaseClose(*closing);
 }
 
 std::vector<DestroyedInstance> Destructions() {

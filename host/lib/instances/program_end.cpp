@@ -14,6 +14,7 @@
 #include <numeric>
 #include <queue>
 
+#include "host/lib/database/database_close.h"
 #include "host/lib/emulator_state.h"
 #include "host/lib/instances/instance_layer_state.h"
 
@@ -104,6 +105,7 @@ using internal::TheState;
 bool DestroyOutermostLiveInstance() {
   State &state = TheState();
   std::optional<internal::Teardown> teardown;
+  std::optional<internal::DatabaseClose> closing;
   {
     const std::lock_guard<std::mutex> hold(state.lock);
     std::shared_ptr<internal::ProgramEnd> &end = state.instances.ending;
@@ -120,11 +122,13 @@ bool DestroyOutermostLiveInstance() {
       if (memory == nullptr || info.references <= 0 || end->holders[id] != 0) continue;
       info.references = 0;
       teardown = internal::BeginTeardown(state, info, memory->words.get());
+      if (teardown) closing = internal::TakeDatabaseClose(state, teardown->object);
     }
     if (!teardown) end.reset();
   }
   if (!teardown) return false;
   internal::RunTeardown(*teardown);
+  if (closing) internal::RunDatabaseClose(*closing);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "host/lib/database/database_report.h"
 #include "host/lib/platform/debug_channel.h"
 #include "host/lib/reports/record_attributes.h"
 #include "host/lib/reports/type_records_report.h"
@@ -20,6 +21,7 @@ Inspection Inspect(PluginMain main, const Scenario &scenario, const std::string 
   inspection.queries = ResolverQueries();
   inspection.sdkVersions = AnnouncedSdkVersions();
   inspection.registrations = Registrations();
+  inspection.databaseRecords = DatabaseRecords();
   inspection.channel = DebugMessages();
   inspection.faults = Faults();
   inspection.liveHandles = LiveHandleCount();
@@ -349,6 +351,8 @@ std::string InspectionText(const Inspection &inspection) {
       report.Class(r.kind, r.decodedClass);
     }
   }
+  if (!inspection.databaseRecords.empty()) report.Line("");
+  for (const DatabaseRecord &r : inspection.databaseRecords) report.Line(DatabaseRecordLine(r));
 
   report.Line("");
   report.Line("Debug channel: " + Plural(inspection.channel.size(), "message", "messages"));
@@ -374,7 +378,7 @@ nlohmann::ordered_json InspectionJson(const Inspection &inspection) {
     registrations.push_back(r.kind == RecordKind::Module ? ModuleJson(members, r.decodedModule)
                                                          : ClassJson(r.kind, r.decodedClass));
   }
-  return Json{
+  Json out{
       {"library", inspection.library},
       {"host",
        {{"version", version.has_value() ? Json(*version) : Json(nullptr)},
@@ -386,6 +390,15 @@ nlohmann::ordered_json InspectionJson(const Inspection &inspection) {
       {"liveHandles", inspection.liveHandles},
       {"faults", inspection.faults},
   };
+  // Only a database plug-in's report has them.
+  if (!inspection.databaseRecords.empty()) {
+    Json databases = Json::array();
+    for (const DatabaseRecord &r : inspection.databaseRecords) {
+      databases.push_back(DatabaseRecordJson(r));
+    }
+    out["databaseRecords"] = databases;
+  }
+  return out;
 }
 
 }  // namespace zrk::host

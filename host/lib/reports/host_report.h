@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/lib/database/database_records.h"
 #include "host/lib/emulator.h"
 
 namespace zrk::host {
@@ -17,6 +18,7 @@ struct Inspection {
   std::vector<ResolverQuery> queries;
   std::vector<std::int32_t> sdkVersions;
   std::vector<Registration> registrations;
+  std::vector<DatabaseRecord> databaseRecords;  // engines, cursor and table types
   std::vector<std::string> channel;
   std::vector<std::string> faults;
   std::size_t liveHandles = 0;

@@ -8,6 +8,8 @@
 #include "host/lib/calls/member_call.h"
 #include "host/lib/calls/member_lookup.h"
 #include "host/lib/calls/structure_layout.h"
+#include "host/lib/database/database_methods.h"
+#include "host/lib/entries/property_by_name.h"
 #include "host/lib/instances/host_classes.h"
 #include "host/lib/instances/instance_memory.h"
 #include "host/lib/instances/program_new.h"
@@ -203,11 +205,16 @@ Result<void> ScriptRunner::UseMemberNow(const Action &given, MemberUse use) {
     find();
   }
   const Variable *host = variables_.Find(action.target);
-  if (candidates.empty() && host != nullptr && host->control && !action.hasArguments &&
-      use != MemberUse::Call) {
-    if (const HostProperty *property = FindHostProperty(owner, action.member)) {
-      return UseHostProperty(*property, target, action, use);
-    }
+  if (candidates.empty() && host != nullptr && use == MemberUse::Call) {
+    // The host's own methods of a plug-in's Database (or of one it made).
+    candidates = DatabaseMethodCandidates(HostClassLineage(internal::HostClassOf(target)), query);
+  }
+  if (candidates.empty() && host != nullptr && !action.hasArguments && use != MemberUse::Call) {
+    // A plug-in's subclass of a host class reaches the host's properties.
+    const HostProperty *property = host->control
+                                       ? FindHostProperty(owner, action.member)
+                                       : internal::HostPropertyOf(target, action.member.c_str());
+    if (property != nullptr) return UseHostProperty(*property, target, action, use);
   }
   if (candidates.empty() && use == MemberUse::Read && !action.hasArguments) {
     return ReadConstant(owner, action);
