@@ -71,14 +71,16 @@ std::string Note(const GraphicsCall &call) {
 }  // namespace
 
 GraphicsRecord *LiveGraphics(State &state, const void *graphics, const char *entry) {
-  if (LiveObject(state, graphics, entry) == nullptr) return nullptr;
-  const auto found = Records().find(graphics);
-  if (found == Records().end()) {
+  const HandleInfo *info = LiveObject(state, graphics, entry);
+  if (info == nullptr) return nullptr;
+  if (!SameName(info->className, "Graphics")) {
     state.faults.push_back(std::string(entry) + " was given " + Describe(state, graphics) +
                            ", which is no Graphics");
     return nullptr;
   }
-  return &found->second;
+  GraphicsRecord &record = Records()[graphics];
+  if (record.made != state.started) record = GraphicsRecord{.made = state.started};
+  return &record;
 }
 
 GraphicsStyle StyleOf(const HandleInfo &graphics) {
@@ -174,7 +176,8 @@ void *NewGraphics(int width, int height) {
     info->properties["Width"] = std::int64_t{width};
     info->properties["Height"] = std::int64_t{height};
   }
-  internal::Records()[graphics] = internal::GraphicsRecord{.width = width, .height = height};
+  internal::Records()[graphics] =
+      internal::GraphicsRecord{.made = state.started, .width = width, .height = height};
   return graphics;
 }
 
@@ -184,7 +187,8 @@ std::vector<GraphicsCall> GraphicsCalls(void *graphics) {
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
   const auto found = internal::Records().find(graphics);
-  return found != internal::Records().end() ? found->second.calls : std::vector<GraphicsCall>{};
+  if (found == internal::Records().end() || found->second.made != state.started) return {};
+  return found->second.calls;
 }
 
 }  // namespace zrk::host

@@ -3,6 +3,7 @@
 // With the state's lock held unless a function says otherwise.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@
 namespace zrk::host::internal {
 
 struct GraphicsRecord {
+  // The Reset it was made after: an address may come again after another.
+  std::chrono::steady_clock::time_point made;
   int width = 0;
   int height = 0;
   std::int32_t originX = 0;
@@ -21,8 +24,9 @@ struct GraphicsRecord {
   std::vector<GraphicsCall> calls;
 };
 
-// The record of a Graphics the host made; null for any other handle,
-// after recording the misuse as a fault of `entry`.
+// The record of a live Graphics (a new one, of no size, for a Graphics
+// NewGraphics did not make); null for any other handle, after recording
+// the misuse as a fault of `entry`.
 GraphicsRecord *LiveGraphics(State &state, const void *graphics, const char *entry);
 // The drawing state its properties hold now.
 GraphicsStyle StyleOf(const HandleInfo &graphics);
