@@ -198,7 +198,7 @@ class Image {
         cairo_image_surface_get_data(surface_) +
         static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_);
     std::uint32_t pixel = 0;
-    std::memcpy(&pixel, row + 4 * x, sizeof pixel);
+    std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(4) * x, sizeof pixel);
     return pixel;
   }
 
@@ -207,7 +207,7 @@ class Image {
 };
 
 std::string Rendered(void *g) {
-  const std::string path = ::testing::TempDir() + "graphics_test.png";
+  std::string path = ::testing::TempDir() + "graphics_test.png";
   const Result<void> rendered = RenderGraphicsPng(g, path);
   EXPECT_TRUE(rendered) << rendered.Error();
   return path;
