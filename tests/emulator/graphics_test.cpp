@@ -125,8 +125,15 @@ TEST_F(GraphicsTest, CallsAreRecordedInOrderWithTheirStateAndTheOrigin) {
   Entry<Origin>("REALSetGraphicsOrigin")(g, 10, 20);
   SetColor(g, "ForeColor", 0x80FF0000);
   Method<RectD>(g, "DrawLine(a As Double, b As Double, c As Double, d As Double)")(g, 0, 0, 5, 5);
+  using SetBool = unsigned char (*)(void *, const char *, unsigned char);
+  ASSERT_NE(Entry<SetBool>("REALSetPropValueBoolean")(g, "Bold", 1), 0);
+  using DrawString = void (*)(void *, void *, std::int64_t, std::int64_t, std::int64_t);
+  void *text = Text("a \"b\"\n");
+  Entry<DrawString>("RuntimeGraphicsDrawString")(g, text, 1, 2, 0);
+  using Unlock = void (*)(void *);
+  Entry<Unlock>("REALUnlockString")(text);
   const std::vector<GraphicsCall> calls = GraphicsCalls(g);
-  ASSERT_EQ(calls.size(), 2u);
+  ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[0].method, "FillRect");
   EXPECT_EQ(calls[0].numbers, (std::vector<double>{1, 2, 3, 4}));
   EXPECT_EQ(calls[0].style.color, 0x00336699u);
@@ -141,6 +148,8 @@ TEST_F(GraphicsTest, CallsAreRecordedInOrderWithTheirStateAndTheOrigin) {
   EXPECT_EQ(notes, (std::vector<std::string>{
                        "graphics: FillRect(1, 2, 3, 4) with &h00336699",
                        "graphics: DrawLine(10, 20, 15, 25) with &h80FF0000, pen 1x1",
+                       "graphics: DrawString(\"a \\\"b\\\"\\x0A\", 11, 22) with &h80FF0000, "
+                       "System 12 bold",
                    }));
 }
 

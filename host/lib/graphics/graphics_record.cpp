@@ -8,6 +8,7 @@
 #include "host/lib/declarations/declaration.h"
 #include "host/lib/entries/entry_support.h"
 #include "host/lib/instances/instance_memory.h"
+#include "host/lib/text/quoted_text.h"
 
 namespace zrk::host {
 
@@ -45,7 +46,7 @@ std::string Note(const GraphicsCall &call) {
   std::string text = "graphics: " + call.method + "(";
   std::string separator;
   if (Writes(call.method)) {
-    text += "\"" + call.text + "\"";
+    text += QuotedText(call.text);
     separator = ", ";
   }
   for (double n : call.numbers) {
@@ -60,7 +61,7 @@ std::string Note(const GraphicsCall &call) {
   }
   if (Writes(call.method)) {
     const double size = call.style.textSize > 0 ? call.style.textSize : kDefaultTextSize;
-    text += ", " + call.style.font + " " + Number(size);
+    text += ", " + ControlsEscaped(call.style.font) + " " + Number(size);
     if (call.style.bold) text += " bold";
     if (call.style.italic) text += " italic";
     if (call.style.underline) text += " underline";
