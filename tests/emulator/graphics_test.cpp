@@ -173,8 +173,9 @@ TEST_F(GraphicsTest, TextIsMeasuredWithTheFontSize) {
   using Height = std::int64_t (*)(void *, void *, std::int64_t);
   void *words = Text("one two three four\nfive");
   const auto height = Entry<Height>("RuntimeGraphicsStringHeight");
-  EXPECT_EQ(height(g, words, 0), 2 * line);  // the line break only
-  EXPECT_GE(height(g, words, 1), 5 * line);  // a word a line
+  // Lines times a line's height, each rounded up once: within a pixel a line.
+  EXPECT_NEAR(height(g, words, 0), 2 * line, 2);  // the line break only
+  EXPECT_NEAR(height(g, words, 1), 5 * line, 5);  // a word a line
   using Unlock = void (*)(void *);
   for (void *s : {hello, empty, words}) Entry<Unlock>("REALUnlockString")(s);
 }
