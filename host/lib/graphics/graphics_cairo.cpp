@@ -3,8 +3,10 @@
 // pixels its numbers name; every font name is drawn in DejaVu Sans (its
 // style kept), so that an image is the same on every machine.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "host/lib/graphics/graphics_record.h"
@@ -17,7 +19,21 @@ namespace {
 
 constexpr const char *kFace = "DejaVu Sans";
 
+// cairo keeps the font faces it made (and fontconfig's patterns behind
+// them) for the process; they are given back at exit, so that a leak
+// checker sees only the emulator's own.
+void ReleaseFontsAtExit() {
+  static const bool registered = [] {
+    return std::atexit([] {
+             cairo_debug_reset_static_data();
+             FcFini();
+           }) == 0;
+  }();
+  (void)registered;
+}
+
 void UseFont(cairo_t *cr, const GraphicsStyle &style) {
+  ReleaseFontsAtExit();
   cairo_select_font_face(cr, kFace,
                          style.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                          style.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
