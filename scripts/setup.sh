@@ -20,6 +20,8 @@ PACKAGES=(
   cmake g++ make clang lld llvm libclang-rt-14-dev
   googletest libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
   zip python3 file libzip-dev pkg-config
+  # The emulator renders drawing with cairo, text in a DejaVu face.
+  libcairo2-dev fonts-dejavu-core
 )
 case "${1:-test}" in
   build) ;;
@@ -27,7 +29,7 @@ case "${1:-test}" in
   test)
     PACKAGES+=(valgrind wine64 clang-format clang-tidy)
     # The help pages' check renders them in a real browser.
-    PACKAGES+=(chromium fonts-dejavu-core python3-html5lib python3-pil)
+    PACKAGES+=(chromium python3-html5lib python3-pil)
     # plugin-host test's JUnit report is checked against the schema.
     PACKAGES+=(python3-lxml) ;;
   *) fail "arguments: the command is build, bench or test, not ${1}" ;;

@@ -13,6 +13,7 @@
 #include "host/lib/entries/entry_functions.h"
 #include "host/lib/entries/entry_support.h"
 #include "host/lib/entries/framework_functions.h"
+#include "host/lib/graphics/graphics_methods.h"
 #include "host/lib/records/received_members.h"
 
 namespace zrk::host::internal {
@@ -109,6 +110,12 @@ void *FindFrameworkFunction(const Declaration &wanted) {
 // The instance method of the object's class (or of a super-class the
 // host received) that the prototype names.
 void *FindObjectMethod(State &state, const std::string &className, const Declaration &wanted) {
+  if (SameName(className, "Graphics")) {
+    for (const GraphicsMethod &m : GraphicsMethods()) {
+      if (SamePrototype(m.declaration, wanted)) return m.address;
+    }
+    return nullptr;
+  }
   const ReceivedMembers &members = *Members(state);
   const ReceivedClass *type = members.FindClass(className);
   if (type == nullptr) return nullptr;

@@ -36,6 +36,10 @@ struct StringData {
   std::uint32_t private2;
 };
 static_assert(sizeof(StringData) == 40);
+
+// A Graphics' text style as REALGetGraphicsFontStyle fills it and
+// REALSetGraphicsStyle reads it (graphics/graphics_entries.cpp).
+struct FontStyle;
 }  // namespace zrk::host::entry_shape
 
 // clang-format off
@@ -159,5 +163,16 @@ static_assert(sizeof(StringData) == 40);
   X(REALGetDBUserName,                       Handle(Handle))                                      \
   X(REALGetDBPassword,                       Handle(Handle))                                      \
   X(REALGetDBDatabaseName,                   Handle(Handle))                                      \
-  X(REALSetDBIsConnected,                    void(Handle, Boolean))
+  X(REALSetDBIsConnected,                    void(Handle, Boolean))                               \
+  /* graphics */                                                                                  \
+  X(RuntimeGraphicsDrawLine,                 void(Handle, std::int64_t, std::int64_t, std::int64_t, std::int64_t)) \
+  X(RuntimeGraphicsDrawString,               void(Handle, Handle, std::int64_t, std::int64_t, std::int64_t)) \
+  X(RuntimeGraphicsStringWidth,              std::int64_t(Handle, Handle))                        \
+  X(RuntimeGraphicsStringHeight,             std::int64_t(Handle, Handle, std::int64_t))          \
+  X(RuntimeGraphicsTextAscent,               std::int64_t(Handle))                                \
+  X(RuntimeGraphicsTextHeight,               std::int64_t(Handle))                                \
+  X(REALGetGraphicsOrigin,                   void(Handle, std::int32_t *, std::int32_t *))        \
+  X(REALSetGraphicsOrigin,                   void(Handle, std::int32_t, std::int32_t))            \
+  X(REALSetGraphicsStyle,                    void(Handle, FontStyle *))                           \
+  X(REALGetGraphicsFontStyle,                void(Handle, FontStyle *))
 // clang-format on

@@ -11,9 +11,11 @@
 #include <string>
 
 #include "host/lib/database/database_errors.h"
+#include "host/lib/declarations/declaration.h"
 #include "host/lib/emulator_state.h"
 #include "host/lib/entries/entry_support.h"
 #include "host/lib/entries/property_reach.h"
+#include "host/lib/graphics/graphics_record.h"
 
 namespace zrk::host::internal {
 
@@ -48,7 +50,10 @@ PropertyKind KindOfKept(const PropertyValue &value) {
 // The key the value is kept under: the table's spelling, or the name as
 // given.
 std::string KeyOf(const char *name, const PropertyReach &reach) {
-  return reach.host != nullptr ? reach.host->name : name;
+  if (reach.host == nullptr) return name;
+  if (SameName(reach.host->owner, "Graphics"))
+    return std::string(GraphicsPropertyKey(reach.host->name));
+  return reach.host->name;
 }
 
 }  // namespace

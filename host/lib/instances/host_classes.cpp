@@ -36,6 +36,8 @@ constexpr HostClass kHostClasses[] = {
     {.name = "DesktopWindow",                 .superName = nullptr},
     // files
     {.name = "FolderItem",                    .superName = nullptr},
+    // drawing
+    {.name = "Graphics",                      .superName = nullptr},
 };
 // clang-format on
 
@@ -127,6 +129,25 @@ constexpr HostProperty kHostProperties[] = {
     {.owner = "FolderItem",       .name = "Visible",            .initial = "True",  .type = ValueType::Boolean, .readOnly = false},
     {.owner = "FolderItem",       .name = "Length",             .initial = "0",     .type = ValueType::UInt64,  .readOnly = true},
     {.owner = "FolderItem",       .name = "Count",              .initial = "0",     .type = ValueType::Int64,   .readOnly = true},
+    // drawing: both generations' names of one setting share its value
+    // (graphics_record.cpp); a size of 0 is the host's default
+    {.owner = "Graphics",         .name = "Width",              .initial = "0",      .type = ValueType::Int64,   .readOnly = true},
+    {.owner = "Graphics",         .name = "Height",             .initial = "0",      .type = ValueType::Int64,   .readOnly = true},
+    {.owner = "Graphics",         .name = "DrawingColor",       .initial = "0",      .type = ValueType::Color,   .readOnly = false},
+    {.owner = "Graphics",         .name = "ForeColor",          .initial = "0",      .type = ValueType::Color,   .readOnly = false},
+    {.owner = "Graphics",         .name = "PenSize",            .initial = "1",      .type = ValueType::Double,  .readOnly = false},
+    {.owner = "Graphics",         .name = "PenWidth",           .initial = "1",      .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "Graphics",         .name = "PenHeight",          .initial = "1",      .type = ValueType::Int64,   .readOnly = false},
+    {.owner = "Graphics",         .name = "FontName",           .initial = "System", .type = ValueType::String,  .readOnly = false},
+    {.owner = "Graphics",         .name = "TextFont",           .initial = "System", .type = ValueType::String,  .readOnly = false},
+    {.owner = "Graphics",         .name = "FontSize",           .initial = "0",      .type = ValueType::Double,  .readOnly = false},
+    {.owner = "Graphics",         .name = "TextSize",           .initial = "0",      .type = ValueType::Double,  .readOnly = false},
+    {.owner = "Graphics",         .name = "Bold",               .initial = "False",  .type = ValueType::Boolean, .readOnly = false},
+    {.owner = "Graphics",         .name = "Italic",             .initial = "False",  .type = ValueType::Boolean, .readOnly = false},
+    {.owner = "Graphics",         .name = "Underline",          .initial = "False",  .type = ValueType::Boolean, .readOnly = false},
+    {.owner = "Graphics",         .name = "ScaleX",             .initial = "1",      .type = ValueType::Double,  .readOnly = false},
+    {.owner = "Graphics",         .name = "ScaleY",             .initial = "1",      .type = ValueType::Double,  .readOnly = false},
+    {.owner = "Graphics",         .name = "AntiAliased",        .initial = "True",   .type = ValueType::Boolean, .readOnly = false},
 };
 // clang-format on
 
