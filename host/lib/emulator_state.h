@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "host/lib/controls/control_state.h"
 #include "host/lib/emulator.h"
 #include "host/lib/entries/event_handlers.h"
 #include "host/lib/instances/instance_layer_state.h"
@@ -45,6 +46,7 @@ struct State {
   std::optional<RaisedException> pending;
   InstanceState instances;
   EventState events;
+  ControlState controls;
 };
 
 State &TheState();

@@ -17,6 +17,8 @@
 namespace zrk {
 struct ClassDefinition;
 struct ModuleDefinition;
+struct ControlDefinition;
+struct MobileControlDefinition;
 }  // namespace zrk
 
 namespace zrk::host::entry_shape {
@@ -24,6 +26,8 @@ using Boolean = unsigned char;
 using Handle = void *;
 using ClassRecord = zrk::ClassDefinition *;
 using ModuleRecord = zrk::ModuleDefinition *;
+using ControlRecord = zrk::ControlDefinition *;
+using MobileControlRecord = zrk::MobileControlDefinition *;
 
 // What PluginGetStringData fills: the text in the encoding asked for,
 // which stays valid until PluginDisposeStringData.  The private words
@@ -47,6 +51,8 @@ static_assert(sizeof(StringData) == 40);
   X(PluginRegisterClass,                     void(ClassRecord))                                   \
   X(PluginRegisterClassExtension,            void(ClassRecord))                                   \
   X(PluginRegisterModule,                    void(ModuleRecord))                                  \
+  X(PluginRegisterControl,                   void(ControlRecord))                                 \
+  X(PluginRegisterMobileControl,             void(MobileControlRecord))                           \
   /* objects */                                                                                   \
   X(PluginNewInstance,                       Handle(const char *))                                \
   X(pluginObjectType,                        void *(const char *))                                \
