@@ -124,6 +124,7 @@ void Reset(const Scenario &scenario) {
     ResetInstances(state);
     state.notes.clear();
     state.events = {};
+    state.controls.window = {};
     state.started = std::chrono::steady_clock::now();
     state.byAddress.clear();
     state.handles.clear();

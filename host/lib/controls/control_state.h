@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,8 +22,17 @@ struct ControlClass {
   std::array<unsigned char, layout::class_record::kSize> classRecord{};
 };
 
+// The headless window: which control has the focus, and how many of
+// each class were named so far.  Forgotten at Reset, as the instances are.
+struct ControlWindow {
+  void *focused = nullptr;
+  void *window = nullptr;  // the host's Window object, made at the first ask
+  std::map<std::string, unsigned> named;
+};
+
 struct ControlState {
   std::vector<std::unique_ptr<ControlClass>> classes;  // kept past Reset
+  ControlWindow window;
 };
 
 }  // namespace zrk::host::internal

@@ -40,6 +40,11 @@ struct StringData {
   std::uint32_t private2;
 };
 static_assert(sizeof(StringData) == 40);
+
+// A control's bounds as GetControlBounds fills them.
+struct ControlRect {
+  std::int16_t top, left, bottom, right;
+};
 }  // namespace zrk::host::entry_shape
 
 // clang-format off
@@ -53,6 +58,21 @@ static_assert(sizeof(StringData) == 40);
   X(PluginRegisterModule,                    void(ModuleRecord))                                  \
   X(PluginRegisterControl,                   void(ControlRecord))                                 \
   X(PluginRegisterMobileControl,             void(MobileControlRecord))                           \
+  /* controls in the window */                                                                    \
+  X(GetControlBounds,                        void(Handle, ControlRect *))                         \
+  X(ctlPosGetter,                            std::int64_t(Handle, std::int64_t))                  \
+  X(ctlPosSetter,                            void(Handle, std::int64_t, std::int64_t))            \
+  X(GetControlVisible,                       Boolean(Handle))                                     \
+  X(SetControlVisible,                       void(Handle, Boolean))                               \
+  X(REALGetControlEnabled,                   Boolean(Handle))                                     \
+  X(controlEnabledSetter,                    void(Handle, std::int64_t, Boolean))                 \
+  X(REALGetControlFocus,                     Boolean(Handle))                                     \
+  X(REALSetControlFocus,                     void(Handle, Boolean))                               \
+  X(REALGetControlName,                      Handle(Handle))                                      \
+  X(REALGetControlParent,                    Handle(Handle))                                      \
+  X(getControlWindow,                        Handle(Handle))                                      \
+  X(REALInvalidateControl,                   void(Handle))                                        \
+  X(REALInvalidateControlRect,               void(Handle, int, int, int, int))                    \
   /* objects */                                                                                   \
   X(PluginNewInstance,                       Handle(const char *))                                \
   X(pluginObjectType,                        void *(const char *))                                \
