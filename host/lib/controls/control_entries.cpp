@@ -49,17 +49,6 @@ bool IsControl(Handle control, const char *entry) {
 
 std::string Flag(Boolean value) { return value != 0 ? "True" : "False"; }
 
-// Moves the focus to `control` (or away from it) with the callbacks of
-// the one that loses it and the one that gains it.
-void MoveFocus(Handle control, bool focus) {
-  void *before = FocusedControl();
-  void *after = focus ? control : (before == control ? nullptr : before);
-  if (before == after) return;
-  SetFocusedControl(after);
-  if (before != nullptr) (void)CallControlCallback(before, Callback::LostFocus, {});
-  if (after != nullptr) (void)CallControlCallback(after, Callback::GainedFocus, {});
-}
-
 }  // namespace
 
 void GetControlBounds(Handle control, ControlRect *bounds) {
@@ -83,11 +72,20 @@ std::int64_t ctlPosGetter(Handle control, std::int64_t which) {
   if (IsControl(control, "ctlPosGetter")) {
     const ControlBounds b = BoundsOf(control);
     switch (which) {
-      case kLeft: value = b.left; break;
-      case kTop: value = b.top; break;
-      case kWidth: value = b.width; break;
-      case kHeight: value = b.height; break;
-      default: break;
+      case kLeft:
+        value = b.left;
+        break;
+      case kTop:
+        value = b.top;
+        break;
+      case kWidth:
+        value = b.width;
+        break;
+      case kHeight:
+        value = b.height;
+        break;
+      default:
+        break;
     }
   }
   Log("ctlPosGetter(" + who + ", " + std::to_string(which) + ") -> " + std::to_string(value));
@@ -100,18 +98,28 @@ void ctlPosSetter(Handle control, std::int64_t which, std::int64_t value) {
   if (!IsControl(control, "ctlPosSetter")) return;
   ControlBounds b = BoundsOf(control);
   switch (which) {
-    case kLeft: b.left = value; break;
-    case kTop: b.top = value; break;
-    case kWidth: b.width = value; break;
-    case kHeight: b.height = value; break;
-    default: return;
+    case kLeft:
+      b.left = value;
+      break;
+    case kTop:
+      b.top = value;
+      break;
+    case kWidth:
+      b.width = value;
+      break;
+    case kHeight:
+      b.height = value;
+      break;
+    default:
+      return;
   }
   SetBounds(control, b);
 }
 
 Boolean GetControlVisible(Handle control) {
   const std::string who = Who(control, "GetControlVisible");
-  const Boolean visible = IsControl(control, "GetControlVisible") && ControlFlag(control, "Visible");
+  const Boolean visible =
+      IsControl(control, "GetControlVisible") && ControlFlag(control, "Visible");
   Log("GetControlVisible(" + who + ") -> " + Flag(visible));
   return visible;
 }

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
+#include "host/lib/declarations/declaration.h"
 #include "host/lib/emulator_state.h"
 #include "host/lib/entries/entry_support.h"
 #include "host/lib/instances/host_classes.h"
 #include "host/lib/platform/fault_report.h"
-#include "host/lib/declarations/declaration.h"
 
 namespace zrk::host {
 
@@ -56,7 +56,8 @@ bool KeptFlag(State &state, const void *instance, const char *name) {
 }
 
 void Keep(State &state, void *instance, const char *name, PropertyValue value) {
-  if (HandleInfo *info = internal::Lookup(state, instance)) info->properties[name] = std::move(value);
+  if (HandleInfo *info = internal::Lookup(state, instance))
+    info->properties[name] = std::move(value);
 }
 
 std::string Arguments(State &state, void *instance, const CallbackArguments &given,
@@ -85,10 +86,10 @@ std::optional<bool> Invoke(void *function, Callback callback, void *instance,
     case Callback::KeyUp:
     case Callback::MouseWheel:
       return reinterpret_cast<Flag (*)(Instance, int, int, int)>(function)(instance, word(0),
-                                                                          word(1), word(2)) != 0;
+                                                                           word(1), word(2)) != 0;
     case Callback::UnfilteredKeyDown:
-      return reinterpret_cast<Flag (*)(Instance, int, int)>(function)(instance, word(0),
-                                                                      word(1)) != 0;
+      return reinterpret_cast<Flag (*)(Instance, int, int)>(function)(instance, word(0), word(1)) !=
+             0;
     case Callback::AcceptFocus:
       return reinterpret_cast<Flag (*)(Instance)>(function)(instance) != 0;
     case Callback::MouseDrag:
@@ -127,6 +128,11 @@ std::optional<DecodedControl> ControlOfInstance(const void *instance) {
   const internal::ControlClass *c = ControlClassOf(state, instance);
   if (c == nullptr) return std::nullopt;
   return c->decoded;
+}
+
+std::string ControlHostClass(const void *instance) {
+  const std::optional<DecodedControl> control = ControlOfInstance(instance);
+  return control ? HostClassOf(*control) : "";
 }
 
 void PlaceControl(void *instance) {
@@ -224,10 +230,19 @@ void *FocusedControl() {
   return state.controls.window.focused;
 }
 
-void SetFocusedControl(void *instance) {
-  State &state = TheState();
-  const std::lock_guard<std::mutex> hold(state.lock);
-  state.controls.window.focused = instance;
+void MoveFocus(void *instance, bool focus) {
+  void *before = nullptr;
+  void *after = nullptr;
+  {
+    State &state = TheState();
+    const std::lock_guard<std::mutex> hold(state.lock);
+    before = state.controls.window.focused;
+    after = focus ? instance : (before == instance ? nullptr : before);
+    state.controls.window.focused = after;
+  }
+  if (before == after) return;
+  if (before != nullptr) (void)CallControlCallback(before, Callback::LostFocus, {});
+  if (after != nullptr) (void)CallControlCallback(after, Callback::GainedFocus, {});
 }
 
 }  // namespace zrk::host

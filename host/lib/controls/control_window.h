@@ -23,6 +23,10 @@ namespace zrk::host {
 // received control class.
 std::optional<DecodedControl> ControlOfInstance(const void *instance);
 
+// The host class a control's class inherits ("RectControl"...); empty
+// for an instance of no received control class.
+std::string ControlHostClass(const void *instance);
+
 // Puts a new instance in the window at 0,0 and its default size, visible
 // unless its flags say otherwise, enabled, named after its class and
 // number ("DialZRK1"); then its open callback runs.
@@ -31,8 +35,8 @@ void PlaceControl(void *instance);
 // The argument words of a callback, in its order (x, y, modifiers...).
 struct CallbackArguments {
   std::vector<std::int64_t> integers;
-  double real = 0.0;              // scaleFactorChanged
-  void *graphics = nullptr;       // redraw, redrawWithRects
+  double real = 0.0;         // scaleFactorChanged
+  void *graphics = nullptr;  // redraw, redrawWithRects
 };
 
 // Calls the callback when the control sets it, and notes the call; a
@@ -49,9 +53,11 @@ ControlBounds BoundsOf(const void *instance);
 void SetBounds(void *instance, const ControlBounds &bounds);
 bool ControlFlag(const void *instance, const char *name);  // "Visible", "Enabled"
 void SetControlFlag(void *instance, const char *name, bool value);
-// The control with the focus; moving it to another (or to none) is the
-// caller's, with the focus callbacks.
+// The control with the focus, or null.
 void *FocusedControl();
-void SetFocusedControl(void *instance);
+// Gives the focus to the instance (or takes it away from it): the one
+// that loses it gets its lostFocus callback, then the one that gains it
+// its gainedFocus.
+void MoveFocus(void *instance, bool focus);
 
 }  // namespace zrk::host

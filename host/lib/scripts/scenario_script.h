@@ -105,6 +105,14 @@ enum class ActionKind : std::uint8_t {
   Release,
   Handles,
   Handle,
+  Open,  // a control's lines, from here
+  Close,
+  Mouse,
+  Key,
+  Resize,
+  State,
+  Focus,
+  Draw,
   Count  // not a kind: how many there are; keep it last
 };
 inline constexpr std::size_t kActionKindCount = static_cast<std::size_t>(ActionKind::Count);
@@ -117,7 +125,7 @@ struct Action {
   std::optional<double> hostVersion;  // HostVersion; none: no entry
   std::string name;                   // Environment: variable; New, Control, Call: the variable
                                       // bound (none for most calls); Release: the variable
-  std::optional<std::string> value;   // Environment: none removes it
+  std::optional<std::string> value;   // Environment: none removes it; Draw: the file
   std::vector<std::string> names;     // Missing, Refuse
   bool flag = false;                  // Runtime
 

@@ -7,6 +7,7 @@
 
 #include "host/lib/calls/member_call.h"
 #include "host/lib/calls/member_lookup.h"
+#include "host/lib/controls/control_window.h"
 #include "host/lib/instances/host_classes.h"
 #include "host/lib/instances/instance_memory.h"
 #include "host/lib/instances/program_new.h"
@@ -114,6 +115,7 @@ Result<void> ScriptRunner::Construct(const Action &action) {
   const Creation made = CreateInstance(*type, chosen, arguments);
   Rebind(action.name, made.instance, false, type->name);
   if (!made.outcome) return made.outcome.Error();
+  PlaceControl(made.instance);  // a control's instance goes into the window
   transcript_.Outcome(Value(std::in_place_index<3>, made.instance), made.exception);
   return {};
 }
@@ -202,9 +204,10 @@ Result<void> ScriptRunner::UseMemberNow(const Action &given, MemberUse use) {
     find();
   }
   const Variable *host = variables_.Find(action.target);
-  if (candidates.empty() && host != nullptr && host->control && !action.hasArguments &&
-      use != MemberUse::Call) {
-    if (const HostProperty *property = FindHostProperty(owner, action.member)) {
+  if (candidates.empty() && host != nullptr && !action.hasArguments && use != MemberUse::Call) {
+    // A plug-in's control has its host super-class's properties too.
+    const std::string hostClass = host->control ? owner : ControlHostClass(host->handle);
+    if (const HostProperty *property = FindHostProperty(hostClass, action.member)) {
       return UseHostProperty(*property, target, action, use);
     }
   }
