@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "platform/export.h"
@@ -69,10 +70,25 @@ struct Behaviour {
   std::int8_t (*keyDownFunction)(Handle, int charCode, int keyCode, int modifiers);
   void (*openFunction)(Handle);
   void (*closeFunction)(Handle);
-  void *unused[16];  // background idle ... keyUp, none of which it sets
-  void *redrawWithRects;
-  void *unfilteredKeyDown;
-  void *scaleFactorChanged;
+  void *backgroundIdleFunction;
+  void *drawOffscreenFunction;
+  void *setSpecialBackground;
+  void *constantChanging;
+  void *droppedNewInstance;
+  void (*mouseEnterFunction)(Handle);
+  void (*mouseExitFunction)(Handle);
+  void (*mouseMoveFunction)(Handle, int x, int y);
+  void (*stateChangedFunction)(Handle, std::uint32_t changed);
+  void *actionEventFunction;
+  void *controlHandleGetter;
+  std::int8_t (*mouseWheelFunction)(Handle, int x, int y, int delta);
+  void *enableMenuItemsFunction;
+  void *menuItemActionFunction;
+  void *controlAcceptFocus;
+  std::int8_t (*keyUpFunction)(Handle, int charCode, int keyCode, int modifiers);
+  void *redrawWithRectsFunction;
+  void *unfilteredKeyDownFunction;
+  void *scaleFactorChangedFunction;
   void *reserved[2];
 };
 
@@ -139,25 +155,98 @@ struct DialData {
   std::int64_t keys;
   std::int64_t lastX;
   std::int64_t lastY;
-  std::uint32_t hue;
+  std::uint32_t hue;  // &hAARRGGBB: the face's colour
 };
 
-Control<Behaviour> dial;  // forward: the callbacks find their data through it
+Control<Behaviour> dial;  // the callbacks find their data through it
 
 DialData *Data(Handle instance) {
   return reinterpret_cast<DialData *>(static_cast<char *>(instance) + dial.forSystemUse);
 }
 
+// Host entries by name, null when the host lacks one.
+template <typename Shape>
+Shape Entry(const char *name) {
+  return reinterpret_cast<Shape>(resolver(name));
+}
+
+struct Rect {
+  std::int16_t top, left, bottom, right;
+};
+
+void Refresh(Handle instance) {
+  if (const auto refresh = Entry<void (*)(Handle)>("REALInvalidateControl")) refresh(instance);
+}
+
+// The Graphics's methods by prototype and its colour by name, as a plug-in
+// reaches them; a method the host lacks is skipped.
+void Call4(Handle g, const char *prototype, double a, double b, double c, double d) {
+  const auto load = Entry<void *(*)(Handle, const char *)>("REALLoadObjectMethod");
+  if (load == nullptr) return;
+  if (const auto method =
+          reinterpret_cast<void (*)(Handle, double, double, double, double)>(load(g, prototype))) {
+    method(g, a, b, c, d);
+  }
+}
+
+void SetColor(Handle g, std::uint32_t color) {
+  if (const auto set =
+          Entry<std::int8_t (*)(Handle, const char *, std::uint32_t)>("REALSetPropValueColor")) {
+    (void)set(g, "DrawingColor", color);
+  }
+}
+
+void DrawText(Handle g, const char *text, double x, double y) {
+  const auto load = Entry<void *(*)(Handle, const char *)>("REALLoadObjectMethod");
+  const auto build =
+      Entry<Handle (*)(const char *, int, std::uint32_t)>("REALBuildStringWithEncoding");
+  const auto unlock = Entry<void (*)(Handle)>("REALUnlockString");
+  if (load == nullptr || build == nullptr || unlock == nullptr) return;
+  const auto method = reinterpret_cast<void (*)(Handle, Handle, double, double)>(
+      load(g, "DrawText(text As String, x As Double, y As Double)"));
+  if (method == nullptr) return;
+  Handle string = build(text, static_cast<int>(std::strlen(text)), 0x08000100);
+  method(g, string, x, y);
+  unlock(string);
+}
+
 void DialConstructor(Handle instance) {
-  Data(instance)->hue = 0x3366CC;
+  Data(instance)->hue = 0x003366CC;
   Say("DialZRK constructor: data at +%lld", static_cast<long long>(dial.forSystemUse));
 }
 void DialDestructor(Handle) { Say("DialZRK destructor"); }
-void DialOpen(Handle) { Say("DialZRK open"); }
+
+void DialOpen(Handle instance) {
+  Rect bounds{};
+  if (const auto get = Entry<void (*)(Handle, Rect *)>("GetControlBounds")) get(instance, &bounds);
+  Say("DialZRK open at %d,%d to %d,%d", bounds.left, bounds.top, bounds.right, bounds.bottom);
+}
 void DialClose(Handle) { Say("DialZRK close"); }
-void DialRedraw(Handle instance, Handle graphics) {
-  Say("DialZRK redraw: graphics %s, %lld clicks", graphics != nullptr ? "given" : "none",
-      static_cast<long long>(Data(instance)->clicks));
+
+// The face: its background, a frame, a dot where the last click was, a
+// line across and the count as text.
+void DialRedraw(Handle instance, Handle g) {
+  const DialData *data = Data(instance);
+  const auto width = Entry<std::int64_t (*)(Handle, std::int64_t)>("ctlPosGetter");
+  const double w = width != nullptr ? static_cast<double>(width(instance, 2)) : 0;
+  const double h = width != nullptr ? static_cast<double>(width(instance, 3)) : 0;
+  Say("DialZRK redraw %.0f x %.0f: %lld clicks", w, h, static_cast<long long>(data->clicks));
+  if (g == nullptr) return;
+  SetColor(g, 0x00FFFFFF);
+  Call4(g, "FillRectangle(x As Double, y As Double, width As Double, height As Double)", 0, 0, w,
+        h);
+  SetColor(g, data->hue);
+  Call4(g, "DrawRectangle(x As Double, y As Double, width As Double, height As Double)", 2, 2,
+        w - 4, h - 4);
+  SetColor(g, 0x00CC3333);
+  Call4(g, "FillOval(x As Double, y As Double, width As Double, height As Double)",
+        static_cast<double>(data->lastX) - 4, static_cast<double>(data->lastY) - 4, 8, 8);
+  SetColor(g, 0x00339933);
+  Call4(g, "DrawLine(x1 As Double, y1 As Double, x2 As Double, y2 As Double)", 0, h - 1, w, h - 1);
+  char count[32];
+  (void)std::snprintf(count, sizeof count, "%lld", static_cast<long long>(data->clicks));
+  SetColor(g, 0x00000000);
+  DrawText(g, count, 8, h / 2);
 }
 
 std::int8_t DialClick(Handle instance, int x, int y, int modifiers) {
@@ -167,6 +256,7 @@ std::int8_t DialClick(Handle instance, int x, int y, int modifiers) {
   data->lastY = y;
   Say("DialZRK click at %d,%d (modifiers %d): %lld clicks", x, y, modifiers,
       static_cast<long long>(data->clicks));
+  Refresh(instance);
   return 1;  // it takes the mouse: drag and up follow
 }
 void DialMouseDrag(Handle instance, int x, int y) {
@@ -175,17 +265,81 @@ void DialMouseDrag(Handle instance, int x, int y) {
   Say("DialZRK drag to %d,%d", x, y);
 }
 void DialMouseUp(Handle, int x, int y) { Say("DialZRK up at %d,%d", x, y); }
+void DialMouseEnter(Handle) { Say("DialZRK mouse enters"); }
+void DialMouseExit(Handle) { Say("DialZRK mouse exits"); }
+void DialMouseMove(Handle, int x, int y) { Say("DialZRK mouse at %d,%d", x, y); }
+std::int8_t DialMouseWheel(Handle, int x, int y, int delta) {
+  Say("DialZRK wheel at %d,%d by %d", x, y, delta);
+  return delta < 0 ? 1 : 0;  // it turns one way only
+}
+
 std::int8_t DialKeyDown(Handle instance, int charCode, int keyCode, int modifiers) {
   ++Data(instance)->keys;
   Say("DialZRK key %d (code %d, modifiers %d)", charCode, keyCode, modifiers);
+  if (const auto invalidate =
+          Entry<void (*)(Handle, int, int, int, int)>("REALInvalidateControlRect")) {
+    invalidate(instance, 0, 0, 16, 16);
+  }
   return charCode == 'q' ? 0 : 1;  // it leaves q to the window
+}
+std::int8_t DialKeyUp(Handle, int charCode, int, int) {
+  Say("DialZRK key %d up", charCode);
+  return 0;
 }
 void DialGainedFocus(Handle) { Say("DialZRK gained focus"); }
 void DialLostFocus(Handle) { Say("DialZRK lost focus"); }
 
+void DialStateChanged(Handle instance, std::uint32_t changed) {
+  const auto enabled = Entry<std::int8_t (*)(Handle)>("REALGetControlEnabled");
+  const auto visible = Entry<std::int8_t (*)(Handle)>("GetControlVisible");
+  Say("DialZRK state changed %u: enabled %d, visible %d", changed,
+      enabled != nullptr ? enabled(instance) : -1, visible != nullptr ? visible(instance) : -1);
+}
+
 void DialReset(Handle instance) {
   Data(instance)->clicks = 0;
   Data(instance)->keys = 0;
+  Refresh(instance);
+}
+
+// What the host says of the control, through its entries.
+void DialDescribe(Handle instance) {
+  const auto position = Entry<std::int64_t (*)(Handle, std::int64_t)>("ctlPosGetter");
+  const auto focus = Entry<std::int8_t (*)(Handle)>("REALGetControlFocus");
+  const auto name = Entry<Handle (*)(Handle)>("REALGetControlName");
+  const auto text = Entry<const char *(*)(Handle)>("StringGetCString");
+  const auto unlock = Entry<void (*)(Handle)>("REALUnlockString");
+  const auto parent = Entry<Handle (*)(Handle)>("REALGetControlParent");
+  const auto window = Entry<Handle (*)(Handle)>("getControlWindow");
+  if (position == nullptr || focus == nullptr || name == nullptr || text == nullptr ||
+      unlock == nullptr || parent == nullptr || window == nullptr) {
+    return;
+  }
+  Handle named = name(instance);
+  Say("DialZRK %s at %lld,%lld, %lld x %lld, focus %d, parent %s, window %s", text(named),
+      static_cast<long long>(position(instance, 0)), static_cast<long long>(position(instance, 1)),
+      static_cast<long long>(position(instance, 2)), static_cast<long long>(position(instance, 3)),
+      focus(instance), parent(instance) != nullptr ? "set" : "none",
+      window(instance) != nullptr ? "set" : "none");
+  unlock(named);
+}
+
+// Moves it by the host's setter, and takes the focus.
+void DialMoveTo(Handle instance, std::int64_t left, std::int64_t top) {
+  if (const auto set = Entry<void (*)(Handle, std::int64_t, std::int64_t)>("ctlPosSetter")) {
+    set(instance, 0, left);
+    set(instance, 1, top);
+  }
+  if (const auto focus = Entry<void (*)(Handle, std::int8_t)>("REALSetControlFocus")) {
+    focus(instance, 1);
+  }
+}
+
+void DialHide(Handle instance) {
+  if (const auto set = Entry<void (*)(Handle, std::int8_t)>("SetControlVisible")) set(instance, 0);
+  if (const auto set = Entry<void (*)(Handle, std::int64_t, std::int8_t)>("controlEnabledSetter")) {
+    set(instance, 0, 0);
+  }
 }
 
 Behaviour dialBehaviour = {
@@ -200,10 +354,25 @@ Behaviour dialBehaviour = {
     .keyDownFunction = DialKeyDown,
     .openFunction = DialOpen,
     .closeFunction = DialClose,
-    .unused = {},
-    .redrawWithRects = nullptr,
-    .unfilteredKeyDown = nullptr,
-    .scaleFactorChanged = nullptr,
+    .backgroundIdleFunction = nullptr,
+    .drawOffscreenFunction = nullptr,
+    .setSpecialBackground = nullptr,
+    .constantChanging = nullptr,
+    .droppedNewInstance = nullptr,
+    .mouseEnterFunction = DialMouseEnter,
+    .mouseExitFunction = DialMouseExit,
+    .mouseMoveFunction = DialMouseMove,
+    .stateChangedFunction = DialStateChanged,
+    .actionEventFunction = nullptr,
+    .controlHandleGetter = nullptr,
+    .mouseWheelFunction = DialMouseWheel,
+    .enableMenuItemsFunction = nullptr,
+    .menuItemActionFunction = nullptr,
+    .controlAcceptFocus = nullptr,
+    .keyUpFunction = DialKeyUp,
+    .redrawWithRectsFunction = nullptr,
+    .unfilteredKeyDownFunction = nullptr,
+    .scaleFactorChangedFunction = nullptr,
     .reserved = {},
 };
 
@@ -234,14 +403,21 @@ Property dialProperties[] = {
     PropertyRow("Hue", "Color", offsetof(DialData, hue)),
 };
 
+Method MethodRow(Function function, const char *declaration) {
+  return {.function = function,
+          .setterFunction = nullptr,
+          .declaration = declaration,
+          .flags = 0,
+          .reserved = 0,
+          .attributeCount = 0,
+          .attributes = nullptr};
+}
+
 Method dialMethods[] = {
-    {.function = reinterpret_cast<Function>(DialReset),
-     .setterFunction = nullptr,
-     .declaration = "Reset",
-     .flags = 0,
-     .reserved = 0,
-     .attributeCount = 0,
-     .attributes = nullptr},
+    MethodRow(reinterpret_cast<Function>(DialReset), "Reset"),
+    MethodRow(reinterpret_cast<Function>(DialDescribe), "Describe"),
+    MethodRow(reinterpret_cast<Function>(DialMoveTo), "MoveTo(left As Integer, top As Integer)"),
+    MethodRow(reinterpret_cast<Function>(DialHide), "Hide"),
 };
 
 Event dialEvents[] = {
