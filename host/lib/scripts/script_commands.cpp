@@ -269,12 +269,13 @@ constexpr ScriptCommand kCommands[] = {
      .parse = ParseMouse,             .perform = PerformDriveControl,
      .grammar = "mouse down d 10, 5\ta press at x, y (modifiers after: 10, 5, 1);\n"
                 "\t  each callback shows with what it returned\n"
-                "mouse drag d 12, 6\tand drag, up, move at x, y; enter, exit;\n"
-                "mouse wheel d 10, 5, -3\t  a wheel turn at x, y by delta"},
+                "mouse drag d 12, 6\tthe same for drag, up and move at x, y\n"
+                "mouse enter d\tand for enter and exit\n"
+                "mouse wheel d 10, 5, -3\ta wheel turn at x, y by delta"},
     {.kind = ActionKind::Key,         .needsLoad = true,  .keyword = "key",
      .parse = ParseKey,               .perform = PerformDriveControl,
-     .grammar = "key down d \"a\"\ta key (its character, or a code), then\n"
-                "key up d 13, 36, 0\t  the key code and modifiers if wanted"},
+     .grammar = "key down d \"a\"\ta key by its character or its code,\n"
+                "key up d 13, 36, 0\t  then its key code and modifiers if wanted"},
     {.kind = ActionKind::Resize,      .needsLoad = true,  .keyword = "resize",
      .parse = ParseResize,            .perform = PerformDriveControl,
      .grammar = "resize d 200, 80\tset its width and height; stateChanged"},
