@@ -88,11 +88,12 @@ TEST(ControlRecordTest, NoBehaviourRecordSetsNoCallback) {
 }
 
 TEST(ControlRecordTest, MobileBehaviourHasItsOwnSlots) {
-  Raw<17 * 8> behaviour;
-  behaviour.Put<std::uint64_t>(0 * 8, 0x11);  // constructor
-  behaviour.Put<std::uint64_t>(3 * 8, 0x44);  // redraw
-  behaviour.Put<std::uint64_t>(6 * 8, 0x77);  // pointerDrag
-  behaviour.Put<std::uint64_t>(9 * 8, 0x99);  // reserved: never read as a callback
+  constexpr std::size_t kSlot = 8;
+  Raw<17 * kSlot> behaviour;
+  behaviour.Put<std::uint64_t>(0 * kSlot, 0x11);  // constructor
+  behaviour.Put<std::uint64_t>(3 * kSlot, 0x44);  // redraw
+  behaviour.Put<std::uint64_t>(6 * kSlot, 0x77);  // pointerDrag
+  behaviour.Put<std::uint64_t>(9 * kSlot, 0x99);  // reserved: never read as a callback
   const auto record = Control(13, behaviour.bytes);
   const DecodedControl decoded = DecodeControl(record.bytes, true);
   EXPECT_EQ(decoded.CallbacksSet(),

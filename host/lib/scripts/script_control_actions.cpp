@@ -230,7 +230,7 @@ Result<void> ScriptRunner::DriveControl(const Action &action) {
   if (!ControlOfInstance(variable->handle)) {
     return Failure(action.target + " is no control of the plug-in's");
   }
-  const Result<void> done = Drive(variable->handle, action);
+  Result<void> done = Drive(variable->handle, action);
   transcript_.Outcome(std::nullopt, std::nullopt);
   return done;
 }

@@ -135,7 +135,8 @@ struct Control {
   std::uint64_t enumCount;
 };
 
-static_assert(sizeof(Behaviour) == 32 * 8 && sizeof(MobileBehaviour) == 17 * 8);
+static_assert(sizeof(Behaviour) == std::size_t{32} * 8 &&
+              sizeof(MobileBehaviour) == std::size_t{17} * 8);
 static_assert(sizeof(Control<Behaviour>) == 232 &&
               offsetof(Control<Behaviour>, forSystemUse) == 104);
 
