@@ -28,14 +28,14 @@ void Note(std::string line) {
   state.notes.push_back({.mark = '>', .text = std::move(line)});
 }
 
-// "#1", or a fault for a handle that is no live control.
-std::string Who(Handle control, const char *entry) {
+// "#1", as the call log names it.
+std::string Who(Handle control, const char * /*entry*/) {
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
-  (void)LiveObject(state, control, entry);
   return Describe(state, control);
 }
 
+// Whether the handle is a live control; a fault otherwise.
 bool IsControl(Handle control, const char *entry) {
   if (ControlOfInstance(control)) return true;
   State &state = TheState();

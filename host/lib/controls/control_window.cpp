@@ -5,6 +5,7 @@
 #include "host/lib/declarations/declaration.h"
 #include "host/lib/emulator_state.h"
 #include "host/lib/entries/entry_support.h"
+#include "host/lib/instances/instance_layer_state.h"
 #include "host/lib/instances/host_classes.h"
 #include "host/lib/platform/fault_report.h"
 
@@ -15,12 +16,17 @@ namespace {
 using internal::State;
 using internal::TheState;
 
-// With the lock held: the control class of the instance's class.
+// With the lock held: the control class of the instance's class, or of
+// the nearest of its super-classes that is one (a plug-in's subclass of
+// its own control).
 const internal::ControlClass *ControlClassOf(State &state, const void *instance) {
   const HandleInfo *info = internal::Lookup(state, instance);
   if (info == nullptr || info->kind != HandleKind::Object) return nullptr;
-  for (const auto &c : state.controls.classes) {
-    if (c->decoded.name && SameName(*c->decoded.name, info->className)) return c.get();
+  const InstanceClass *type = internal::FindClass(state, info->className);
+  for (; type != nullptr; type = type->super) {
+    for (const auto &c : state.controls.classes) {
+      if (type->record == c->classRecord.data()) return c.get();
+    }
   }
   return nullptr;
 }
@@ -143,7 +149,8 @@ void PlaceControl(void *instance) {
     const internal::ControlClass *c = ControlClassOf(state, instance);
     if (c == nullptr) return;
     control = c->decoded;
-    const std::string className = control->name.value_or("");
+    const HandleInfo *info = internal::Lookup(state, instance);
+    const std::string className = info != nullptr ? info->className : "";
     const unsigned number = ++state.controls.window.named[className];
     Keep(state, instance, "Left", std::int64_t{0});
     Keep(state, instance, "Top", std::int64_t{0});

@@ -135,9 +135,23 @@ struct Control {
   std::uint64_t enumCount;
 };
 
+// A class record, for a subclass of the control.
+struct Class {
+  std::uint32_t version;
+  const char *name;
+  const char *superName;
+  std::uint64_t dataSize;
+  std::int64_t forSystemUse;
+  void (*constructor)(Handle);
+  void (*destructor)(Handle);
+  void *lists[13];  // properties ... constants and their counts, unused here
+  std::uint32_t flags;
+  void *more[8];  // shared members, delegates, enumerations
+};
+
 static_assert(sizeof(Behaviour) == std::size_t{32} * 8 &&
               sizeof(MobileBehaviour) == std::size_t{17} * 8);
-static_assert(sizeof(Control<Behaviour>) == 232 &&
+static_assert(sizeof(Class) == 232 && sizeof(Control<Behaviour>) == 232 &&
               offsetof(Control<Behaviour>, forSystemUse) == 104);
 
 Resolver resolver = nullptr;
@@ -439,6 +453,11 @@ MobileBehaviour padBehaviour = {.constructorFunction = PadConstructor,
 
 Control<MobileBehaviour> pad;
 
+// KnobZRK Inherits DialZRK: the host's window takes it as the dial it is.
+void KnobConstructor(Handle) { Say("KnobZRK constructor"); }
+
+Class knob;
+
 template <typename Record>
 __attribute__((no_sanitize("function"))) void RegisterRecord(const char *entry, Record *record) {
   if (const auto add = reinterpret_cast<void (*)(Record *)>(resolver(entry))) add(record);
@@ -475,4 +494,11 @@ extern "C" ZRK_EXPORT void REALPluginMain(Resolver host) {
   pad.defaultHeight = 64;
   pad.behaviour = &padBehaviour;
   RegisterRecord("PluginRegisterMobileControl", &pad);
+
+  knob = {};
+  knob.version = 13;
+  knob.name = "KnobZRK";
+  knob.superName = "DialZRK";
+  knob.constructor = KnobConstructor;
+  RegisterRecord("PluginRegisterClass", &knob);
 }
