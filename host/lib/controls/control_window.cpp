@@ -5,8 +5,8 @@
 #include "host/lib/declarations/declaration.h"
 #include "host/lib/emulator_state.h"
 #include "host/lib/entries/entry_support.h"
-#include "host/lib/instances/instance_layer_state.h"
 #include "host/lib/instances/host_classes.h"
+#include "host/lib/instances/instance_layer_state.h"
 #include "host/lib/platform/fault_report.h"
 
 namespace zrk::host {
