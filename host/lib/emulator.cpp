@@ -125,6 +125,7 @@ void Reset(const Scenario &scenario) {
     state.notes.clear();
     state.events = {};
     state.database = {};
+    state.controls.window = {};
     state.started = std::chrono::steady_clock::now();
     state.byAddress.clear();
     state.handles.clear();

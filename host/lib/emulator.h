@@ -28,6 +28,7 @@
 
 #include "host/lib/entries/host_entry_list.h"
 #include "host/lib/instances/host_variant.h"
+#include "host/lib/records/control_record.h"
 #include "host/lib/records/record_decoder.h"
 #include "host/lib/result.h"
 
@@ -113,6 +114,9 @@ struct Registration {
   const void *record = nullptr;
   DecodedClass decodedClass;    // for classes and class extensions
   DecodedModule decodedModule;  // for modules
+  // For a control: what the host read of its own record; decodedClass
+  // then holds its members, read from the class record made of it.
+  std::optional<DecodedControl> decodedControl;
 };
 std::vector<Registration> Registrations();
 // The same records by kind and address only, without copying what the

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/lib/controls/control_state.h"
 #include "host/lib/database/database_state.h"
 #include "host/lib/emulator.h"
 #include "host/lib/entries/event_handlers.h"
@@ -50,6 +51,7 @@ struct State {
   InstanceState instances;
   EventState events;
   DatabaseState database;
+  ControlState controls;
 };
 
 State &TheState();

@@ -131,7 +131,18 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"call p.TakeCells(Array(1))",
                   "line 1: expected the name of an instance in the array"},
         ErrorCase{"assign p.Count", "line 1: expected \"=\" and the value to assign"},
-        ErrorCase{"assign p.Count = ", "line 1: expected a value"}));
+        ErrorCase{"assign p.Count = ", "line 1: expected a value"},
+        // the lines that drive a control
+        ErrorCase{"mouse hover d 1, 2",
+                  "line 1: expected down, drag, up, enter, exit, move or wheel, not \"hover\""},
+        ErrorCase{"mouse down", "line 1: expected a control variable"},
+        ErrorCase{"key left d", "line 1: expected down or up, not \"left\""},
+        ErrorCase{"resize d 10,", "line 1: expected a value"},
+        ErrorCase{"state d Size True", "line 1: expected Enabled, Visible or Active, not \"Size\""},
+        ErrorCase{"state d Enabled 1", "line 1: expected True or False"},
+        ErrorCase{"focus d", "line 1: expected a value"},
+        ErrorCase{"draw d dial.png", "line 1: expected \"to\" and a file"},
+        ErrorCase{"draw d to", "line 1: expected a file after \"to\""}));
 
 class ScriptRunError : public testing::TestWithParam<ErrorCase> {};
 

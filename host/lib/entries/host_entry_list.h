@@ -17,6 +17,8 @@
 namespace zrk {
 struct ClassDefinition;
 struct ModuleDefinition;
+struct ControlDefinition;
+struct MobileControlDefinition;
 }  // namespace zrk
 
 namespace zrk::host::entry_shape {
@@ -24,6 +26,8 @@ using Boolean = unsigned char;
 using Handle = void *;
 using ClassRecord = zrk::ClassDefinition *;
 using ModuleRecord = zrk::ModuleDefinition *;
+using ControlRecord = zrk::ControlDefinition *;
+using MobileControlRecord = zrk::MobileControlDefinition *;
 
 // What PluginGetStringData fills: the text in the encoding asked for,
 // which stays valid until PluginDisposeStringData.  The private words
@@ -40,6 +44,10 @@ static_assert(sizeof(StringData) == 40);
 // A Graphics' text style as REALGetGraphicsFontStyle fills it and
 // REALSetGraphicsStyle reads it (graphics/graphics_entries.cpp).
 struct FontStyle;
+// A control's bounds as GetControlBounds fills them.
+struct ControlRect {
+  std::int16_t top, left, bottom, right;
+};
 }  // namespace zrk::host::entry_shape
 
 // clang-format off
@@ -51,6 +59,23 @@ struct FontStyle;
   X(PluginRegisterClass,                     void(ClassRecord))                                   \
   X(PluginRegisterClassExtension,            void(ClassRecord))                                   \
   X(PluginRegisterModule,                    void(ModuleRecord))                                  \
+  X(PluginRegisterControl,                   void(ControlRecord))                                 \
+  X(PluginRegisterMobileControl,             void(MobileControlRecord))                           \
+  /* controls in the window */                                                                    \
+  X(GetControlBounds,                        void(Handle, ControlRect *))                         \
+  X(ctlPosGetter,                            std::int64_t(Handle, std::int64_t))                  \
+  X(ctlPosSetter,                            void(Handle, std::int64_t, std::int64_t))            \
+  X(GetControlVisible,                       Boolean(Handle))                                     \
+  X(SetControlVisible,                       void(Handle, Boolean))                               \
+  X(REALGetControlEnabled,                   Boolean(Handle))                                     \
+  X(controlEnabledSetter,                    void(Handle, std::int64_t, Boolean))                 \
+  X(REALGetControlFocus,                     Boolean(Handle))                                     \
+  X(REALSetControlFocus,                     void(Handle, Boolean))                               \
+  X(REALGetControlName,                      Handle(Handle))                                      \
+  X(REALGetControlParent,                    Handle(Handle))                                      \
+  X(getControlWindow,                        Handle(Handle))                                      \
+  X(REALInvalidateControl,                   void(Handle))                                        \
+  X(REALInvalidateControlRect,               void(Handle, int, int, int, int))                    \
   /* objects */                                                                                   \
   X(PluginNewInstance,                       Handle(const char *))                                \
   X(pluginObjectType,                        void *(const char *))                                \

@@ -19,8 +19,11 @@ void Register(RecordKind kind, void *record, const char *entry) {
     state.calls.push_back(std::string(entry) + "(null)");
     return;
   }
-  Registration registration{
-      .kind = kind, .record = record, .decodedClass = {}, .decodedModule = {}};
+  Registration registration{.kind = kind,
+                            .record = record,
+                            .decodedClass = {},
+                            .decodedModule = {},
+                            .decodedControl = {}};
   DecodedText name;
   if (kind == RecordKind::Module) {
     registration.decodedModule = DecodeModule(record);

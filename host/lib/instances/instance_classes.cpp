@@ -9,6 +9,7 @@
 #include "host/lib/emulator_state.h"
 #include "host/lib/instances/host_classes.h"
 #include "host/lib/instances/instance_layer_state.h"
+#include "host/lib/records/control_record.h"
 #include "host/lib/records/record_layout.h"
 
 namespace zrk::host {
@@ -124,6 +125,10 @@ bool LayOut(State &state, InstanceClass &c, int depth) {
   }
   Place(c, super);
   std::memcpy(c.record + layout::class_record::kForSystemUse, &c.offset, sizeof c.offset);
+  if (c.controlRecord != nullptr) {
+    std::memcpy(c.controlRecord + layout::control_record::kForSystemUse, &c.offset,
+                sizeof c.offset);
+  }
   return true;
 }
 

@@ -33,6 +33,8 @@ struct InstanceClass {
   std::string name;
   std::optional<std::string> superName;
   unsigned char *record = nullptr;  // the received record; null for a host class
+  // A control's own record, whose forSystemUse the host writes too.
+  unsigned char *controlRecord = nullptr;
   std::int64_t dataSize = 0;
   void (*constructor)(void *instance) = nullptr;
   void (*destructor)(void *instance) = nullptr;

@@ -187,6 +187,10 @@ int StoredReferences(unsigned handleId) {
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
   int count = 0;
+  // The headless window is the host's own, held for its controls.
+  if (const HandleInfo *window = internal::Lookup(state, state.controls.window.window)) {
+    if (window->id == handleId) ++count;
+  }
   for (const auto &[id, memory] : state.instances.memory) {
     if (memory.destroyed) continue;
     const auto *base = reinterpret_cast<const unsigned char *>(memory.words.get());

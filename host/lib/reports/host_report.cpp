@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "host/lib/controls/control_report.h"
 #include "host/lib/database/database_report.h"
 #include "host/lib/platform/debug_channel.h"
 #include "host/lib/reports/record_attributes.h"
@@ -98,14 +99,19 @@ class TextReport {
     }
   }
 
-  void Class(RecordKind kind, const DecodedClass &c) {
-    std::string head = kind == RecordKind::Class ? "Class " : "Class extension ";
-    head += TextOrNone(c.name);
-    if (c.superName.has_value()) head += " Inherits " + *c.superName;
-    head += "  (version " + std::to_string(c.version) + ", flags " + Hex(c.flags);
-    if (c.dataSize != 0) head += ", data size " + std::to_string(c.dataSize);
-    if (c.hasConstructor) head += ", constructor";
-    Line(head + ")" + AttributesText(c.attributes));
+  void Class(RecordKind kind, const DecodedClass &c, const DecodedControl *control = nullptr) {
+    if (control != nullptr) {
+      Line(ControlHeadLine(*control, c.superName) + AttributesText(c.attributes));
+      Line(ControlBehaviourLine(*control));
+    } else {
+      std::string head = kind == RecordKind::Class ? "Class " : "Class extension ";
+      head += TextOrNone(c.name);
+      if (c.superName.has_value()) head += " Inherits " + *c.superName;
+      head += "  (version " + std::to_string(c.version) + ", flags " + Hex(c.flags);
+      if (c.dataSize != 0) head += ", data size " + std::to_string(c.dataSize);
+      if (c.hasConstructor) head += ", constructor";
+      Line(head + ")" + AttributesText(c.attributes));
+    }
     ListUnread("Attributes", c.attributes);
     Constants(c.constants);
     Properties("Property", c.properties);
@@ -348,7 +354,7 @@ std::string InspectionText(const Inspection &inspection) {
     if (r.kind == RecordKind::Module) {
       report.Module(members, r.decodedModule);
     } else {
-      report.Class(r.kind, r.decodedClass);
+      report.Class(r.kind, r.decodedClass, r.decodedControl ? &*r.decodedControl : nullptr);
     }
   }
   if (!inspection.databaseRecords.empty()) report.Line("");
@@ -377,6 +383,7 @@ nlohmann::ordered_json InspectionJson(const Inspection &inspection) {
   for (const Registration &r : inspection.registrations) {
     registrations.push_back(r.kind == RecordKind::Module ? ModuleJson(members, r.decodedModule)
                                                          : ClassJson(r.kind, r.decodedClass));
+    if (r.decodedControl) AddControlJson(registrations.back(), *r.decodedControl);
   }
   Json out{
       {"library", inspection.library},

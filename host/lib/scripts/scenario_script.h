@@ -43,6 +43,22 @@
 //                                      parameters, after "returns" if any (more:
 //                                      "writes n = 7, s = "x""); each shows as
 //                                      `1 -> 7` in the call's line
+//   open d                           call a control's open callback ("new d =
+//                                      DialZRK" places it in the window and opens it)
+//   close d                          call its close callback
+//   mouse down d 10, 5               a press at x, y (modifiers after: 10, 5, 1);
+//                                      each callback shows with what it returned
+//   mouse drag d 12, 6               the same for drag, up and move at x, y
+//   mouse enter d                    and for enter and exit
+//   mouse wheel d 10, 5, -3          a wheel turn at x, y by delta
+//   key down d "a"                   a key by its character or its code,
+//   key up d 13, 36, 0                 then its key code and modifiers if wanted
+//   resize d 200, 80                 set its width and height; stateChanged
+//   state d Enabled False            change Enabled or Visible (or Active:
+//                                      the window's activation); stateChanged
+//   focus d True                     give it the focus, or take it away
+//   draw d to dial.png               redraw it into a new Graphics of its size
+//                                      and write the picture (Linux)
 //
 // Values: integers (-5, &hFF, &b101), decimals (2.5, 1e3), colours
 // (&cFF8000), True, False, Nil, "text" (a UTF-8 host string; \" and \\
@@ -105,6 +121,14 @@ enum class ActionKind : std::uint8_t {
   Release,
   Handles,
   Handle,
+  Open,  // a control's lines, from here
+  Close,
+  Mouse,
+  Key,
+  Resize,
+  State,
+  Focus,
+  Draw,
   Count  // not a kind: how many there are; keep it last
 };
 inline constexpr std::size_t kActionKindCount = static_cast<std::size_t>(ActionKind::Count);
@@ -117,7 +141,7 @@ struct Action {
   std::optional<double> hostVersion;  // HostVersion; none: no entry
   std::string name;                   // Environment: variable; New, Control, Call: the variable
                                       // bound (none for most calls); Release: the variable
-  std::optional<std::string> value;   // Environment: none removes it
+  std::optional<std::string> value;   // Environment: none removes it; Draw: the file
   std::vector<std::string> names;     // Missing, Refuse
   bool flag = false;                  // Runtime
 

@@ -106,7 +106,10 @@ Result<void> ScriptRunner::Load() {
   for (const Registration &r : registrations) {
     const DecodedText &name =
         r.kind == RecordKind::Module ? r.decodedModule.name : r.decodedClass.name;
-    transcript_.Note('+', std::string(RecordKindName(r.kind)) + " " + (name ? *name : "(no name)"));
+    const std::string kind = !r.decodedControl          ? RecordKindName(r.kind)
+                             : r.decodedControl->mobile ? "mobile control"
+                                                        : "control";
+    transcript_.Note('+', kind + " " + (name ? *name : "(no name)"));
   }
   members_ = CurrentReceivedMembers();
   for (const std::string &problem : members_->problems) transcript_.Note('?', problem);

@@ -9,6 +9,7 @@
 
 #include "host/lib/declarations/declaration.h"
 #include "host/lib/scripts/lifetime_lines.h"
+#include "host/lib/scripts/script_control_actions.h"
 #include "host/lib/scripts/script_line_reader.h"
 #include "host/lib/scripts/script_runner.h"
 
@@ -257,6 +258,38 @@ constexpr ScriptCommand kCommands[] = {
                 "\t  parameters, after \"returns\" if any (more:\n"
                 "\t  \"writes n = 7, s = \"x\"\"); each shows as\n"
                 "\t  `1 -> 7` in the call's line"},
+    {.kind = ActionKind::Open,        .needsLoad = true,  .keyword = "open",
+     .parse = ParseControlOnly,       .perform = PerformDriveControl,
+     .grammar = "open d\tcall a control's open callback (\"new d =\n"
+                "\t  DialZRK\" places it in the window and opens it)"},
+    {.kind = ActionKind::Close,       .needsLoad = true,  .keyword = "close",
+     .parse = ParseControlOnly,       .perform = PerformDriveControl,
+     .grammar = "close d\tcall its close callback"},
+    {.kind = ActionKind::Mouse,       .needsLoad = true,  .keyword = "mouse",
+     .parse = ParseMouse,             .perform = PerformDriveControl,
+     .grammar = "mouse down d 10, 5\ta press at x, y (modifiers after: 10, 5, 1);\n"
+                "\t  each callback shows with what it returned\n"
+                "mouse drag d 12, 6\tthe same for drag, up and move at x, y\n"
+                "mouse enter d\tand for enter and exit\n"
+                "mouse wheel d 10, 5, -3\ta wheel turn at x, y by delta"},
+    {.kind = ActionKind::Key,         .needsLoad = true,  .keyword = "key",
+     .parse = ParseKey,               .perform = PerformDriveControl,
+     .grammar = "key down d \"a\"\ta key by its character or its code,\n"
+                "key up d 13, 36, 0\t  then its key code and modifiers if wanted"},
+    {.kind = ActionKind::Resize,      .needsLoad = true,  .keyword = "resize",
+     .parse = ParseResize,            .perform = PerformDriveControl,
+     .grammar = "resize d 200, 80\tset its width and height; stateChanged"},
+    {.kind = ActionKind::State,       .needsLoad = true,  .keyword = "state",
+     .parse = ParseState,             .perform = PerformDriveControl,
+     .grammar = "state d Enabled False\tchange Enabled or Visible (or Active:\n"
+                "\t  the window's activation); stateChanged"},
+    {.kind = ActionKind::Focus,       .needsLoad = true,  .keyword = "focus",
+     .parse = ParseFocus,             .perform = PerformDriveControl,
+     .grammar = "focus d True\tgive it the focus, or take it away"},
+    {.kind = ActionKind::Draw,        .needsLoad = true,  .keyword = "draw",
+     .parse = ParseDraw,              .perform = PerformDriveControl,
+     .grammar = "draw d to dial.png\tredraw it into a new Graphics of its size\n"
+                "\t  and write the picture (Linux)"},
 };
 // clang-format on
 

@@ -8,6 +8,7 @@
 #include "host/lib/calls/member_call.h"
 #include "host/lib/calls/member_lookup.h"
 #include "host/lib/calls/structure_layout.h"
+#include "host/lib/controls/control_window.h"
 #include "host/lib/database/database_methods.h"
 #include "host/lib/entries/property_by_name.h"
 #include "host/lib/instances/host_classes.h"
@@ -117,6 +118,7 @@ Result<void> ScriptRunner::Construct(const Action &action) {
   const Creation made = CreateInstance(*type, chosen, arguments);
   Rebind(action.name, made.instance, false, type->name);
   if (!made.outcome) return made.outcome.Error();
+  PlaceControl(made.instance);  // a control's instance goes into the window
   transcript_.Outcome(Value(std::in_place_index<3>, made.instance), made.exception);
   return {};
 }
@@ -210,9 +212,11 @@ Result<void> ScriptRunner::UseMemberNow(const Action &given, MemberUse use) {
     candidates = DatabaseMethodCandidates(HostClassLineage(internal::HostClassOf(target)), query);
   }
   if (candidates.empty() && host != nullptr && !action.hasArguments && use != MemberUse::Call) {
-    // A plug-in's subclass of a host class reaches the host's properties.
-    const HostProperty *property = host->control
-                                       ? FindHostProperty(owner, action.member)
+    // A plug-in's control has its host super-class's properties, and a
+    // plug-in's subclass of a host class the host's.
+    const std::string hostClass = host->control ? owner : ControlHostClass(host->handle);
+    const HostProperty *property = !hostClass.empty()
+                                       ? FindHostProperty(hostClass, action.member)
                                        : internal::HostPropertyOf(target, action.member.c_str());
     if (property != nullptr) return UseHostProperty(*property, target, action, use);
   }

@@ -44,6 +44,8 @@ class ScriptRunner {
   Result<void> Release(const Action &action);
   Result<void> InstallHandler(const Action &action);
   Result<void> UseMember(const Action &action, MemberUse use);
+  // Open, Close, Mouse, Key, Resize, State, Focus, Draw.
+  Result<void> DriveControl(const Action &action);
 
  private:
   Result<void> Perform(const Action &action);
