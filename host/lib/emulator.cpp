@@ -118,6 +118,8 @@ void Reset(const Scenario &scenario) {
     state.queries.clear();
     state.announced.clear();
     state.registrations.clear();
+    state.interfaces.clear();
+    state.globalMethods.clear();
     state.members.reset();
     state.calls.clear();
     state.faults.clear();
@@ -227,6 +229,8 @@ void ForgetReceivedRecords() {
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
   state.registrations.clear();
+  state.interfaces.clear();
+  state.globalMethods.clear();
   state.members.reset();
   state.keptRecords.clear();
   state.keptRecords.shrink_to_fit();

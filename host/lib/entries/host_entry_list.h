@@ -17,6 +17,8 @@
 namespace zrk {
 struct ClassDefinition;
 struct ModuleDefinition;
+struct InterfaceDefinition;
+struct MethodDefinition;
 }  // namespace zrk
 
 namespace zrk::host::entry_shape {
@@ -24,6 +26,8 @@ using Boolean = unsigned char;
 using Handle = void *;
 using ClassRecord = zrk::ClassDefinition *;
 using ModuleRecord = zrk::ModuleDefinition *;
+using InterfaceRecord = zrk::InterfaceDefinition *;
+using MethodRecord = zrk::MethodDefinition *;
 
 // What PluginGetStringData fills: the text in the encoding asked for,
 // which stays valid until PluginDisposeStringData.  The private words
@@ -47,12 +51,16 @@ static_assert(sizeof(StringData) == 40);
   X(PluginRegisterClass,                     void(ClassRecord))                                   \
   X(PluginRegisterClassExtension,            void(ClassRecord))                                   \
   X(PluginRegisterModule,                    void(ModuleRecord))                                  \
+  X(PluginRegisterInterface,                 void(InterfaceRecord))                               \
+  X(PluginRegisterMethod,                    void(MethodRecord))                                  \
   /* objects */                                                                                   \
   X(PluginNewInstance,                       Handle(const char *))                                \
   X(pluginObjectType,                        void *(const char *))                                \
   X(CreateInstance,                          Handle(void *))                                      \
   X(PluginNewInstanceOfClass,                Handle(ClassRecord))                                 \
   X(RuntimeObjectIsa,                        Boolean(Handle, void *))                             \
+  X(GetInterfaceRoutine,                     void *(Handle, const char *, const char *))          \
+  X(PluginGetDelegateInvoker,                void *(Handle))                                      \
   X(RuntimeRaiseException,                   void(Handle))                                        \
   X(REALUnlockObject,                        void(Handle))                                        \
   X(REALLockObject,                          void(Handle))                                        \

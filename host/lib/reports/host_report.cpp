@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "host/lib/platform/debug_channel.h"
+#include "host/lib/reports/interface_report.h"
 #include "host/lib/text/hex.h"
 #include "host/lib/text/listed_once.h"
 #include "host/lib/text/number_format.h"
@@ -18,6 +19,8 @@ Inspection Inspect(PluginMain main, const Scenario &scenario, const std::string 
   inspection.queries = ResolverQueries();
   inspection.sdkVersions = AnnouncedSdkVersions();
   inspection.registrations = Registrations();
+  inspection.interfaces = ReceivedInterfaces();
+  inspection.globalMethods = ReceivedGlobalMethods();
   inspection.channel = DebugMessages();
   inspection.faults = Faults();
   inspection.liveHandles = LiveHandleCount();
@@ -118,6 +121,7 @@ class TextReport {
     if (c.hasConstructor) head += ", constructor";
     Line(head + ")" + Attributes(c.attributes));
     ListUnread("Attributes", c.attributes);
+    if (c.interfaces) Line("  Implements " + *c.interfaces);
     Constants(c.constants);
     Properties("Property", c.properties);
     Methods("Method", c.methods);
@@ -255,6 +259,7 @@ Json ClassJson(RecordKind kind, const DecodedClass &c) {
       {"events", List(c.events, Event)},
   };
   if (c.delegates) out["delegates"] = List(*c.delegates, Event);
+  if (c.interfaces) out["interfaces"] = InterfaceNames(*c.interfaces);
   out["sharedProperties"] = List(c.sharedProperties, Property);
   out["sharedMethods"] = List(c.sharedMethods, Method);
   Json counts{
@@ -342,6 +347,7 @@ std::string InspectionText(const Inspection &inspection) {
       report.Class(r.kind, r.decodedClass);
     }
   }
+  for (const std::string &line : InterfaceReportLines(inspection)) report.Line(line);
 
   report.Line("");
   report.Line("Debug channel: " + Plural(inspection.channel.size(), "message", "messages"));
@@ -366,7 +372,7 @@ nlohmann::ordered_json InspectionJson(const Inspection &inspection) {
     registrations.push_back(r.kind == RecordKind::Module ? ModuleJson(r.decodedModule)
                                                          : ClassJson(r.kind, r.decodedClass));
   }
-  return Json{
+  Json out{
       {"library", inspection.library},
       {"host",
        {{"version", version.has_value() ? Json(*version) : Json(nullptr)},
@@ -374,10 +380,12 @@ nlohmann::ordered_json InspectionJson(const Inspection &inspection) {
       {"sdkVersions", inspection.sdkVersions},
       {"resolver", queries},
       {"registrations", registrations},
-      {"channel", inspection.channel},
-      {"liveHandles", inspection.liveHandles},
-      {"faults", inspection.faults},
   };
+  AddInterfaceJson(out, inspection);
+  out["channel"] = inspection.channel;
+  out["liveHandles"] = inspection.liveHandles;
+  out["faults"] = inspection.faults;
+  return out;
 }
 
 }  // namespace zrk::host

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/lib/emulator.h"
+#include "host/lib/records/interface_record.h"
 
 namespace zrk::host {
 
@@ -17,6 +18,8 @@ struct Inspection {
   std::vector<ResolverQuery> queries;
   std::vector<std::int32_t> sdkVersions;
   std::vector<Registration> registrations;
+  std::vector<ReceivedInterface> interfaces;
+  std::vector<ReceivedGlobalMethod> globalMethods;
   std::vector<std::string> channel;
   std::vector<std::string> faults;
   std::size_t liveHandles = 0;
