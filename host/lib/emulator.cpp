@@ -49,8 +49,8 @@ std::string Describe(State &state, const void *handle) {
 
 const std::shared_ptr<const ReceivedMembers> &Members(State &state) {
   if (state.members == nullptr || state.membersFrom != state.registrations.size()) {
-    state.members =
-        std::make_shared<const ReceivedMembers>(ReadReceivedMembers(state.registrations));
+    state.members = std::make_shared<const ReceivedMembers>(
+        ReadReceivedMembers(state.registrations, state.globalMethods));
     state.membersFrom = state.registrations.size();
   }
   return state.members;

@@ -97,6 +97,7 @@ void PluginRegisterMethod(MethodRecord record) {
   state.calls.push_back("PluginRegisterMethod(" + received.decoded.declaration.value_or("null") +
                         ")");
   state.globalMethods.push_back(std::move(received));
+  state.members.reset();  // what a program can call grew
 }
 
 // The function of the object's own method of that name, found along its
