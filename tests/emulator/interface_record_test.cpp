@@ -164,7 +164,7 @@ TEST(ModuleNamespace, NullEntriesAndCyclesAreProblemsNotFaults) {
 // ---- the host's check ----
 
 Registration ClassNamed(const char *name, const char *super, const char *interfaces,
-                        std::vector<const char *> methods) {
+                        const std::vector<const char *> &methods) {
   Registration r;
   r.kind = RecordKind::Class;
   r.decodedClass.name = name;

@@ -90,8 +90,10 @@ std::vector<std::string> InterfaceFindings(const std::vector<Registration> &regi
     for (const std::string &name : InterfaceNames(*c.interfaces)) {
       const DecodedInterface *wanted = InterfaceNamed(interfaces, name);
       if (wanted == nullptr) {
-        findings.push_back(className + ": implements " + name +
-                           ", an interface the host does not know");
+        std::string finding = className + ": implements ";
+        finding += name;
+        finding += ", an interface the host does not know";
+        findings.push_back(std::move(finding));
         continue;
       }
       for (const DecodedMethod &m : wanted->methods.items) {
@@ -99,7 +101,11 @@ std::vector<std::string> InterfaceFindings(const std::vector<Registration> &regi
         const Result<Declaration> required = ParseDeclaration(*m.declaration);
         if (!required) continue;  // the interface's own finding, not the class's
         if (!HasMethod(registrations, c, *required)) {
-          findings.push_back(className + ": lacks " + name + "'s method " + *m.declaration);
+          std::string finding = className + ": lacks ";
+          finding += name;
+          finding += "'s method ";
+          finding += *m.declaration;
+          findings.push_back(std::move(finding));
         }
       }
     }
