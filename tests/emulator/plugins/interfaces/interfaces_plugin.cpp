@@ -12,11 +12,13 @@
 //   Class ProbeIF
 //     Shared Function Describe(o As Object) As String
 //     Shared Function NilDelegate() As Boolean
+//     Shared Function InvokerOf(o As Object) As Boolean
 //     Delegate Transform(x As Integer) As Integer
 //   Function TwiceIF(x As Integer) As Integer
 //   Module OuterIF: Class InnerClassIF, Interface InnerShapeIF, Module InnerIF
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 #include "platform/export.h"
 
@@ -167,6 +169,12 @@ unsigned char NilDelegate() {
   return invoker != nullptr && invoker(nullptr) == nullptr ? 1 : 0;
 }
 
+// A value that is no delegate: the host answers null, never crashes.
+unsigned char InvokerOf(Handle o) {
+  const auto invoker = Entry<void *(*)(Handle)>("PluginGetDelegateInvoker");
+  return invoker != nullptr && invoker(o) != nullptr ? 1 : 0;
+}
+
 std::int64_t Twice(std::int64_t x) { return 2 * x; }
 std::int64_t InnerAnswer() { return 42; }
 
@@ -179,6 +187,7 @@ Method squareMethods[] = {MethodRow(AsFunction(SquareArea), "Area() As Double")}
 Method probeShared[] = {
     MethodRow(AsFunction(Describe), "Describe(o As Object) As String"),
     MethodRow(AsFunction(NilDelegate), "NilDelegate() As Boolean"),
+    MethodRow(AsFunction(InvokerOf), "InvokerOf(o As Object) As Boolean"),
 };
 Delegate probeDelegates[] = {{"Transform(x As Integer) As Integer", 0, 0, nullptr}};
 
@@ -202,7 +211,7 @@ Class blob = ClassRow("BlobIF", nullptr, "ShapeIF, SolidIF");
 Class probe = [] {
   Class c = ClassRow("ProbeIF", nullptr, nullptr);
   c.sharedMethods = probeShared;
-  c.sharedMethodCount = 2;
+  c.sharedMethodCount = std::size(probeShared);
   c.delegates = probeDelegates;
   c.delegateCount = 1;
   return c;
