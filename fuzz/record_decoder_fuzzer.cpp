@@ -160,6 +160,7 @@ void RequireClass(const host::DecodedClass &decoded, const ClassDefinition &d) {
               decoded.reserved2 == reinterpret_cast<std::uintptr_t>(d.reserved2) &&
               decoded.flags == d.flags,
           "the class's words");
+  Require(Same(decoded.interfaces, static_cast<Text>(d.reserved2)), "the interfaces");
   Require(SameList(decoded.properties, d.properties, d.propertyCount, SameProperty) &&
               SameList(decoded.sharedProperties, d.sharedProperties, d.sharedPropertyCount,
                        SameProperty),
@@ -344,7 +345,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       d->superName = AnyName(input, d->superName, longMade);
       d->constructor = reinterpret_cast<void (*)(void *)>(AnyWord(input));
       d->reserved1 = AnyWord(input);
-      d->reserved2 = AnyWord(input);
+      // The host reads the word as the text of the interfaces implemented.
+      d->reserved2 = const_cast<char *>(AnyName(input, nullptr, longMade));
       Oversized(input, *d, blocks);
       const std::size_t length = ClassRecordSize(d->version);
       copy = std::make_unique<unsigned char[]>(length);

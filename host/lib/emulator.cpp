@@ -49,8 +49,8 @@ std::string Describe(State &state, const void *handle) {
 
 const std::shared_ptr<const ReceivedMembers> &Members(State &state) {
   if (state.members == nullptr || state.membersFrom != state.registrations.size()) {
-    state.members =
-        std::make_shared<const ReceivedMembers>(ReadReceivedMembers(state.registrations));
+    state.members = std::make_shared<const ReceivedMembers>(
+        ReadReceivedMembers(state.registrations, state.globalMethods));
     state.membersFrom = state.registrations.size();
   }
   return state.members;
@@ -118,6 +118,8 @@ void Reset(const Scenario &scenario) {
     state.queries.clear();
     state.announced.clear();
     state.registrations.clear();
+    state.interfaces.clear();
+    state.globalMethods.clear();
     state.members.reset();
     state.calls.clear();
     state.faults.clear();
@@ -230,6 +232,8 @@ void ForgetReceivedRecords() {
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
   state.registrations.clear();
+  state.interfaces.clear();
+  state.globalMethods.clear();
   state.members.reset();
   state.keptRecords.clear();
   state.keptRecords.shrink_to_fit();

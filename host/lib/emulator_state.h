@@ -13,6 +13,7 @@
 #include "host/lib/emulator.h"
 #include "host/lib/entries/event_handlers.h"
 #include "host/lib/instances/instance_layer_state.h"
+#include "host/lib/records/interface_record.h"
 
 namespace zrk::host {
 struct ReceivedMembers;  // records/received_members.h
@@ -32,6 +33,10 @@ struct State {
   // again only when more records arrive; null after Reset.
   std::shared_ptr<const ReceivedMembers> members;
   std::size_t membersFrom = 0;  // how many registrations it was built from
+  // Interfaces (each at a fixed address: its class reference) and global
+  // methods, as received.
+  std::vector<std::unique_ptr<ReceivedInterface>> interfaces;
+  std::vector<ReceivedGlobalMethod> globalMethods;
   // Every record pointer the host was given, kept past Reset and past exit
   // as a real host keeps them: the plug-in never frees a record it handed
   // over, so forgetting one would make it a leak.  Only

@@ -112,7 +112,8 @@ TEST(RecordDecoderTest, ClassFieldsAndMembersAtTheirOffsets) {
   record.Put<std::uint64_t>(96, 1);
   record.PutPointer(104, "instances");
   record.Put<std::uint64_t>(112, 7);
-  record.Put<std::uint64_t>(120, 0x7878);
+  const char *interfaces = "ShapeZRK, SolidZRK";
+  record.PutPointer(120, interfaces);
   record.PutPointer(128, attributes.two.bytes);
   record.Put<std::uint64_t>(136, 1);
   record.PutPointer(144, constants.bytes);
@@ -136,7 +137,8 @@ TEST(RecordDecoderTest, ClassFieldsAndMembersAtTheirOffsets) {
   EXPECT_EQ(c.forSystemUse, 0x3232);
   EXPECT_TRUE(c.hasConstructor);
   EXPECT_EQ(c.reserved1, 0x4848U);
-  EXPECT_EQ(c.reserved2, 0x7878U);
+  EXPECT_EQ(c.reserved2, reinterpret_cast<std::uintptr_t>(interfaces));
+  EXPECT_EQ(c.interfaces, "ShapeZRK, SolidZRK");
   EXPECT_EQ(c.flags, 0x40200U);
   EXPECT_EQ(c.eventInstances.count, 7U);
   EXPECT_TRUE(c.eventInstances.present);

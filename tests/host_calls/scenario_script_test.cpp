@@ -84,6 +84,25 @@ TEST(ScenarioScriptSyntax, MembersAsValuesAndBoundResults) {
   EXPECT_TRUE((*parsed)[2].assigned->hasArguments);
 }
 
+// A global method goes by its name alone; a name in a module's
+// namespace is dotted, its last part the member's.
+TEST(ScenarioScriptSyntax, GlobalMethodsAndNamespaces) {
+  const Result<std::vector<Action>> parsed = ParseScenarioScript(
+      "call TwiceIF(21)\n"
+      "call Tick\n"
+      "call OuterIF.InnerIF.Answer\n"
+      "new c = OuterIF.Widget\n");
+  ASSERT_TRUE(parsed) << parsed.Error();
+  EXPECT_TRUE((*parsed)[0].target.empty());
+  EXPECT_EQ((*parsed)[0].member, "TwiceIF");
+  EXPECT_EQ((*parsed)[0].arguments.size(), 1U);
+  EXPECT_TRUE((*parsed)[1].target.empty());
+  EXPECT_FALSE((*parsed)[1].hasArguments);
+  EXPECT_EQ((*parsed)[2].target, "OuterIF.InnerIF");
+  EXPECT_EQ((*parsed)[2].member, "Answer");
+  EXPECT_EQ((*parsed)[3].target, "OuterIF.Widget");
+}
+
 struct ErrorCase {
   const char *script;
   const char *error;
@@ -109,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"load now", "line 1: unexpected \"now\" at the end of the line"},
         ErrorCase{"new = ProbeZRK", "line 1: expected the name of a variable"},
         ErrorCase{"new p ProbeZRK", "line 1: expected \"=\" after \"p\""},
-        ErrorCase{"call p", "line 1: expected \".\" and a member name after \"p\""},
+        ErrorCase{"call p x", "line 1: expected \".\" and a member name after \"p\""},
         ErrorCase{"call q = 5", "line 1: expected a variable, class or module name"},
         ErrorCase{"call q = p", "line 1: expected \".\" and a member name after \"p\""},
         ErrorCase{"call p.Echo(b.)", "line 1: expected a member name after \"b.\""},

@@ -4,8 +4,11 @@
 // MobileUIControl for a mobile control), and takes it as a received class:
 // its instances, members and events then work as any class's do.  The
 // offset of the control's data block goes into both records.
+#include "host/lib/controls/control_registration.h"
+
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "host/lib/emulator_state.h"
 #include "host/lib/entries/entry_functions.h"
@@ -25,9 +28,10 @@ const char *SuperClassOf(const DecodedControl &control) {
   return (control.flags & control_flag::kDesktop) != 0 ? kDesktopUIControl : kRectControl;
 }
 
-void RegisterControl(void *record, bool mobile, const char *entry) {
-  State &state = TheState();
-  const std::lock_guard<std::mutex> hold(state.lock);
+}  // namespace
+
+void ReceiveControl(State &state, void *record, bool mobile, const char *entry,
+                    const std::string &qualifiedName) {
   state.keptRecords.push_back(record);
   if (record == nullptr) {
     state.faults.push_back(std::string(entry) + " of a null record");
@@ -44,7 +48,8 @@ void RegisterControl(void *record, bool mobile, const char *entry) {
                             .decodedClass = DecodeClass(classRecord),
                             .decodedModule = {},
                             .decodedControl = made->decoded};
-  const DecodedText name = made->decoded.name;
+  if (!qualifiedName.empty()) registration.decodedClass.name = qualifiedName;
+  const DecodedText name = registration.decodedClass.name;
   NoteClassRecord(state, classRecord, registration.decodedClass);
   for (const auto &c : state.instances.classes) {
     if (c->record != classRecord) continue;
@@ -60,6 +65,14 @@ void RegisterControl(void *record, bool mobile, const char *entry) {
   state.controls.classes.push_back(std::move(made));
   state.registrations.push_back(std::move(registration));
   state.calls.push_back(std::string(entry) + "(" + name.value_or("null") + ")");
+}
+
+namespace {
+
+void RegisterControl(void *record, bool mobile, const char *entry) {
+  State &state = TheState();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  ReceiveControl(state, record, mobile, entry, "");
 }
 
 }  // namespace

@@ -14,9 +14,10 @@ std::string Joined(const std::vector<std::string> &names) {
 
 }  // namespace
 
-std::string ControlHeadLine(const DecodedControl &control, const DecodedText &superName) {
+std::string ControlHeadLine(const DecodedControl &control, const DecodedText &name,
+                            const DecodedText &superName) {
   std::string head = control.mobile ? "Mobile control " : "Control ";
-  head += control.name.value_or("(none)");
+  head += name.value_or("(none)");
   if (superName) head += " Inherits " + *superName;
   head += "  (version " + std::to_string(control.version) + ", flags " + Hex(control.flags);
   if (control.dataSize != 0) head += ", data size " + std::to_string(control.dataSize);

@@ -12,7 +12,8 @@ namespace zrk::host {
 
 // "Control Dial Inherits RectControl  (version 13, flags 0x1, data size 24,
 // default size 100 x 40)"; the caller adds the attributes.
-std::string ControlHeadLine(const DecodedControl &control, const DecodedText &superName);
+std::string ControlHeadLine(const DecodedControl &control, const DecodedText &name,
+                            const DecodedText &superName);
 // "  Behaviour: constructor, open, redraw" ("none" when it sets none, "no
 // behaviour record" without one).
 std::string ControlBehaviourLine(const DecodedControl &control);

@@ -19,6 +19,8 @@ struct ClassDefinition;
 struct ModuleDefinition;
 struct ControlDefinition;
 struct MobileControlDefinition;
+struct InterfaceDefinition;
+struct MethodDefinition;
 }  // namespace zrk
 
 namespace zrk::host::entry_shape {
@@ -28,6 +30,8 @@ using ClassRecord = zrk::ClassDefinition *;
 using ModuleRecord = zrk::ModuleDefinition *;
 using ControlRecord = zrk::ControlDefinition *;
 using MobileControlRecord = zrk::MobileControlDefinition *;
+using InterfaceRecord = zrk::InterfaceDefinition *;
+using MethodRecord = zrk::MethodDefinition *;
 
 // What PluginGetStringData fills: the text in the encoding asked for,
 // which stays valid until PluginDisposeStringData.  The private words
@@ -76,12 +80,16 @@ struct ControlRect {
   X(getControlWindow,                        Handle(Handle))                                      \
   X(REALInvalidateControl,                   void(Handle))                                        \
   X(REALInvalidateControlRect,               void(Handle, int, int, int, int))                    \
+  X(PluginRegisterInterface,                 void(InterfaceRecord))                               \
+  X(PluginRegisterMethod,                    void(MethodRecord))                                  \
   /* objects */                                                                                   \
   X(PluginNewInstance,                       Handle(const char *))                                \
   X(pluginObjectType,                        void *(const char *))                                \
   X(CreateInstance,                          Handle(void *))                                      \
   X(PluginNewInstanceOfClass,                Handle(ClassRecord))                                 \
   X(RuntimeObjectIsa,                        Boolean(Handle, void *))                             \
+  X(GetInterfaceRoutine,                     void *(Handle, const char *, const char *))          \
+  X(PluginGetDelegateInvoker,                void *(Handle))                                      \
   X(RuntimeRaiseException,                   void(Handle))                                        \
   X(REALUnlockObject,                        void(Handle))                                        \
   X(REALLockObject,                          void(Handle))                                        \

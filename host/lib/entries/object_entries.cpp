@@ -5,6 +5,7 @@
 #include "host/lib/declarations/declaration.h"
 #include "host/lib/entries/entry_functions.h"
 #include "host/lib/entries/entry_support.h"
+#include "host/lib/entries/interface_support.h"
 #include "host/lib/instances/instance_layer_state.h"
 #include "host/lib/instances/instance_memory.h"
 
@@ -56,6 +57,13 @@ void *pluginObjectType(const char *className) {
   const ClassRef type = className != nullptr ? FindInstanceClass(className) : nullptr;
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
+  if (type == nullptr && className != nullptr) {
+    if (const ReceivedInterface *found = InterfaceNamed(state, className)) {
+      state.calls.push_back("pluginObjectType(" + Quoted(className) + ") -> interface " +
+                            found->decoded.name.value_or(""));
+      return const_cast<ReceivedInterface *>(found);
+    }
+  }
   state.calls.push_back("pluginObjectType(" + Quoted(className) + ") -> " +
                         ClassRefInCallLog(type));
   return const_cast<InstanceClass *>(type);
@@ -98,6 +106,12 @@ Boolean RuntimeObjectIsa(Handle object, void *classRef) {
     if (c.get() == classRef) ancestor = c.get();
   }
   const HandleInfo *info = Lookup(state, object);
+  if (const ReceivedInterface *wanted = InterfaceOfRef(state, classRef)) {
+    answer = type != nullptr && Implements(type, wanted->decoded.name.value_or("")) ? 1 : 0;
+    state.calls.push_back("RuntimeObjectIsa(" + Describe(state, object) + ", interface " +
+                          wanted->decoded.name.value_or("") + ") -> " + std::to_string(answer));
+    return answer;
+  }
   if (type != nullptr && ancestor != nullptr) {
     for (const InstanceClass *c = type; c != nullptr; c = c->super) {
       if (c == ancestor) answer = 1;

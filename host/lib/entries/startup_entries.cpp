@@ -5,6 +5,7 @@
 #include "host/lib/entries/entry_functions.h"
 #include "host/lib/entries/entry_support.h"
 #include "host/lib/entries/event_handlers.h"
+#include "host/lib/entries/namespace_registration.h"
 
 namespace zrk::host::internal {
 
@@ -39,6 +40,11 @@ void Register(RecordKind kind, void *record, const char *entry) {
   }
   state.registrations.push_back(std::move(registration));
   state.calls.push_back(std::string(entry) + "(" + name.value_or("null") + ")");
+  // After the module itself, as the members of its namespace follow it.
+  if (kind == RecordKind::Module) {
+    const DecodedModule module = state.registrations.back().decodedModule;
+    RegisterNamespace(state, record, module);
+  }
 }
 
 }  // namespace

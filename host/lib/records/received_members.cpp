@@ -187,8 +187,17 @@ ByFoldedName<NamedMembers> IndexOf(const std::vector<ReceivedMethod> &methods,
 
 }  // namespace
 
-ReceivedMembers ReadReceivedMembers(const std::vector<Registration> &registrations) {
+ReceivedMembers ReadReceivedMembers(const std::vector<Registration> &registrations,
+                                    const std::vector<ReceivedGlobalMethod> &globals) {
   ReceivedMembers out;
+  for (const ReceivedGlobalMethod &g : globals) {
+    // The record is the method itself: read through a word that points at it.
+    const void *holder = g.record;
+    const DecodedList<DecodedMethod> one{.count = 1, .present = true, .items = {g.decoded}};
+    for (ReceivedMethod &m : ReadMethods("global", &holder, 0, one, out.problems)) {
+      out.globals.methods.push_back(std::move(m));
+    }
+  }
   for (const Registration &r : registrations) {
     const bool isModule = r.kind == RecordKind::Module;
     const DecodedText &name = isModule ? r.decodedModule.name : r.decodedClass.name;
@@ -235,6 +244,7 @@ void ReceivedMembers::IndexNames() {
     }
   }
   for (ReceivedModule &m : modules) m.names = IndexOf(m.methods, m.properties);
+  globals.names = IndexOf(globals.methods, globals.properties);
 }
 
 const ReceivedClass *ReceivedMembers::FindClass(std::string_view name) const {
@@ -243,6 +253,7 @@ const ReceivedClass *ReceivedMembers::FindClass(std::string_view name) const {
 }
 
 const ReceivedModule *ReceivedMembers::FindModule(std::string_view name) const {
+  if (name.empty()) return &globals;
   const auto found = moduleIndex_.find(name);
   return found != moduleIndex_.end() ? &modules[found->second] : nullptr;
 }

@@ -17,6 +17,7 @@
 #include "host/lib/declarations/declaration.h"
 #include "host/lib/declarations/value_types.h"
 #include "host/lib/emulator.h"
+#include "host/lib/records/interface_record.h"
 #include "host/lib/records/member_function.h"
 
 namespace zrk::host {
@@ -102,6 +103,9 @@ struct ReceivedMembers {
   // The enumerations of modules and classes, likewise, with the type of
   // their values ("" for Integer).
   ByFoldedName<std::string> enumerations;
+  // The global methods (PluginRegisterMethod), as a module that a script
+  // reaches by no name: FindModule("").
+  ReceivedModule globals{.name = "global methods", .methods = {}, .properties = {}, .names = {}};
   // A declaration that does not parse or a record without a name: the
   // member is left out and the problem kept, one line each.
   std::vector<std::string> problems;
@@ -125,6 +129,7 @@ struct ReceivedMembers {
 // The members of `scope` named `name`; none when it has no such member.
 const NamedMembers *MembersNamed(const ByFoldedName<NamedMembers> &scope, std::string_view name);
 
-ReceivedMembers ReadReceivedMembers(const std::vector<Registration> &registrations);
+ReceivedMembers ReadReceivedMembers(const std::vector<Registration> &registrations,
+                                    const std::vector<ReceivedGlobalMethod> &globals = {});
 
 }  // namespace zrk::host

@@ -180,6 +180,7 @@ DecodedClass DecodeClass(const void *record) {
       .events = List<DecodedEvent>(base, kEvents, kEventCount, layout::event::kSize, Event),
       .eventInstances = OpaqueList(base, kEventInstances, kEventInstanceCount),
       .reserved2 = Word(base, kReserved2),
+      .interfaces = Text(base, kInterfaces),
       .attributes = Attributes(base, kAttributes, kAttributeCount),
       .constants = List<DecodedConstant>(base, kConstants, kConstantCount, layout::constant::kSize,
                                          Constant),
@@ -238,6 +239,23 @@ DecodedModule DecodeModule(const void *record) {
     decoded.mobileControls = OpaqueList(base, kMobileControls, kMobileControlCount);
   }
   return decoded;
+}
+
+DecodedMethod DecodeMethod(const void *record) { return Method(static_cast<Bytes>(record)); }
+
+DecodedText DecodeText(const void *base, std::size_t offset) {
+  return Text(static_cast<Bytes>(base), offset);
+}
+
+DecodedList<DecodedMethod> DecodeMethods(const void *base, std::size_t arrayOffset,
+                                         std::size_t countOffset) {
+  return List<DecodedMethod>(static_cast<Bytes>(base), arrayOffset, countOffset,
+                             layout::method::kSize, Method);
+}
+
+DecodedList<DecodedAttribute> DecodeAttributes(const void *base, std::size_t arrayOffset,
+                                               std::size_t countOffset) {
+  return Attributes(static_cast<Bytes>(base), arrayOffset, countOffset);
 }
 
 bool DecodedModule::NamespaceEmpty() const {

@@ -9,6 +9,7 @@
 // there may belong to whatever follows the record in the plug-in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -112,7 +113,8 @@ struct DecodedClass {
   DecodedList<DecodedMethod> methods;
   DecodedList<DecodedEvent> events;
   DecodedList<Opaque> eventInstances;
-  std::uint64_t reserved2 = 0;
+  std::uint64_t reserved2 = 0;  // the interfaces text's pointer
+  DecodedText interfaces;       // "A, B": the interfaces it implements
   DecodedList<DecodedAttribute> attributes;
   DecodedList<DecodedConstant> constants;
   std::uint32_t flags = 0;
@@ -151,5 +153,15 @@ struct DecodedModule {
 // record, as long as its version says (record_layout.h).
 DecodedClass DecodeClass(const void *record);
 DecodedModule DecodeModule(const void *record);
+
+// The pieces other records share, for decoders of their own
+// (interface_record.cpp): a text field, a list of methods or of
+// attributes from its array and count fields; one method record.
+DecodedMethod DecodeMethod(const void *record);
+DecodedText DecodeText(const void *base, std::size_t offset);
+DecodedList<DecodedMethod> DecodeMethods(const void *base, std::size_t arrayOffset,
+                                         std::size_t countOffset);
+DecodedList<DecodedAttribute> DecodeAttributes(const void *base, std::size_t arrayOffset,
+                                               std::size_t countOffset);
 
 }  // namespace zrk::host

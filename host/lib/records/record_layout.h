@@ -106,6 +106,7 @@ inline constexpr std::size_t kEventCount = 96;
 inline constexpr std::size_t kEventInstances = 104;
 inline constexpr std::size_t kEventInstanceCount = 112;
 inline constexpr std::size_t kReserved2 = 120;
+inline constexpr std::size_t kInterfaces = 120;  // "A, B": the text at that word
 inline constexpr std::size_t kAttributes = 128;
 inline constexpr std::size_t kAttributeCount = 136;
 inline constexpr std::size_t kConstants = 144;

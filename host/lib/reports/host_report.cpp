@@ -5,6 +5,7 @@
 #include "host/lib/controls/control_report.h"
 #include "host/lib/database/database_report.h"
 #include "host/lib/platform/debug_channel.h"
+#include "host/lib/reports/interface_report.h"
 #include "host/lib/reports/record_attributes.h"
 #include "host/lib/reports/type_records_report.h"
 #include "host/lib/text/hex.h"
@@ -23,6 +24,8 @@ Inspection Inspect(PluginMain main, const Scenario &scenario, const std::string 
   inspection.sdkVersions = AnnouncedSdkVersions();
   inspection.registrations = Registrations();
   inspection.databaseRecords = DatabaseRecords();
+  inspection.interfaces = ReceivedInterfaces();
+  inspection.globalMethods = ReceivedGlobalMethods();
   inspection.channel = DebugMessages();
   inspection.faults = Faults();
   inspection.liveHandles = LiveHandleCount();
@@ -101,7 +104,7 @@ class TextReport {
 
   void Class(RecordKind kind, const DecodedClass &c, const DecodedControl *control = nullptr) {
     if (control != nullptr) {
-      Line(ControlHeadLine(*control, c.superName) + AttributesText(c.attributes));
+      Line(ControlHeadLine(*control, c.name, c.superName) + AttributesText(c.attributes));
       Line(ControlBehaviourLine(*control));
     } else {
       std::string head = kind == RecordKind::Class ? "Class " : "Class extension ";
@@ -113,6 +116,7 @@ class TextReport {
       Line(head + ")" + AttributesText(c.attributes));
     }
     ListUnread("Attributes", c.attributes);
+    if (c.interfaces) Line("  Implements " + *c.interfaces);
     Constants(c.constants);
     Properties("Property", c.properties);
     Methods("Method", c.methods);
@@ -266,6 +270,7 @@ Json ClassJson(RecordKind kind, const DecodedClass &c) {
       {"events", List(c.events, Event)},
   };
   if (c.delegates) out["delegates"] = List(*c.delegates, Event);
+  if (c.interfaces) out["interfaces"] = InterfaceNames(*c.interfaces);
   out["sharedProperties"] = List(c.sharedProperties, Property);
   out["sharedMethods"] = List(c.sharedMethods, Method);
   if (c.enums) out["enums"] = Enums(*c.enums);
@@ -359,6 +364,7 @@ std::string InspectionText(const Inspection &inspection) {
   }
   if (!inspection.databaseRecords.empty()) report.Line("");
   for (const DatabaseRecord &r : inspection.databaseRecords) report.Line(DatabaseRecordLine(r));
+  for (const std::string &line : InterfaceReportLines(inspection)) report.Line(line);
 
   report.Line("");
   report.Line("Debug channel: " + Plural(inspection.channel.size(), "message", "messages"));
@@ -393,10 +399,11 @@ nlohmann::ordered_json InspectionJson(const Inspection &inspection) {
       {"sdkVersions", inspection.sdkVersions},
       {"resolver", queries},
       {"registrations", registrations},
-      {"channel", inspection.channel},
-      {"liveHandles", inspection.liveHandles},
-      {"faults", inspection.faults},
   };
+  AddInterfaceJson(out, inspection);
+  out["channel"] = inspection.channel;
+  out["liveHandles"] = inspection.liveHandles;
+  out["faults"] = inspection.faults;
   // Only a database plug-in's report has them.
   if (!inspection.databaseRecords.empty()) {
     Json databases = Json::array();

@@ -9,6 +9,7 @@
 
 #include "host/lib/database/database_records.h"
 #include "host/lib/emulator.h"
+#include "host/lib/records/interface_record.h"
 
 namespace zrk::host {
 
@@ -19,6 +20,8 @@ struct Inspection {
   std::vector<std::int32_t> sdkVersions;
   std::vector<Registration> registrations;
   std::vector<DatabaseRecord> databaseRecords;  // engines, cursor and table types
+  std::vector<ReceivedInterface> interfaces;
+  std::vector<ReceivedGlobalMethod> globalMethods;
   std::vector<std::string> channel;
   std::vector<std::string> faults;
   std::size_t liveHandles = 0;

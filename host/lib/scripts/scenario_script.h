@@ -25,6 +25,9 @@
 //   call q = ProbeZRK.Make(3)        bind the object a call returns to q
 //   call c.NSControlZRK              a conversion (class extension or
 //                                      extends method) on a host control
+//   call TwiceIF(21)                 a global method, by its name alone
+//   call OuterIF.InnerIF.Answer      a module's namespace: its classes and
+//                                      modules by their dotted names
 //   read p.Count                     read a property or an accessor pair,
 //   read s.labelForSegment(0)          with its declared parameters
 //   read ProbeZRK.kLimit             a constant, shown in its declared type

@@ -5,6 +5,7 @@
 #include "host/lib/instances/instance_memory.h"
 #include "host/lib/platform/debug_channel.h"
 #include "host/lib/platform/fault_report.h"
+#include "host/lib/records/interface_check.h"
 #include "host/lib/scripts/lifetime_lines.h"
 #include "host/lib/scripts/script_commands.h"
 #include "host/lib/scripts/script_runner.h"
@@ -110,6 +111,10 @@ Result<void> ScriptRunner::Load() {
                              : r.decodedControl->mobile ? "mobile control"
                                                         : "control";
     transcript_.Note('+', kind + " " + (name ? *name : "(no name)"));
+  }
+  for (const std::string &line : InterfaceLoadLines()) transcript_.Note('+', line);
+  for (const std::string &finding : InterfaceFindings(registrations, ReceivedInterfaces())) {
+    transcript_.Note('?', "interface check: " + finding);
   }
   members_ = CurrentReceivedMembers();
   for (const std::string &problem : members_->problems) transcript_.Note('?', problem);

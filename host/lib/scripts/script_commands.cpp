@@ -57,6 +57,8 @@ void ParseBinding(LineReader &line, Action &action) {
   action.name = line.Word("the name of a variable");
   line.Expect('=', "\"=\" after \"" + action.name + "\"");
   action.target = line.Word("a class name");
+  // A class in a module's namespace: "OuterIF.Widget".
+  while (!line.Failed() && line.Take('.')) action.target += "." + line.Word("a class name");
 }
 
 void ParseNew(LineReader &line, Action &action) {
@@ -73,6 +75,12 @@ void ParseMember(LineReader &line, Action &action, std::string target) {
   action.target = std::move(target);
   line.Expect('.', "\".\" and a member name after \"" + action.target + "\"");
   action.member = line.Word("a member name");
+  // The last name is the member's, those before it the namespace's:
+  // "OuterIF.InnerIF.Answer".
+  while (!line.Failed() && line.Take('.')) {
+    action.target += "." + action.member;
+    action.member = line.Word("a member name");
+  }
   action.hasArguments = line.Arguments(action.arguments);
 }
 
@@ -87,6 +95,10 @@ void ParseCall(LineReader &line, Action &action) {
   if (!line.Failed() && line.Take('=')) {
     action.name = std::move(first);
     ParseTarget(line, action);
+  } else if (const std::string_view rest = line.Rest(); rest.empty() || rest.front() == '(') {
+    // A global method, of no class or module: "call TwiceIF(21)".
+    action.member = std::move(first);
+    action.hasArguments = line.Arguments(action.arguments);
   } else {
     ParseMember(line, action, std::move(first));
   }
@@ -229,7 +241,10 @@ constexpr ScriptCommand kCommands[] = {
                 "\t  first, and shows as \"= ProbeZRK.Make(3) -> #2\"\n"
                 "call q = ProbeZRK.Make(3)\tbind the object a call returns to q\n"
                 "call c.NSControlZRK\ta conversion (class extension or\n"
-                "\t  extends method) on a host control"},
+                "\t  extends method) on a host control\n"
+                "call TwiceIF(21)\ta global method, by its name alone\n"
+                "call OuterIF.InnerIF.Answer\ta module's namespace: its classes and\n"
+                "\t  modules by their dotted names"},
     {.kind = ActionKind::Read,        .needsLoad = true,  .keyword = "read",
      .parse = ParseTarget,            .perform = PerformRead,
      .grammar = "read p.Count\tread a property or an accessor pair,\n"

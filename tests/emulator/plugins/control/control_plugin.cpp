@@ -458,6 +458,40 @@ void KnobConstructor(Handle) { Say("KnobZRK constructor"); }
 
 Class knob;
 
+// A module of version 13 whose namespace holds a control: the host
+// receives GaugesZRK.GaugeZRK as it receives any control.
+struct Module {
+  std::uint32_t version;
+  const char *name;
+  void *methods;
+  std::uint64_t methodCount;
+  void *constants;
+  std::uint64_t constantCount;
+  void *properties;
+  std::uint64_t propertyCount;
+  void *structures;
+  std::uint64_t structureCount;
+  void *enums;
+  std::uint64_t enumCount;
+  void *attributes;
+  std::uint64_t attributeCount;
+  void *delegates;
+  std::uint64_t delegateCount;
+  void **classes;
+  std::uint64_t classCount;
+  void *interfaces;
+  std::uint64_t interfaceCount;
+  void **modules;
+  std::uint64_t moduleCount;
+  void **controls;
+  std::uint64_t controlCount;
+};
+static_assert(sizeof(Module) == 192);
+
+Control<Behaviour> gauge;
+void *gaugesControls[] = {&gauge};
+Module gauges;
+
 template <typename Record>
 __attribute__((no_sanitize("function"))) void RegisterRecord(const char *entry, Record *record) {
   if (const auto add = reinterpret_cast<void (*)(Record *)>(resolver(entry))) add(record);
@@ -501,4 +535,16 @@ extern "C" ZRK_EXPORT void REALPluginMain(Resolver host) {
   knob.superName = "DialZRK";
   knob.constructor = KnobConstructor;
   RegisterRecord("PluginRegisterClass", &knob);
+
+  gauge = {};
+  gauge.version = 13;
+  gauge.name = "GaugeZRK";
+  gauge.defaultWidth = 32;
+  gauge.defaultHeight = 16;
+  gauges = {};
+  gauges.version = 13;
+  gauges.name = "GaugesZRK";
+  gauges.controls = gaugesControls;
+  gauges.controlCount = std::size(gaugesControls);
+  RegisterRecord("PluginRegisterModule", &gauges);
 }
