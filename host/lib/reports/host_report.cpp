@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "host/lib/platform/debug_channel.h"
+#include "host/lib/reports/entries_asked.h"
 #include "host/lib/text/hex.h"
 #include "host/lib/text/listed_once.h"
 #include "host/lib/text/number_format.h"
@@ -327,10 +328,14 @@ std::string InspectionText(const Inspection &inspection) {
               Plural(counts[1], "class extension", "class extensions") + ", " +
               Plural(counts[2], "module", "modules"));
 
+  const EntriesAsked asked = GroupEntriesAsked(inspection.queries);
+  if (!asked.neutral.Empty()) {
+    report.Line("Answered with a neutral value: " + asked.neutral.Joined(", "));
+  }
   ListedOnce unanswered;
-  for (const ResolverQuery &q : inspection.queries) {
-    // A name outside the host's list is told apart from one withheld.
-    if (!q.answered) unanswered.Add(q.name + (IsHostEntryName(q.name) ? "" : " (no such entry)"));
+  for (const std::string &name : asked.missing.Names()) {
+    // A name outside the host's lists is told apart from one withheld.
+    unanswered.Add(name + (IsHostEntryName(name) ? "" : " (no such entry)"));
   }
   if (!unanswered.Empty()) report.Line("Asked for and not given: " + unanswered.Joined(", "));
 
@@ -355,6 +360,16 @@ std::string InspectionText(const Inspection &inspection) {
   return report.Take();
 }
 
+namespace {
+
+Json EntriesJson(const EntriesAsked &asked) {
+  return Json{{"answered", asked.answered.Names()},
+              {"neutral", asked.neutral.Names()},
+              {"missing", asked.missing.Names()}};
+}
+
+}  // namespace
+
 nlohmann::ordered_json InspectionJson(const Inspection &inspection) {
   const auto &version = inspection.scenario.hostVersion;
   Json queries = Json::array();
@@ -373,6 +388,7 @@ nlohmann::ordered_json InspectionJson(const Inspection &inspection) {
         {"missing", inspection.scenario.missing}}},
       {"sdkVersions", inspection.sdkVersions},
       {"resolver", queries},
+      {"entries", EntriesJson(GroupEntriesAsked(inspection.queries))},
       {"registrations", registrations},
       {"channel", inspection.channel},
       {"liveHandles", inspection.liveHandles},
