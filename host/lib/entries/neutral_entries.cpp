@@ -18,9 +18,9 @@ void NoteNotEmulated(NeutralId id) {
 }
 
 unsigned char *EmptyPascalString() {
-  // The host's own: a plug-in that writes into it changes only this byte.
+  // The host's own, never written by the host: calls on several threads
+  // share it without a race.
   static unsigned char empty[1] = {0};
-  empty[0] = 0;
   return empty;
 }
 
