@@ -71,6 +71,8 @@ void AddInspectCommand(CLI::App &app, InspectArguments &arguments) {
       ->check(HostVersionCheck());
   std::vector<std::string> names(std::begin(zrk::host::kHostEntryNames),
                                  std::end(zrk::host::kHostEntryNames));
+  names.insert(names.end(), std::begin(zrk::host::kNeutralEntryNames),
+               std::end(zrk::host::kNeutralEntryNames));
   inspect->add_option("--missing", arguments.missing, "host entries the host lacks")
       ->check(CLI::IsMember(names));
   inspect->add_flag("--debug", arguments.debug, "set ZRKDEBUG=1 before the plug-in starts");

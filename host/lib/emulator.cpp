@@ -91,9 +91,15 @@ void Release(State &state, const void *handle, HandleKind kind, const char *entr
 using internal::State;
 using internal::TheState;
 
+bool IsNeutralEntryName(std::string_view name) {
+  return std::find(std::begin(kNeutralEntryNames), std::end(kNeutralEntryNames), name) !=
+         std::end(kNeutralEntryNames);
+}
+
 bool IsHostEntryName(std::string_view name) {
   return std::find(std::begin(kHostEntryNames), std::end(kHostEntryNames), name) !=
-         std::end(kHostEntryNames);
+             std::end(kHostEntryNames) ||
+         IsNeutralEntryName(name);
 }
 
 std::vector<std::string> DefaultInstantiableClasses() {
@@ -125,6 +131,7 @@ void Reset(const Scenario &scenario) {
     state.faults.clear();
     ResetInstances(state);
     state.notes.clear();
+    state.notEmulated.clear();
     state.events = {};
     state.database = {};
     state.controls.window = {};

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "host/lib/entries/host_entry_list.h"
+#include "host/lib/entries/neutral_entry_list.h"
 #include "host/lib/instances/host_variant.h"
 #include "host/lib/records/control_record.h"
 #include "host/lib/records/record_decoder.h"
@@ -53,8 +54,12 @@ inline constexpr EncodingCode kUTF32 = 0x0C000100;
 // Every entry name the resolver answers, in the host's own order.
 #define ZRK_HOST_ENTRY_NAME(name, ...) #name,
 inline constexpr const char *kHostEntryNames[] = {ZRK_HOST_ENTRY_LIST(ZRK_HOST_ENTRY_NAME)};
+// The names it answers with a neutral value (neutral_entry_list.h).
+inline constexpr const char *kNeutralEntryNames[] = {ZRK_NEUTRAL_ENTRY_LIST(ZRK_HOST_ENTRY_NAME)};
 #undef ZRK_HOST_ENTRY_NAME
+// A name of either list.
 bool IsHostEntryName(std::string_view name);
+bool IsNeutralEntryName(std::string_view name);
 
 // An environment variable set (or, without a value, removed) by Reset.
 struct EnvironmentSetting {

@@ -45,6 +45,7 @@ struct State {
   std::vector<std::string> calls;
   std::vector<std::string> faults;
   std::vector<HostNote> notes;
+  std::vector<std::string> notEmulated;           // the neutral entries named so far
   std::chrono::steady_clock::time_point started;  // at Reset: the framework's clock
   // Handles live until Reset, released or not, so that the address of a
   // released handle is never handed out again.

@@ -5,6 +5,7 @@
 #include "host/lib/controls/control_report.h"
 #include "host/lib/database/database_report.h"
 #include "host/lib/platform/debug_channel.h"
+#include "host/lib/reports/entries_asked.h"
 #include "host/lib/reports/interface_report.h"
 #include "host/lib/reports/record_attributes.h"
 #include "host/lib/reports/type_records_report.h"
@@ -346,10 +347,14 @@ std::string InspectionText(const Inspection &inspection) {
               Plural(counts[1], "class extension", "class extensions") + ", " +
               Plural(counts[2], "module", "modules"));
 
+  const EntriesAsked asked = GroupEntriesAsked(inspection.queries);
+  if (!asked.neutral.Empty()) {
+    report.Line("Answered with a neutral value: " + asked.neutral.Joined(", "));
+  }
   ListedOnce unanswered;
-  for (const ResolverQuery &q : inspection.queries) {
-    // A name outside the host's list is told apart from one withheld.
-    if (!q.answered) unanswered.Add(q.name + (IsHostEntryName(q.name) ? "" : " (no such entry)"));
+  for (const std::string &name : asked.missing.Names()) {
+    // A name outside the host's lists is told apart from one withheld.
+    unanswered.Add(name + (IsHostEntryName(name) ? "" : " (no such entry)"));
   }
   if (!unanswered.Empty()) report.Line("Asked for and not given: " + unanswered.Joined(", "));
 
@@ -378,6 +383,16 @@ std::string InspectionText(const Inspection &inspection) {
   return report.Take();
 }
 
+namespace {
+
+Json EntriesJson(const EntriesAsked &asked) {
+  return Json{{"answered", asked.answered.Names()},
+              {"neutral", asked.neutral.Names()},
+              {"missing", asked.missing.Names()}};
+}
+
+}  // namespace
+
 nlohmann::ordered_json InspectionJson(const Inspection &inspection) {
   const auto &version = inspection.scenario.hostVersion;
   Json queries = Json::array();
@@ -398,6 +413,7 @@ nlohmann::ordered_json InspectionJson(const Inspection &inspection) {
         {"missing", inspection.scenario.missing}}},
       {"sdkVersions", inspection.sdkVersions},
       {"resolver", queries},
+      {"entries", EntriesJson(GroupEntriesAsked(inspection.queries))},
       {"registrations", registrations},
   };
   AddInterfaceJson(out, inspection);
