@@ -178,6 +178,9 @@ void AddValidateCommand(CLI::App &app, ValidateArguments &arguments, ValidateNum
   CLI::Option *only =
       validate->add_option("--case", numbers.only, "play case N alone, in this process")
           ->group("");  // what a child process is given
+  validate->add_option("--without", arguments.without, "withhold ENTRY from case N's start")
+      ->group("")
+      ->needs(only);
   validate->footer(
       "Each case runs in a child process of its own: a crash or a hang is one\n"
       "failed case, and the run goes on.  By strictness:\n"
