@@ -105,7 +105,7 @@ class Validation {
   Result<void> PlayHere(std::size_t index) {
     std::vector<std::string> asked;
     const ValidationCase &c = cases_[index];
-    const Result<void> outcome =
+    Result<void> outcome =
         arguments_.without.empty()
             ? RunCaseHere(input_.Library(), c, &asked)
             : RunCaseHere(input_.Library(), Withholding(c, arguments_.without), &asked);
