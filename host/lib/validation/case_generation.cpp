@@ -255,7 +255,10 @@ void Generator::Classes() {
     if (level >= kOutOfMemoryLevel) {
       CaseScript starved = Start(made, type.name);
       AddEveryCall(starved, instance);
-      Add(type.name + " and its methods with the host out of memory", starved, 0);
+      if (ValidationCase *added =
+              Add(type.name + " and its methods with the host out of memory", starved, 0)) {
+        added->outOfMemory = true;
+      }
     }
   }
 }

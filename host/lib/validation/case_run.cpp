@@ -125,6 +125,7 @@ Result<void> RunCaseHere(const std::string &library, const ValidationCase &valid
   if (validationCase.maxStringBytes) {
     runner.Settings().maxStringBytes = *validationCase.maxStringBytes;
   }
+  runner.Settings().outOfMemory = validationCase.outOfMemory;
   const ScriptRun run = runner.RunActions(validationCase.actions);
   if (asked != nullptr) AddAnswered(*asked);
   if (!run.outcome && !validationCase.stopAllowed) return run.outcome.Error();

@@ -39,6 +39,8 @@ struct ValidationCase {
   // The host's strings fail to build beyond this many bytes, as a host
   // out of memory.
   std::optional<std::int64_t> maxStringBytes;
+  // Every other thing the host makes for the plug-in fails too.
+  bool outOfMemory = false;
   // The load's records must pass the host's checks, and every entry
   // asked for must be one the host knows.
   bool checkRecords = false;
