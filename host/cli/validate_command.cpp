@@ -74,8 +74,8 @@ class Validation {
   }
 
   // Once the member cases from `first` have run: a case for each entry
-  // they asked for that the start-up did not, which plays again every
-  // case that asked for it with the entry withheld.
+  // they asked for that the start-up did not, which plays again, with the
+  // entry withheld, the first case of each member that asked for it.
   void AddLazyEntryCases(std::size_t first) {
     if (settings_.strictness < kEventsAndEntriesLevel) return;
     std::vector<ValidationCase> lazy;
@@ -91,7 +91,11 @@ class Validation {
           lazy.push_back(ValidationCase{.name = "", .withheld = entry});
           found = lazy.end() - 1;
         }
-        found->askedIn.push_back(i);
+        // One case per member: its other values ask for the same entry.
+        const bool seen =
+            std::any_of(found->askedIn.begin(), found->askedIn.end(),
+                        [&](std::size_t at) { return cases_[at].member == cases_[i].member; });
+        if (!seen) found->askedIn.push_back(i);
       }
     }
     for (ValidationCase &c : lazy) {

@@ -62,6 +62,9 @@ struct ValidationCase {
   // An entry a member asks for only once it runs: the case plays each
   // earlier case in `askedIn` again with the entry withheld.
   std::string withheld;
+  // What the case calls ("CounterZRK.Add(Integer)"), shared by the cases
+  // that call one member with different values; else the case's name.
+  std::string member;
   std::vector<std::size_t> askedIn;
 };
 
