@@ -180,6 +180,9 @@ void AddValidateCommand(CLI::App &app, ValidateArguments &arguments, ValidateNum
   CLI::Option *only =
       validate->add_option("--case", numbers.only, "play case N alone, in this process")
           ->group("");  // what a child process is given
+  validate->add_option("--without", arguments.without, "withhold ENTRY from case N's start")
+      ->group("")
+      ->needs(only);
   validate->footer(
       "Each case runs in a child process of its own: a crash or a hang is one\n"
       "failed case, and the run goes on.  By strictness:\n"
@@ -187,7 +190,8 @@ void AddValidateCommand(CLI::App &app, ValidateArguments &arguments, ValidateNum
       "        the package's layout, the library's exports and glibc needs\n"
       "  4-6   also every class made and released, every property read and\n"
       "        written back, every method called with neutral values, events\n"
-      "        unhandled and handled, each entry withheld in turn\n"
+      "        unhandled and handled, each entry withheld in turn (those a\n"
+      "        member asks for while every case that asked plays again)\n"
       "  7-10  also values drawn from the seed (extreme numbers, NaN, huge and\n"
       "        badly encoded strings, Nil) and the host out of memory\n"
       "Replay a failure with the seed and strictness the first line shows.\n"

@@ -13,6 +13,7 @@
 // stderr when it failed, and as the fault report ends it on a crash.
 #include "host/cli/validate_command.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -67,23 +68,63 @@ class Validation {
   Result<void> AddMemberCases() {
     const Result<PluginModel> model = ReadPluginModel(input_.Library());
     if (!model) return model.Error();
+    startEntries_ = model->entriesGiven;
     for (ValidationCase &c : MemberCases(*model, settings_)) cases_.push_back(std::move(c));
     return {};
   }
 
-  Result<void> PlayHere(std::size_t index) { return RunCaseHere(input_.Library(), cases_[index]); }
+  // Once the member cases from `first` have run: a case for each entry
+  // they asked for that the start-up did not, which plays again, with the
+  // entry withheld, the first case of each member that asked for it.
+  void AddLazyEntryCases(std::size_t first) {
+    if (settings_.strictness < kEventsAndEntriesLevel) return;
+    std::vector<ValidationCase> lazy;
+    for (std::size_t i = first; i < cases_.size() && i < asked_.size(); ++i) {
+      if (cases_[i].stopAllowed) continue;  // a case that withheld one already
+      for (const std::string &entry : asked_[i]) {
+        if (std::find(startEntries_.begin(), startEntries_.end(), entry) != startEntries_.end()) {
+          continue;
+        }
+        auto found = std::find_if(lazy.begin(), lazy.end(),
+                                  [&](const ValidationCase &c) { return c.withheld == entry; });
+        if (found == lazy.end()) {
+          lazy.push_back(ValidationCase{.name = "", .withheld = entry});
+          found = lazy.end() - 1;
+        }
+        // One case per member: its other values ask for the same entry.
+        const bool seen =
+            std::any_of(found->askedIn.begin(), found->askedIn.end(),
+                        [&](std::size_t at) { return cases_[at].member == cases_[i].member; });
+        if (!seen) found->askedIn.push_back(i);
+      }
+    }
+    for (ValidationCase &c : lazy) {
+      const std::size_t n = c.askedIn.size();
+      c.name = "without " + c.withheld + ", in the " +
+               (n == 1 ? "case" : std::to_string(n) + " cases") + " that asked for it";
+      cases_.push_back(std::move(c));
+    }
+  }
+
+  Result<void> PlayHere(std::size_t index) {
+    std::vector<std::string> asked;
+    const ValidationCase &c = cases_[index];
+    Result<void> outcome =
+        arguments_.without.empty()
+            ? RunCaseHere(input_.Library(), c, &asked)
+            : RunCaseHere(input_.Library(), Withholding(c, arguments_.without), &asked);
+    (void)std::fprintf(stderr, "%s\n", AskedLine(asked).c_str());
+    return outcome;
+  }
 
   Result<void> Play(std::size_t index) {
     const ValidationCase &c = cases_[index];
     // A child plays its one case here and never starts another child.
     if (arguments_.only) return Failure("a case's child process may not start children");
-    if (arguments_.inProcess || c.check) return RunCaseHere(input_.Library(), c);
-    std::vector<std::string> given{arguments_.library};
-    if (!arguments_.part.empty()) given.insert(given.end(), {"--part", arguments_.part});
-    return RunCaseInChild(ChildCaseRequest{.input = given,
-                                           .settings = settings_,
-                                           .index = index,
-                                           .timeoutSeconds = arguments_.timeoutSeconds});
+    if (!c.withheld.empty()) return PlayWithheld(c);
+    if (asked_.size() <= index) asked_.resize(index + 1);
+    if (arguments_.inProcess || c.check) return RunCaseHere(input_.Library(), c, &asked_[index]);
+    return RunCaseInChild(Request(index, ""), &asked_[index]);
   }
 
   void Record(const std::string &name, const Result<void> &outcome, double seconds) {
@@ -108,11 +149,38 @@ class Validation {
   }
 
  private:
+  ChildCaseRequest Request(std::size_t index, const std::string &withheld) const {
+    std::vector<std::string> given{arguments_.library};
+    if (!arguments_.part.empty()) given.insert(given.end(), {"--part", arguments_.part});
+    return ChildCaseRequest{.input = given,
+                            .settings = settings_,
+                            .index = index,
+                            .timeoutSeconds = arguments_.timeoutSeconds,
+                            .withheld = withheld};
+  }
+
+  // Each case that asked for the entry, again without it; the first that
+  // fails is named with its number, for `--case N --without ENTRY`.
+  Result<void> PlayWithheld(const ValidationCase &c) {
+    for (const std::size_t i : c.askedIn) {
+      const Result<void> outcome =
+          arguments_.inProcess ? RunCaseHere(input_.Library(), Withholding(cases_[i], c.withheld))
+                               : RunCaseInChild(Request(i, c.withheld));
+      if (!outcome) {
+        return Failure("in case " + std::to_string(i) + " (" + cases_[i].name +
+                       "): " + outcome.Error());
+      }
+    }
+    return {};
+  }
+
   const ValidateArguments &arguments_;
   const PluginInput &input_;
   ValidationSettings settings_;
   std::vector<ValidationCase> cases_;
   std::vector<JunitCase> results_;
+  std::vector<std::string> startEntries_;        // the entries the start-up asked for
+  std::vector<std::vector<std::string>> asked_;  // by case: the entries it asked for
 };
 
 // A child: the one case, its line on stderr when it fails.
@@ -167,6 +235,9 @@ int RunValidate(const ValidateArguments &arguments) {
       validation.Record("its members can be read", added, took.count());
     }
     PlayFrom(validation, before);
+    const std::size_t lazy = validation.Cases().size();
+    validation.AddLazyEntryCases(before);
+    PlayFrom(validation, lazy);
   }
   const std::size_t failed = validation.Failed();
   Print(std::to_string(validation.Results().size() - failed) + " passed, " +

@@ -18,6 +18,7 @@ struct ValidateArguments {
   bool inProcess = false;
   std::string junit;                // the JUnit XML file, if asked for
   std::optional<std::size_t> only;  // --case N: that case alone, here (as a child does)
+  std::string without;              // --without ENTRY: withheld from that case's start
 };
 
 // Prints one line per case and "N passed, N failed"; returns the exit

@@ -82,6 +82,10 @@ struct Scenario {
   // A build longer than this gives null without reading a byte, as a host
   // out of memory would.
   std::int64_t maxStringBytes = std::int64_t{1} << 26;
+  // Every entry that makes something for the plug-in (an instance, an
+  // array, a Variant, a string or its data) answers nil or false, as a
+  // host out of memory does.
+  bool outOfMemory = false;
 };
 
 // Forgets everything recorded, frees every handle, clears the debug

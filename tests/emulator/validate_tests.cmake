@@ -61,13 +61,16 @@ unset(junit)
 set(ZRK_TEST_EXPORTS "its ([A-Za-z0-9 -]+ )?library exports only REALPluginMain: ")
 
 # A member that crashes and one that hangs are a failed case each, and
-# the run goes on to its end; the leak of Keep is the one other failure.
-set(failures "^FAILED: (MeasureZRK\\.(Crash|Hang|Keep)|${ZRK_TEST_EXPORTS})")
+# the run goes on to its end; the leak of Keep is one other failure, and
+# Greet's crash on an entry it asks for only when called the last.
+set(failures "^FAILED: (MeasureZRK\\.(Crash|Hang|Keep)|without REALBuildString,|${ZRK_TEST_EXPORTS})")
 zrk_validate_test(crash_and_hang 1 $<TARGET_FILE:emu_validate_faults>
   "validate;@LIBRARY@;--seed;1;--timeout;2"
   "\nFAILED: MeasureZRK.Crash\\(\\): line 2 \\(call MeasureZRK.Crash\\): ${ZRK_NULL_WRITE} in MeasureZRK \"Crash\\(\\)\"; asked for and not given: none\n"
   "\nFAILED: MeasureZRK.Hang\\(\\): timed out after 2 s, and was ended\n"
   "\nok: without PluginRegisterModule\n"
+  "\nFAILED: without REALBuildString, in the [0-9]+ cases that asked for it: in case [0-9]+ \\(MeasureZRK.Greet\\(\\)\\): line 3 \\(call MeasureZRK.Greet\\): ${ZRK_NULL_WRITE}"
+  "\nok: without REALLockString, in the case that asked for it\n"
   "\n[0-9]+ passed, [0-9]+ failed\n$")
 unset(failures)
 

@@ -39,7 +39,7 @@ Handle RuntimeArrayCreateSingleDimBoundedArray(std::int32_t elementKind, std::in
   info.kind = HandleKind::Array;
   info.elementKind = elementKind;
   info.upperBound = upperBound;
-  void *array = AddHandle(state, std::move(info));
+  void *array = state.scenario.outOfMemory ? nullptr : AddHandle(state, std::move(info));
   state.calls.push_back("RuntimeArrayCreateSingleDimBoundedArray(" + std::to_string(elementKind) +
                         ", " + std::to_string(upperBound) + ") -> " + Describe(state, array));
   return array;

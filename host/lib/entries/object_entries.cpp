@@ -21,8 +21,13 @@ std::string ClassRefInCallLog(ClassRef type) {
 // A new instance of a class the host received, its constructors run (not
 // under the lock: they are the plug-in's code).
 Handle NewReceivedInstance(ClassRef type, const std::string &call) {
-  void *object = IsReceivedClass(type) ? NewInstance(type) : nullptr;
   State &state = TheState();
+  bool starved = false;
+  {
+    const std::lock_guard<std::mutex> hold(state.lock);
+    starved = state.scenario.outOfMemory;
+  }
+  void *object = IsReceivedClass(type) && !starved ? NewInstance(type) : nullptr;
   const std::lock_guard<std::mutex> hold(state.lock);
   state.calls.push_back(call + " -> " + Describe(state, object));
   return object;
@@ -38,7 +43,7 @@ Handle PluginNewInstance(const char *className) {
     const std::lock_guard<std::mutex> hold(state.lock);
     if (className != nullptr && Contains(state.scenario.instantiableClasses, className)) {
       void *object = nullptr;
-      if (!Contains(state.scenario.refusedClasses, className)) {
+      if (!Contains(state.scenario.refusedClasses, className) && !state.scenario.outOfMemory) {
         HandleInfo info;
         info.kind = HandleKind::Object;
         info.className = className;

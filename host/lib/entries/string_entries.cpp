@@ -17,7 +17,7 @@ void *BuildString(State &state, const char *bytes, std::int32_t length,
                            (length < 0 ? " a negative length" : ""));
     return nullptr;
   }
-  if (length > state.scenario.maxStringBytes) return nullptr;
+  if (length > state.scenario.maxStringBytes || state.scenario.outOfMemory) return nullptr;
   HandleInfo info;
   info.kind = HandleKind::String;
   info.string = {std::string(bytes != nullptr ? bytes : "", static_cast<std::size_t>(length)),
@@ -75,7 +75,8 @@ Handle REALConvertString(Handle string, std::uint32_t code) {
   const std::lock_guard<std::mutex> hold(state.lock);
   void *converted = nullptr;
   if (string != nullptr) {
-    if (const HandleInfo *info = LiveString(state, string, "REALConvertString")) {
+    const HandleInfo *info = LiveString(state, string, "REALConvertString");
+    if (info != nullptr && !state.scenario.outOfMemory) {
       if (auto bytes = ConvertText(info->string.bytes, info->string.encoding, code)) {
         HandleInfo made;
         made.kind = HandleKind::String;
@@ -141,6 +142,7 @@ Boolean PluginGetStringData(Handle string, std::uint32_t code, StringData *out) 
     } else if (info != nullptr) {
       bytes = ConvertText(info->string.bytes, info->string.encoding, code);
     }
+    if (state.scenario.outOfMemory) bytes.reset();
     if (bytes.has_value()) {
       HandleInfo made;
       made.kind = HandleKind::String;

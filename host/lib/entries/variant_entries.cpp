@@ -26,7 +26,7 @@ namespace {
 constexpr std::uint32_t kUTF8 = 0x08000100;
 
 Handle MakeVariant(State &state, VariantValue value, const std::string &call) {
-  void *variant = AddVariant(state, std::move(value));
+  void *variant = state.scenario.outOfMemory ? nullptr : AddVariant(state, std::move(value));
   state.calls.push_back(call + " -> " + Describe(state, variant));
   return variant;
 }

@@ -107,6 +107,7 @@ class Generator {
   ArgumentDraw draw_;
   std::vector<ValidationCase> cases_;
   std::set<std::string> names_;
+  std::string member_;  // the member the cases being added call, if one
 };
 
 ValidationCase *Generator::Add(std::string name, CaseScript script,
@@ -118,6 +119,7 @@ ValidationCase *Generator::Add(std::string name, CaseScript script,
                                   .actions = std::move(script.actions),
                                   .check = {},
                                   .maxStringBytes = maxBytes});
+  cases_.back().member = member_.empty() ? cases_.back().name : member_;
   return &cases_.back();
 }
 
@@ -160,6 +162,7 @@ void Generator::Members(const Scope &scope, const std::optional<std::vector<Lite
   const int level = settings_.strictness;
   for (const ReceivedProperty &property : *scope.properties) {
     const std::string name = scope.owner + "." + property.name;
+    member_ = name;
     const MemberQuery read{.name = property.name, .hasArguments = false, .use = MemberUse::Read};
     const TypeRef type{.name = property.type};
     if (property.getter.Present() &&
@@ -192,6 +195,7 @@ void Generator::Members(const Scope &scope, const std::optional<std::vector<Lite
   for (const ReceivedMethod &method : *scope.methods) {
     const Declaration &d = method.declaration;
     const std::string name = scope.owner + "." + d.name + ParameterTypes(d);
+    member_ = name;
     const CaseArguments neutral = NeutralArguments(d, Instances());
     if (const auto calls = CallOf(scope, method, neutral)) {
       CaseScript script = Start(made, scope.owner);
@@ -208,6 +212,7 @@ void Generator::Members(const Scope &scope, const std::optional<std::vector<Lite
       Add(name + " with " + values.Text(), script);
     }
   }
+  member_.clear();
 }
 
 void Generator::Events(const ReceivedClass &type, const Scope &scope,
@@ -255,7 +260,10 @@ void Generator::Classes() {
     if (level >= kOutOfMemoryLevel) {
       CaseScript starved = Start(made, type.name);
       AddEveryCall(starved, instance);
-      Add(type.name + " and its methods with the host out of memory", starved, 0);
+      if (ValidationCase *added =
+              Add(type.name + " and its methods with the host out of memory", starved, 0)) {
+        added->outOfMemory = true;
+      }
     }
   }
 }

@@ -88,21 +88,46 @@ ValidationCase WithValueRead(const std::string &library, const ValidationCase &v
   return patched;
 }
 
+void AddAnswered(std::vector<std::string> &asked) {
+  for (const ResolverQuery &query : ResolverQueries()) {
+    if (query.answered && std::find(asked.begin(), asked.end(), query.name) == asked.end()) {
+      asked.push_back(query.name);
+    }
+  }
+}
+
 }  // namespace
 
-Result<void> RunCaseHere(const std::string &library, const ValidationCase &validationCase) {
+ValidationCase Withholding(const ValidationCase &validationCase, const std::string &entry) {
+  ValidationCase withheld = validationCase;
+  withheld.actions.clear();
+  withheld.actions.push_back(MissingAction(entry));
+  for (const Action &action : validationCase.actions) {
+    withheld.actions.push_back(action);
+    withheld.actions.back().line = static_cast<int>(withheld.actions.size());
+  }
+  if (withheld.writeBack) ++*withheld.writeBack;
+  withheld.stopAllowed = true;
+  withheld.countHandles = false;
+  return withheld;
+}
+
+Result<void> RunCaseHere(const std::string &library, const ValidationCase &validationCase,
+                         std::vector<std::string> *asked) {
   if (validationCase.check) return validationCase.check();
   if (validationCase.writeBack) {
     const ValidationCase patched = WithValueRead(library, validationCase);
     ValidationCase plain = patched;
     plain.writeBack.reset();
-    return RunCaseHere(library, plain);
+    return RunCaseHere(library, plain, asked);
   }
   ScriptRunner runner(library, ScriptOptions{});
   if (validationCase.maxStringBytes) {
     runner.Settings().maxStringBytes = *validationCase.maxStringBytes;
   }
+  runner.Settings().outOfMemory = validationCase.outOfMemory;
   const ScriptRun run = runner.RunActions(validationCase.actions);
+  if (asked != nullptr) AddAnswered(*asked);
   if (!run.outcome && !validationCase.stopAllowed) return run.outcome.Error();
   if (validationCase.checkRecords) {
     if (Result<void> checked = CheckRecords(); !checked) return checked;
@@ -113,7 +138,8 @@ Result<void> RunCaseHere(const std::string &library, const ValidationCase &valid
   const std::vector<std::string> faults = Faults();
   if (!faults.empty()) return Failure(faults.front());
   // A run that stopped left its instances alive: nothing to count.
-  if (const std::size_t live = LiveHandleCount(); run.outcome && live != 0) {
+  if (const std::size_t live = LiveHandleCount();
+      validationCase.countHandles && run.outcome && live != 0) {
     return Failure("the plug-in kept " + std::to_string(live) +
                    (live == 1 ? " handle" : " handles") + " once every instance had ended");
   }

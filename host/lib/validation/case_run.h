@@ -8,12 +8,21 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/lib/result.h"
 #include "host/lib/validation/validation_case.h"
 
 namespace zrk::host {
 
-Result<void> RunCaseHere(const std::string &library, const ValidationCase &validationCase);
+// `asked`, when given, receives every entry the host answered during the
+// case, once each, in the order first asked.
+Result<void> RunCaseHere(const std::string &library, const ValidationCase &validationCase,
+                         std::vector<std::string> *asked = nullptr);
+
+// The case with `entry` withheld from its start: the plug-in must not
+// crash on the null, and a host action it then cannot carry out ends the
+// case without failing it.
+ValidationCase Withholding(const ValidationCase &validationCase, const std::string &entry);
 
 }  // namespace zrk::host

@@ -1,6 +1,8 @@
 #include "host/lib/validation/child_case.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "host/lib/platform/child_process.h"
 #include "host/lib/platform/timed_child.h"
@@ -27,9 +29,35 @@ std::string Seconds(double seconds) {
   return text;
 }
 
+const char *const kAskedPrefix = "plugin-host: entries asked:";
+
+// The entries of the child's asked line, if it wrote one.
+void ReadAsked(const std::string &errors, std::vector<std::string> &asked) {
+  const std::size_t at = errors.find(kAskedPrefix);
+  if (at == std::string::npos) return;
+  const std::size_t end = std::min(errors.find('\n', at), errors.size());
+  std::string names =
+      errors.substr(at + std::strlen(kAskedPrefix), end - at - std::strlen(kAskedPrefix));
+  std::size_t start = 0;
+  while (start < names.size()) {
+    std::size_t space = names.find(' ', start);
+    if (space == std::string::npos) space = names.size();
+    std::string name = names.substr(start, space - start);
+    if (!name.empty() && name.back() == '\r') name.pop_back();
+    if (!name.empty()) asked.push_back(std::move(name));
+    start = space + 1;
+  }
+}
+
 }  // namespace
 
-Result<void> RunCaseInChild(const ChildCaseRequest &request) {
+std::string AskedLine(const std::vector<std::string> &asked) {
+  std::string line = kAskedPrefix;
+  for (const std::string &name : asked) line += " " + name;
+  return line;
+}
+
+Result<void> RunCaseInChild(const ChildCaseRequest &request, std::vector<std::string> *asked) {
   const Result<std::string> program = OwnExecutable();
   if (!program) return program.Error();
   std::vector<std::string> arguments{"validate"};
@@ -37,11 +65,13 @@ Result<void> RunCaseInChild(const ChildCaseRequest &request) {
   arguments.insert(arguments.end(), {"--strictness", std::to_string(request.settings.strictness),
                                      "--seed", std::to_string(request.settings.seed), "--case",
                                      std::to_string(request.index)});
+  if (!request.withheld.empty()) arguments.insert(arguments.end(), {"--without", request.withheld});
   const Result<ChildOutcome> ran = RunChildProcess(*program, arguments, request.timeoutSeconds);
   if (!ran) return ran.Error();
   if (ran->timedOut) {
     return Failure("timed out after " + Seconds(request.timeoutSeconds) + " s, and was ended");
   }
+  if (asked != nullptr) ReadAsked(ran->errors, *asked);
   if (!ran->signalled && ran->status == 0) return {};
   const std::string line = LastLine(ran->errors);
   if (!line.empty()) return Failure(line);

@@ -39,6 +39,8 @@ struct ValidationCase {
   // The host's strings fail to build beyond this many bytes, as a host
   // out of memory.
   std::optional<std::int64_t> maxStringBytes;
+  // Every other thing the host makes for the plug-in fails too.
+  bool outOfMemory = false;
   // The load's records must pass the host's checks, and every entry
   // asked for must be one the host knows.
   bool checkRecords = false;
@@ -47,6 +49,9 @@ struct ValidationCase {
   // (a class that did not register without an entry); crashes and misuse
   // still fail it.
   bool stopAllowed = false;
+  // Handles still held at the end fail the case; not when an entry was
+  // withheld, which may be the one the plug-in gives them back with.
+  bool countHandles = true;
   // A plain start-up: when one fails, the members are not read in the
   // parent (a start-up that crashes would end the run).
   bool startUp = false;
@@ -54,6 +59,13 @@ struct ValidationCase {
   // it showed (its value as made is the type's neutral one, kept when the
   // value read is not one a script can write, such as an object).
   std::optional<std::size_t> writeBack;
+  // An entry a member asks for only once it runs: the case plays each
+  // earlier case in `askedIn` again with the entry withheld.
+  std::string withheld;
+  // What the case calls ("CounterZRK.Add(Integer)"), shared by the cases
+  // that call one member with different values; else the case's name.
+  std::string member;
+  std::vector<std::size_t> askedIn;
 };
 
 }  // namespace zrk::host

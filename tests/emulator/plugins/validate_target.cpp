@@ -12,6 +12,7 @@
 //   and, built with VALIDATE_TARGET_FAULTS, in module MeasureZRK:
 //     Sub Crash()                         (writes through a null pointer)
 //     Sub Hang()                          (never returns)
+//     Function Greet() As String          (trusts REALBuildString is given)
 //
 // Keep is the defect a validation must find: the string it keeps is never
 // given back.
@@ -79,6 +80,13 @@ __attribute__((no_sanitize("undefined"))) void Crash() {
   *nowhere = 1;  // NOLINT(clang-analyzer-core.NullDereference): the defect it stands for
 }
 
+// Asks for the entry only once called, and calls it unchecked: a host
+// that withholds it finds the crash only by running this member.
+Handle Greet() {
+  const auto build = Entry<Handle (*)(const char *, int)>("REALBuildString");
+  return build("hello", 5);
+}
+
 void Hang() {
   std::atomic<bool> forever{true};
   while (forever.load()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -99,6 +107,7 @@ Method measureMethods[] = {
 #ifdef VALIDATE_TARGET_FAULTS
     MethodRow(AsFunction(&Crash), "Crash()"),
     MethodRow(AsFunction(&Hang), "Hang()"),
+    MethodRow(AsFunction(&Greet), "Greet() As String"),
 #endif
 };
 
