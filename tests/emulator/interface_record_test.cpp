@@ -120,7 +120,9 @@ TEST(ModuleNamespace, MembersByTheirNamesInTheNamespace) {
   inner.Put<std::uint64_t>(136, 1);
   Bytes old = ModuleRecord(10, "OldIF");  // its namespace is not its version's
   const void *innerModules[] = {inner.get(), old.get()};
-  const void *controls[] = {&widget};
+  Bytes dial(232);  // a control record: its name where a class record has it
+  dial.PutPointer(8, "Dial");
+  const void *controls[] = {dial.get()};
 
   Bytes outer = ModuleRecord(13, "OuterIF");
   outer.PutPointer(128, outerClasses);
@@ -142,7 +144,8 @@ TEST(ModuleNamespace, MembersByTheirNamesInTheNamespace) {
   ASSERT_EQ(walk.modules.size(), 2U);
   EXPECT_EQ(walk.modules[0].qualifiedName, "OuterIF.InnerIF");
   EXPECT_EQ(walk.modules[1].qualifiedName, "OuterIF.OldIF");
-  EXPECT_EQ(walk.controls.size(), 1U);
+  ASSERT_EQ(walk.controls.size(), 1U);
+  EXPECT_EQ(walk.controls[0].qualifiedName, "OuterIF.Dial");
   EXPECT_TRUE(walk.problems.empty());
 }
 
