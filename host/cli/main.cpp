@@ -57,6 +57,15 @@ const CLI::Validator &HostVersionCheck() {
   return check;
 }
 
+// The kind of application the host plays: members whose target flags do
+// not fit it are withheld.
+void AddApplicationOption(CLI::App &command, std::string &application) {
+  command
+      .add_option("--application", application,
+                  "the kind of application: desktop, console or web (default desktop)")
+      ->check(CLI::IsMember({"desktop", "console", "web"}));
+}
+
 // The commands run from their callbacks, inside the parse, so that a
 // command's failure leaves the parser the way it always has.
 void AddInspectCommand(CLI::App &app, InspectArguments &arguments) {
@@ -75,6 +84,7 @@ void AddInspectCommand(CLI::App &app, InspectArguments &arguments) {
                std::end(zrk::host::kNeutralEntryNames));
   inspect->add_option("--missing", arguments.missing, "host entries the host lacks")
       ->check(CLI::IsMember(names));
+  AddApplicationOption(*inspect, arguments.application);
   inspect->add_flag("--debug", arguments.debug, "set ZRKDEBUG=1 before the plug-in starts");
   inspect->add_flag("--json", arguments.json, "print JSON for tools");
   inspect->callback([&arguments] { zrk::host::RunInspect(arguments); });
