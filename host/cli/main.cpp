@@ -99,6 +99,7 @@ void AddRunCommand(CLI::App &app, RunArguments &arguments) {
                 "show pointers in channel lines as the plug-in printed them");
   run->add_option("--part", arguments.part,
                   "the part of a package to load (default: this platform's)");
+  AddApplicationOption(*run, arguments.application);
   run->add_flag("--update", arguments.update,
                 "rewrite the scenario file (.scenario) with what the run prints");
   run->footer("The script holds one host action a line:\n" +
