@@ -187,6 +187,7 @@ void AddValidateCommand(CLI::App &app, ValidateArguments &arguments, ValidateNum
       ->check(CLI::Range(0.001, 86400.0));
   validate->add_flag("--in-process", arguments.inProcess,
                      "play every case in this process, for a debugger");
+  AddApplicationOption(*validate, arguments.application);
   validate->add_option("--junit", arguments.junit, "write the results as JUnit XML to FILE");
   CLI::Option *only =
       validate->add_option("--case", numbers.only, "play case N alone, in this process")

@@ -350,7 +350,13 @@ std::vector<ValidationCase> MemberCases(const PluginModel &model,
   generator.Classes();
   generator.Modules();
   if (settings.strictness >= kEventsAndEntriesLevel) generator.WithheldEntries();
-  return generator.Take();
+  std::vector<ValidationCase> cases = generator.Take();
+  if (settings.application != Application::Desktop) {
+    for (ValidationCase &c : cases) {
+      c.actions.insert(c.actions.begin(), ApplicationAction(settings.application));
+    }
+  }
+  return cases;
 }
 
 }  // namespace zrk::host
