@@ -57,6 +57,15 @@ const CLI::Validator &HostVersionCheck() {
   return check;
 }
 
+// The kind of application the host plays: members whose target flags do
+// not fit it are withheld.
+void AddApplicationOption(CLI::App &command, std::string &application) {
+  command
+      .add_option("--application", application,
+                  "the kind of application: desktop, console or web (default desktop)")
+      ->check(CLI::IsMember({"desktop", "console", "web"}));
+}
+
 // The commands run from their callbacks, inside the parse, so that a
 // command's failure leaves the parser the way it always has.
 void AddInspectCommand(CLI::App &app, InspectArguments &arguments) {
@@ -75,6 +84,7 @@ void AddInspectCommand(CLI::App &app, InspectArguments &arguments) {
                std::end(zrk::host::kNeutralEntryNames));
   inspect->add_option("--missing", arguments.missing, "host entries the host lacks")
       ->check(CLI::IsMember(names));
+  AddApplicationOption(*inspect, arguments.application);
   inspect->add_flag("--debug", arguments.debug, "set ZRKDEBUG=1 before the plug-in starts");
   inspect->add_flag("--json", arguments.json, "print JSON for tools");
   inspect->callback([&arguments] { zrk::host::RunInspect(arguments); });
@@ -89,6 +99,7 @@ void AddRunCommand(CLI::App &app, RunArguments &arguments) {
                 "show pointers in channel lines as the plug-in printed them");
   run->add_option("--part", arguments.part,
                   "the part of a package to load (default: this platform's)");
+  AddApplicationOption(*run, arguments.application);
   run->add_flag("--update", arguments.update,
                 "rewrite the scenario file (.scenario) with what the run prints");
   run->footer("The script holds one host action a line:\n" +
@@ -176,6 +187,7 @@ void AddValidateCommand(CLI::App &app, ValidateArguments &arguments, ValidateNum
       ->check(CLI::Range(0.001, 86400.0));
   validate->add_flag("--in-process", arguments.inProcess,
                      "play every case in this process, for a debugger");
+  AddApplicationOption(*validate, arguments.application);
   validate->add_option("--junit", arguments.junit, "write the results as JUnit XML to FILE");
   CLI::Option *only =
       validate->add_option("--case", numbers.only, "play case N alone, in this process")

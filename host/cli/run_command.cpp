@@ -38,12 +38,14 @@ void RunScript(const RunArguments &arguments) {
   const std::string summary = input.Package() ? input.Package()->Summary() + "\n" : "";
   // Without --update nothing is kept: the lines go out as they come.
   if (!arguments.update) Print(summary);
-  const ScriptRun run =
-      RunScenarioScript(input.Library(), file.script.script,
-                        ScriptOptions{.rawPointers = arguments.rawPointers,
-                                      .scriptName = arguments.script,
-                                      .fileLines = file.script.fileLines,
-                                      .stream = arguments.update ? nullptr : stdout});
+  const ScriptRun run = RunScenarioScript(
+      input.Library(), file.script.script,
+      ScriptOptions{
+          .rawPointers = arguments.rawPointers,
+          .scriptName = arguments.script,
+          .fileLines = file.script.fileLines,
+          .stream = arguments.update ? nullptr : stdout,
+          .application = ParseApplication(arguments.application).value_or(Application::Desktop)});
   const std::string output = summary + run.transcript;
   if (arguments.update) Print(output);
   if (!run.outcome) {

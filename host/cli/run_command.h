@@ -10,7 +10,8 @@ struct RunArguments {
   std::string script;  // a plain script, or a scenario file (scenario_file.h)
   bool rawPointers = false;
   std::string part;
-  bool update = false;  // rewrite the scenario file with what the run printed
+  bool update = false;                  // rewrite the scenario file with what the run printed
+  std::string application = "desktop";  // desktop, console or web
 };
 
 // Prints the transcript on stdout as the run goes; throws

@@ -26,6 +26,7 @@ void RunInspect(const InspectArguments &arguments) {
   Scenario scenario;
   scenario.hostVersion = arguments.hostVersion;
   scenario.missing = arguments.missing;
+  scenario.application = ParseApplication(arguments.application).value_or(Application::Desktop);
   if (arguments.debug) scenario.environment.push_back({"ZRKDEBUG", "1"});
   SetFaultStep("start-up");
   const FaultMemberScope running("REALPluginMain");

@@ -13,6 +13,7 @@ struct InspectArguments {
   bool debug = false;
   bool json = false;
   std::string part;
+  std::string application = "desktop";  // desktop, console or web
 };
 
 // Prints the report on stdout; throws std::runtime_error with one line

@@ -59,6 +59,7 @@ class Validation {
     settings_.strictness = arguments.strictness;
     settings_.seed = arguments.seed.value_or(0);
     settings_.part = input.Package() ? input.Package()->Part() : "";
+    settings_.application = ParseApplication(arguments.application).value_or(Application::Desktop);
     cases_ = CasesBefore(input, settings_);
   }
 
@@ -66,7 +67,7 @@ class Validation {
 
   // Reads the members (in this process) and adds their cases.
   Result<void> AddMemberCases() {
-    const Result<PluginModel> model = ReadPluginModel(input_.Library());
+    const Result<PluginModel> model = ReadPluginModel(input_.Library(), settings_.application);
     if (!model) return model.Error();
     startEntries_ = model->entriesGiven;
     for (ValidationCase &c : MemberCases(*model, settings_)) cases_.push_back(std::move(c));

@@ -16,9 +16,10 @@ struct ValidateArguments {
   std::optional<std::uint64_t> seed;  // none: one is chosen, and printed
   double timeoutSeconds = 30.0;
   bool inProcess = false;
-  std::string junit;                // the JUnit XML file, if asked for
-  std::optional<std::size_t> only;  // --case N: that case alone, here (as a child does)
-  std::string without;              // --without ENTRY: withheld from that case's start
+  std::string junit;                    // the JUnit XML file, if asked for
+  std::optional<std::size_t> only;      // --case N: that case alone, here (as a child does)
+  std::string without;                  // --without ENTRY: withheld from that case's start
+  std::string application = "desktop";  // desktop, console or web: what the member cases play
 };
 
 // Prints one line per case and "N passed, N failed"; returns the exit

@@ -50,7 +50,7 @@ std::string Describe(State &state, const void *handle) {
 const std::shared_ptr<const ReceivedMembers> &Members(State &state) {
   if (state.members == nullptr || state.membersFrom != state.registrations.size()) {
     state.members = std::make_shared<const ReceivedMembers>(
-        ReadReceivedMembers(state.registrations, state.globalMethods));
+        ReadReceivedMembers(state.registrations, state.globalMethods, state.scenario.application));
     state.membersFrom = state.registrations.size();
   }
   return state.members;

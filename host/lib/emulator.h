@@ -29,6 +29,7 @@
 #include "host/lib/entries/host_entry_list.h"
 #include "host/lib/entries/neutral_entry_list.h"
 #include "host/lib/instances/host_variant.h"
+#include "host/lib/records/application_kind.h"
 #include "host/lib/records/control_record.h"
 #include "host/lib/records/record_decoder.h"
 #include "host/lib/result.h"
@@ -86,6 +87,9 @@ struct Scenario {
   // array, a Variant, a string or its data) answers nil or false, as a
   // host out of memory does.
   bool outOfMemory = false;
+  // The kind of application: records whose target flags do not fit it
+  // are withheld (records/application_kind.h).
+  Application application = Application::Desktop;
 };
 
 // Forgets everything recorded, frees every handle, clears the debug

@@ -115,7 +115,7 @@ if(NOT WIN32)
   zrk_validate_test(control_package 1 ${ZRK_PACKAGES}/control.xojo_plugin
     "validate;@LIBRARY@;--strictness;1"
     "\nFAILED: its part folders are named as the host names them: no host knows the part folder \"Mac\\\\x0Aarm64\"\n")
-  set(failures "^FAILED: (${ZRK_TEST_EXPORTS}|loads at|its records|every entry)")
+  set(failures "^FAILED: (${ZRK_TEST_EXPORTS}|loads (at|as)|its records|every entry)")
   zrk_validate_test(crash_package 1 ${ZRK_PACKAGES}/crash.xojo_plugin "validate;@LIBRARY@;--seed;2"
     "\nFAILED: loads at host version 2019.01: line 2 \\(load\\): ${ZRK_NULL_WRITE} in REALPluginMain;"
     "\n[0-9]+ passed, [0-9]+ failed\n$")

@@ -175,6 +175,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ErrorCase{"call p.Ping", "line 1: nothing is loaded yet: a \"load\" line comes first"},
         ErrorCase{"load\nnew p = NoSuchZRK", "line 2: unknown class \"NoSuchZRK\""},
+        // A desktop class in another kind of application: withheld, and said so.
+        ErrorCase{"application console\nload\nnew p = ProbeZRK",
+                  "line 3: \"ProbeZRK\" is not offered to a console application: its target "
+                  "flags leave it out"},
+        ErrorCase{"application web\nload\ncall ProbeZRK.Sum(1, 2)",
+                  "line 3: \"ProbeZRK\" is not offered to a web application: its target flags "
+                  "leave it out"},
+        ErrorCase{"application phone", "line 1: expected desktop, console or web, not \"phone\""},
         ErrorCase{"load\nnew ProbeZRK = ProbeZRK",
                   "line 2: \"ProbeZRK\" names a class or module, not a variable"},
         ErrorCase{"load\ncall q.Ping", "line 2: unknown variable, class or module \"q\""},

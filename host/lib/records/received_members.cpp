@@ -29,8 +29,23 @@ Bytes ArrayAt(const void *record, std::size_t offset, const DecodedList<T> &list
   return reinterpret_cast<Bytes>(Word(static_cast<Bytes>(record), offset));
 }
 
-std::vector<ReceivedMethod> ReadMethods(const std::string &owner, const void *record,
-                                        std::size_t arrayOffset,
+// Which members of one owner the application is offered; the others are
+// named in `withheld`.
+struct Offer {
+  std::string ownerName;  // "" for the global methods
+  std::uint32_t ownerFlags = 0;
+  Application application = Application::Desktop;
+  std::vector<std::string> *withheld = nullptr;
+
+  bool Offered(std::uint32_t flags, const std::string &name) const {
+    if (MemberOffered(flags, ownerFlags, application)) return true;
+    withheld->push_back(ownerName.empty() ? name : ownerName + "." + name);
+    return false;
+  }
+};
+
+std::vector<ReceivedMethod> ReadMethods(const Offer &offer, const std::string &owner,
+                                        const void *record, std::size_t arrayOffset,
                                         const DecodedList<DecodedMethod> &decoded,
                                         std::vector<std::string> &problems) {
   std::vector<ReceivedMethod> methods;
@@ -47,6 +62,7 @@ std::vector<ReceivedMethod> ReadMethods(const std::string &owner, const void *re
       problems.push_back(where + " \"" + *item.declaration + "\": " + parsed.Error());
       continue;
     }
+    if (!offer.Offered(item.flags, parsed->name)) continue;
     const Bytes at = array + i * layout::method::kSize;
     methods.push_back({.text = *item.declaration,
                        .declaration = *std::move(parsed),
@@ -70,8 +86,8 @@ std::int32_t ParamAt(Bytes at) {
   return param;
 }
 
-std::vector<ReceivedProperty> ReadProperties(const std::string &owner, const void *record,
-                                             std::size_t arrayOffset,
+std::vector<ReceivedProperty> ReadProperties(const Offer &offer, const std::string &owner,
+                                             const void *record, std::size_t arrayOffset,
                                              const DecodedList<DecodedProperty> &decoded,
                                              std::vector<std::string> &problems) {
   std::vector<ReceivedProperty> properties;
@@ -82,6 +98,7 @@ std::vector<ReceivedProperty> ReadProperties(const std::string &owner, const voi
       problems.push_back(owner + " property " + std::to_string(i + 1) + ": no name or type");
       continue;
     }
+    if (!offer.Offered(item.flags, *item.name)) continue;
     const Bytes at = array + i * layout::property::kSize;
     const TypeRef type{.name = *item.type, .isArray = false, .dimensions = 0};
     properties.push_back({.name = *item.name,
@@ -95,7 +112,8 @@ std::vector<ReceivedProperty> ReadProperties(const std::string &owner, const voi
   return properties;
 }
 
-ReceivedClass ReadClass(const Registration &r, std::vector<std::string> &problems) {
+ReceivedClass ReadClass(const Registration &r, Application application,
+                        std::vector<std::string> &withheld, std::vector<std::string> &problems) {
   namespace c = layout::class_record;
   const DecodedClass &d = r.decodedClass;
   ReceivedClass out;
@@ -105,23 +123,32 @@ ReceivedClass ReadClass(const Registration &r, std::vector<std::string> &problem
   out.superName = d.superName;
   out.constructor = FunctionAt(static_cast<Bytes>(r.record), c::kConstructor);
   const std::string owner = std::string(RecordKindName(r.kind)) + " " + out.name;
-  out.methods = ReadMethods(owner, r.record, c::kMethods, d.methods, problems);
-  out.properties = ReadProperties(owner, r.record, c::kProperties, d.properties, problems);
+  const Offer offer{.ownerName = out.name,
+                    .ownerFlags = d.flags,
+                    .application = application,
+                    .withheld = &withheld};
+  out.methods = ReadMethods(offer, owner, r.record, c::kMethods, d.methods, problems);
+  out.properties = ReadProperties(offer, owner, r.record, c::kProperties, d.properties, problems);
   out.sharedMethods =
-      ReadMethods(owner + " shared", r.record, c::kSharedMethods, d.sharedMethods, problems);
-  out.sharedProperties = ReadProperties(owner + " shared", r.record, c::kSharedProperties,
+      ReadMethods(offer, owner + " shared", r.record, c::kSharedMethods, d.sharedMethods, problems);
+  out.sharedProperties = ReadProperties(offer, owner + " shared", r.record, c::kSharedProperties,
                                         d.sharedProperties, problems);
   return out;
 }
 
-ReceivedModule ReadModule(const Registration &r, std::vector<std::string> &problems) {
+ReceivedModule ReadModule(const Registration &r, Application application,
+                          std::vector<std::string> &withheld, std::vector<std::string> &problems) {
   namespace m = layout::module_record;
   const DecodedModule &d = r.decodedModule;
   ReceivedModule out;
   out.name = *d.name;
   const std::string owner = "module " + out.name;
-  out.methods = ReadMethods(owner, r.record, m::kMethods, d.methods, problems);
-  out.properties = ReadProperties(owner, r.record, m::kProperties, d.properties, problems);
+  const Offer offer{.ownerName = out.name,
+                    .ownerFlags = d.flags.value_or(0),
+                    .application = application,
+                    .withheld = &withheld};
+  out.methods = ReadMethods(offer, owner, r.record, m::kMethods, d.methods, problems);
+  out.properties = ReadProperties(offer, owner, r.record, m::kProperties, d.properties, problems);
   return out;
 }
 
@@ -188,13 +215,16 @@ ByFoldedName<NamedMembers> IndexOf(const std::vector<ReceivedMethod> &methods,
 }  // namespace
 
 ReceivedMembers ReadReceivedMembers(const std::vector<Registration> &registrations,
-                                    const std::vector<ReceivedGlobalMethod> &globals) {
+                                    const std::vector<ReceivedGlobalMethod> &globals,
+                                    Application application) {
   ReceivedMembers out;
+  const Offer global{
+      .ownerName = "", .ownerFlags = 0, .application = application, .withheld = &out.withheld};
   for (const ReceivedGlobalMethod &g : globals) {
     // The record is the method itself: read through a word that points at it.
     const void *holder = g.record;
     const DecodedList<DecodedMethod> one{.count = 1, .present = true, .items = {g.decoded}};
-    for (ReceivedMethod &m : ReadMethods("global", &holder, 0, one, out.problems)) {
+    for (ReceivedMethod &m : ReadMethods(global, "global", &holder, 0, one, out.problems)) {
       out.globals.methods.push_back(std::move(m));
     }
   }
@@ -210,12 +240,17 @@ ReceivedMembers ReadReceivedMembers(const std::vector<Registration> &registratio
     } else if (r.decodedClass.enums) {
       AddTypes(*name, nullptr, &*r.decodedClass.enums, out);
     }
+    const std::uint32_t flags = isModule ? r.decodedModule.flags.value_or(0) : r.decodedClass.flags;
+    if (!OwnerOffered(flags, application)) {
+      out.withheld.push_back(*name);
+      continue;
+    }
     if (isModule) {
-      out.modules.push_back(ReadModule(r, out.problems));
+      out.modules.push_back(ReadModule(r, application, out.withheld, out.problems));
     } else if (r.kind == RecordKind::ClassExtension) {
-      out.extensions.push_back(ReadClass(r, out.problems));
+      out.extensions.push_back(ReadClass(r, application, out.withheld, out.problems));
     } else {
-      out.classes.push_back(ReadClass(r, out.problems));
+      out.classes.push_back(ReadClass(r, application, out.withheld, out.problems));
     }
   }
   TypeEnumerationProperties(out);

@@ -109,6 +109,9 @@ struct ReceivedMembers {
   // A declaration that does not parse or a record without a name: the
   // member is left out and the problem kept, one line each.
   std::vector<std::string> problems;
+  // What the plug-in declares but does not offer to this kind of
+  // application: "Class", "Class.Member", "Module.Member".
+  std::vector<std::string> withheld;
 
   const ReceivedClass *FindClass(std::string_view name) const;
   const ReceivedModule *FindModule(std::string_view name) const;
@@ -130,6 +133,7 @@ struct ReceivedMembers {
 const NamedMembers *MembersNamed(const ByFoldedName<NamedMembers> &scope, std::string_view name);
 
 ReceivedMembers ReadReceivedMembers(const std::vector<Registration> &registrations,
-                                    const std::vector<ReceivedGlobalMethod> &globals = {});
+                                    const std::vector<ReceivedGlobalMethod> &globals = {},
+                                    Application application = Application::Desktop);
 
 }  // namespace zrk::host

@@ -5,6 +5,7 @@
 #include "host/lib/controls/control_report.h"
 #include "host/lib/database/database_report.h"
 #include "host/lib/platform/debug_channel.h"
+#include "host/lib/records/offered_records.h"
 #include "host/lib/reports/entries_asked.h"
 #include "host/lib/reports/interface_report.h"
 #include "host/lib/reports/record_attributes.h"
@@ -24,6 +25,7 @@ Inspection Inspect(PluginMain main, const Scenario &scenario, const std::string 
   inspection.queries = ResolverQueries();
   inspection.sdkVersions = AnnouncedSdkVersions();
   inspection.registrations = Registrations();
+  inspection.offered = OfferedRegistrations(inspection.registrations, scenario.application);
   inspection.databaseRecords = DatabaseRecords();
   inspection.interfaces = ReceivedInterfaces();
   inspection.globalMethods = ReceivedGlobalMethods();
@@ -329,7 +331,7 @@ Json ModuleJson(const ReceivedMembers &members, const DecodedModule &m) {
 std::string InspectionText(const Inspection &inspection) {
   TextReport report;
   std::size_t counts[3] = {};
-  for (const Registration &r : inspection.registrations) ++counts[static_cast<int>(r.kind)];
+  for (const Registration &r : inspection.offered) ++counts[static_cast<int>(r.kind)];
 
   // What the plug-in saw: a host that withholds the entry tells no version.
   const auto &missing = inspection.scenario.missing;
@@ -358,8 +360,9 @@ std::string InspectionText(const Inspection &inspection) {
   }
   if (!unanswered.Empty()) report.Line("Asked for and not given: " + unanswered.Joined(", "));
 
-  const ReceivedMembers members = ReadReceivedMembers(inspection.registrations);
-  for (const Registration &r : inspection.registrations) {
+  const ReceivedMembers members =
+      ReadReceivedMembers(inspection.registrations, {}, inspection.scenario.application);
+  for (const Registration &r : inspection.offered) {
     report.Line("");
     if (r.kind == RecordKind::Module) {
       report.Module(members, r.decodedModule);
@@ -400,8 +403,9 @@ nlohmann::ordered_json InspectionJson(const Inspection &inspection) {
     queries.push_back(Json{{"name", q.name}, {"answered", q.answered}});
   }
   Json registrations = Json::array();
-  const ReceivedMembers members = ReadReceivedMembers(inspection.registrations);
-  for (const Registration &r : inspection.registrations) {
+  const ReceivedMembers members =
+      ReadReceivedMembers(inspection.registrations, {}, inspection.scenario.application);
+  for (const Registration &r : inspection.offered) {
     registrations.push_back(r.kind == RecordKind::Module ? ModuleJson(members, r.decodedModule)
                                                          : ClassJson(r.kind, r.decodedClass));
     if (r.decodedControl) AddControlJson(registrations.back(), *r.decodedControl);

@@ -19,6 +19,7 @@ struct Inspection {
   std::vector<ResolverQuery> queries;
   std::vector<std::int32_t> sdkVersions;
   std::vector<Registration> registrations;
+  std::vector<Registration> offered;            // as the scenario's kind of application sees them
   std::vector<DatabaseRecord> databaseRecords;  // engines, cursor and table types
   std::vector<ReceivedInterface> interfaces;
   std::vector<ReceivedGlobalMethod> globalMethods;

@@ -11,6 +11,9 @@
 //   missing REALinRuntime ...        entries the resolver answers with null
 //   refuse RuntimeException ...      classes PluginNewInstance refuses
 //   runtime True                     what REALinRuntime answers
+//   application console              the kind of application (desktop, console
+//                                      or web): members whose target flags do not
+//                                      fit it are withheld
 //   load                             start the plug-in with the settings above
 //   new p = ProbeZRK(1.5, 2, 3, 4)   make an instance; the arguments choose
 //                                      the Constructor ("new p = ProbeZRK": none
@@ -86,6 +89,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/lib/records/application_kind.h"
 #include "host/lib/result.h"
 
 namespace zrk::host {
@@ -115,6 +119,7 @@ enum class ActionKind : std::uint8_t {
   Missing,
   Refuse,
   Runtime,
+  Application,
   Load,
   New,
   Control,
@@ -147,6 +152,7 @@ struct Action {
   std::optional<std::string> value;   // Environment: none removes it; Draw: the file
   std::vector<std::string> names;     // Missing, Refuse
   bool flag = false;                  // Runtime
+  Application application = Application::Desktop;  // Application
 
   std::string target;  // New, Control: the class; Call, Read, Assign: before the dot
   std::string member;  // Call, Read, Assign

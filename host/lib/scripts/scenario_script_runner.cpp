@@ -15,7 +15,9 @@ namespace zrk::host {
 ScriptRunner::ScriptRunner(std::string libraryPath, const ScriptOptions &options)
     : libraryPath_(std::move(libraryPath)),
       options_(options),
-      transcript_(options.rawPointers, options.stream) {}
+      transcript_(options.rawPointers, options.stream) {
+  scenario_.application = options.application;
+}
 
 ScriptRun ScriptRunner::Run(std::string_view script) {
   const Result<std::vector<Action>> parsed = ParseScenarioScript(script);

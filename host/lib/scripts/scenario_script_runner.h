@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/lib/records/application_kind.h"
 #include "host/lib/result.h"
 
 namespace zrk::host {
@@ -46,6 +47,8 @@ struct ScriptOptions {
   // process leaves what came before it; the returned transcript is then
   // empty.
   std::FILE *stream = nullptr;
+  // The kind of application until a line "application ..." says otherwise.
+  Application application = Application::Desktop;
 };
 
 struct ScriptRun {

@@ -52,6 +52,14 @@ void ParseRuntime(LineReader &line, Action &action) {
   action.flag = value.boolean;
 }
 
+void ParseApplication(LineReader &line, Action &action) {
+  const std::string word = line.Word("desktop, console or web");
+  if (line.Failed()) return;
+  const std::optional<Application> application = zrk::host::ParseApplication(word);
+  if (!application) line.Fail("expected desktop, console or web, not \"" + word + "\"");
+  action.application = application.value_or(Application::Desktop);
+}
+
 // "NAME = Class", the variable first.
 void ParseBinding(LineReader &line, Action &action) {
   action.name = line.Word("the name of a variable");
@@ -169,6 +177,11 @@ Result<void> PerformRuntime(ScriptRunner &run, const Action &action) {
   return {};
 }
 
+Result<void> PerformApplication(ScriptRunner &run, const Action &action) {
+  run.Settings().application = action.application;
+  return {};
+}
+
 Result<void> PerformLoad(ScriptRunner &run, const Action & /*action*/) { return run.Load(); }
 Result<void> PerformNew(ScriptRunner &run, const Action &action) { return run.New(action); }
 Result<void> PerformControl(ScriptRunner &run, const Action &action) {
@@ -220,6 +233,11 @@ constexpr ScriptCommand kCommands[] = {
     {.kind = ActionKind::Runtime,     .needsLoad = false, .keyword = "runtime",
      .parse = ParseRuntime,           .perform = PerformRuntime,
      .grammar = "runtime True\twhat REALinRuntime answers"},
+    {.kind = ActionKind::Application, .needsLoad = false, .keyword = "application",
+     .parse = ParseApplication,       .perform = PerformApplication,
+     .grammar = "application console\tthe kind of application (desktop, console\n"
+                "\t  or web): members whose target flags do not\n"
+                "\t  fit it are withheld"},
     {.kind = ActionKind::Load,        .needsLoad = false, .keyword = "load",
      .parse = ParseNothing,           .perform = PerformLoad,
      .grammar = "load\tstart the plug-in with the settings above"},

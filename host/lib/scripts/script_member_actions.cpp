@@ -1,6 +1,7 @@
 // The runner's lines that reach the plug-in's members: new, control,
 // release, handle, and call, read and assign (constants among what a
 // read reaches).
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,26 @@
 #include "host/lib/scripts/script_runner.h"
 
 namespace zrk::host {
+
+namespace {
+
+bool WithheldName(const ReceivedMembers &members, std::string_view name) {
+  return std::any_of(members.withheld.begin(), members.withheld.end(),
+                     [&](const std::string &w) { return SameName(w, name); });
+}
+
+// A name the plug-in declares but withholds from this kind of application
+// is told apart from one it never declared.
+std::string NotFound(const ReceivedMembers &members, Application application,
+                     const std::string &name, std::string_view unknown) {
+  if (WithheldName(members, name)) {
+    return "\"" + name + "\" is not offered to a " + std::string(ApplicationName(application)) +
+           " application: its target flags leave it out";
+  }
+  return std::string(unknown) + " \"" + name + "\"";
+}
+
+}  // namespace
 
 // A value a member returned carries a reference, which the host gives
 // back once the line is done with it.  A ByRef parameter's new value, or
@@ -97,7 +118,8 @@ Result<void> ScriptRunner::New(const Action &given) {
 
 Result<void> ScriptRunner::Construct(const Action &action) {
   const ReceivedClass *type = members_->FindClass(action.target);
-  if (type == nullptr) return Failure("unknown class \"" + action.target + "\"");
+  if (type == nullptr)
+    return Failure(NotFound(*members_, scenario_.application, action.target, "unknown class"));
   if (const Result<void> named = CheckVariableName(action.name); !named) return named.Error();
   const std::vector<Candidate> constructors = ConstructorCandidates(*members_, *type);
   const ReceivedMethod *chosen = nullptr;
@@ -199,7 +221,8 @@ Result<void> ScriptRunner::UseMemberNow(const Action &given, MemberUse use) {
   };
   find();
   if (owner.empty()) {
-    return Failure("unknown variable, class or module \"" + action.target + "\"");
+    return Failure(NotFound(*members_, scenario_.application, action.target,
+                            "unknown variable, class or module"));
   }
   // A member given as a value may be a method or a property alike.
   if (candidates.empty() && passing_ != nullptr && use == MemberUse::Call && !action.hasArguments) {
@@ -224,6 +247,9 @@ Result<void> ScriptRunner::UseMemberNow(const Action &given, MemberUse use) {
     return ReadConstant(owner, action);
   }
   if (candidates.empty()) {
+    const std::string name = owner + "." + action.member;
+    if (WithheldName(*members_, name))
+      return Failure(NotFound(*members_, scenario_.application, name, ""));
     return Failure(owner + " has no member \"" + action.member + "\" to " + MemberUseName(use));
   }
   const Result<const Candidate *> choice =

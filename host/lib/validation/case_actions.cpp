@@ -39,6 +39,12 @@ Action MissingAction(const std::string &entry) {
   return Action{.kind = ActionKind::Missing, .text = "missing " + entry, .names = {entry}};
 }
 
+Action ApplicationAction(Application application) {
+  return Action{.kind = ActionKind::Application,
+                .text = "application " + std::string(ApplicationName(application)),
+                .application = application};
+}
+
 Action LoadAction() { return Action{.kind = ActionKind::Load, .text = "load"}; }
 
 Action NewAction(const std::string &variable, const std::string &className,

@@ -18,6 +18,7 @@
 namespace zrk::host {
 
 Action HostVersionAction(double version);
+Action ApplicationAction(Application application);
 Action MissingAction(const std::string &entry);
 Action LoadAction();
 Action NewAction(const std::string &variable, const std::string &className,

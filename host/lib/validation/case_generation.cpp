@@ -321,6 +321,17 @@ std::vector<ValidationCase> StartupCases(const ValidationSettings &settings) {
                                    .actions = script.actions,
                                    .startUp = true});
   }
+  // Each kind of application is offered its own members: a load at each.
+  for (const Application application :
+       {Application::Desktop, Application::Console, Application::Web}) {
+    CaseScript script;
+    script.Add(ApplicationAction(application));
+    script.Add(LoadAction());
+    cases.push_back(ValidationCase{
+        .name = "loads as a " + std::string(ApplicationName(application)) + " application",
+        .actions = script.actions,
+        .startUp = true});
+  }
   CaseScript load;
   load.Add(LoadAction());
   cases.push_back(ValidationCase{.name = "its records decode and pass the host's checks",
@@ -339,7 +350,13 @@ std::vector<ValidationCase> MemberCases(const PluginModel &model,
   generator.Classes();
   generator.Modules();
   if (settings.strictness >= kEventsAndEntriesLevel) generator.WithheldEntries();
-  return generator.Take();
+  std::vector<ValidationCase> cases = generator.Take();
+  if (settings.application != Application::Desktop) {
+    for (ValidationCase &c : cases) {
+      c.actions.insert(c.actions.begin(), ApplicationAction(settings.application));
+    }
+  }
+  return cases;
 }
 
 }  // namespace zrk::host

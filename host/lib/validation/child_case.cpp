@@ -65,6 +65,10 @@ Result<void> RunCaseInChild(const ChildCaseRequest &request, std::vector<std::st
   arguments.insert(arguments.end(), {"--strictness", std::to_string(request.settings.strictness),
                                      "--seed", std::to_string(request.settings.seed), "--case",
                                      std::to_string(request.index)});
+  if (request.settings.application != Application::Desktop) {
+    arguments.insert(arguments.end(),
+                     {"--application", std::string(ApplicationName(request.settings.application))});
+  }
   if (!request.withheld.empty()) arguments.insert(arguments.end(), {"--without", request.withheld});
   const Result<ChildOutcome> ran = RunChildProcess(*program, arguments, request.timeoutSeconds);
   if (!ran) return ran.Error();

@@ -7,10 +7,12 @@
 
 namespace zrk::host {
 
-Result<PluginModel> ReadPluginModel(const std::string &library) {
+Result<PluginModel> ReadPluginModel(const std::string &library, Application application) {
   const Result<PluginMain> main = LoadPluginFile(library);
   if (!main) return Failure("cannot load the plug-in: " + main.Error());
-  Reset();
+  Scenario scenario;
+  scenario.application = application;
+  Reset(scenario);
   {
     const FaultMemberScope running("REALPluginMain");
     RunPluginMain(*main);

@@ -25,6 +25,8 @@ struct PluginModel {
 // Loads the library at the default host and reads what it registered;
 // the host is Reset again afterwards.  Runs the plug-in's start-up in
 // this process: a crash there ends it.
-Result<PluginModel> ReadPluginModel(const std::string &library);
+// Its members as an application of that kind is offered them.
+Result<PluginModel> ReadPluginModel(const std::string &library,
+                                    Application application = Application::Desktop);
 
 }  // namespace zrk::host

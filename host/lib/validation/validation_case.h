@@ -30,6 +30,8 @@ struct ValidationSettings {
   int strictness = kDefaultStrictness;
   std::uint64_t seed = 0;
   std::string part;  // the package's part being validated, if a package
+  // The kind of application the member cases play (--application).
+  Application application = Application::Desktop;
 };
 
 struct ValidationCase {
