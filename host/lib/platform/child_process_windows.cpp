@@ -110,9 +110,16 @@ Result<ChildProcess> StartChild(const std::string &program,
   PROCESS_INFORMATION process{};
   Lend(out, true);
   Lend(err, true);
-  const bool started = input != INVALID_HANDLE_VALUE &&
-                       CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
-                                      nullptr, nullptr, &startup, &process);
+  // A start can fail for a moment when the system is busy (wine under
+  // load answers ERROR_INTERNAL_ERROR now and then): a few tries.
+  constexpr int kStartTries = 5;
+  bool started = false;
+  for (int attempt = 0; input != INVALID_HANDLE_VALUE && attempt < kStartTries && !started;
+       ++attempt) {
+    if (attempt > 0) Sleep(200);
+    started = CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                             nullptr, &startup, &process) != 0;
+  }
   Lend(out, false);
   Lend(err, false);
   if (input != INVALID_HANDLE_VALUE) CloseHandle(input);

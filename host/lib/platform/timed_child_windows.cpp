@@ -79,8 +79,18 @@ Result<ChildOutcome> RunChildProcess(const std::string &program,
   startup.hStdError = errors;
   PROCESS_INFORMATION process{};
   const std::wstring path = WideFromUtf8(program);
-  if (CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                     &startup, &process) == 0) {
+  // A start can fail for a moment when the system is busy (wine under
+  // load answers ERROR_INTERNAL_ERROR now and then): a few tries, a
+  // moment apart, before the case is failed for it.
+  constexpr int kStartTries = 5;
+  constexpr DWORD kStartPauseMilliseconds = 200;
+  BOOL started = FALSE;
+  for (int attempt = 0; attempt < kStartTries && started == FALSE; ++attempt) {
+    if (attempt > 0) Sleep(kStartPauseMilliseconds);
+    started = CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                             &startup, &process);
+  }
+  if (started == FALSE) {
     const DWORD code = GetLastError();
     if (nowhere != INVALID_HANDLE_VALUE) CloseHandle(nowhere);
     CloseHandle(errors);
