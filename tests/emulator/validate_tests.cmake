@@ -83,9 +83,17 @@ zrk_validate_test(sdk_style 1 $<TARGET_FILE:emu_sdk_style>
   "\n[0-9]+ passed, [0-9]+ failed\n$")
 
 # The library passes everything at the highest strictness, built here and
-# (once scripts/build-package.sh has run) as its package.
+# (once scripts/build-package.sh has run) as its package.  Under the
+# emulated ARM64 Windows, where each case's child costs some twenty times
+# what it does natively, the library gets the middle level's first step:
+# the highest level's cases are the same on every platform, and run
+# natively and under wine on x86-64.
+set(ZRK_LIBRARY_STRICTNESS 10)
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(ARM64|arm64|aarch64)$")
+  set(ZRK_LIBRARY_STRICTNESS 4)
+endif()
 zrk_validate_test(library 0 $<TARGET_FILE:ZRKNSControl>
-  "validate;@LIBRARY@;--strictness;10;--seed;5"
+  "validate;@LIBRARY@;--strictness;${ZRK_LIBRARY_STRICTNESS};--seed;5"
   "\nok: NSSegmentedControlZRK.labelForSegment\\(Integer\\) with "
   "\n[0-9]+ passed, 0 failed\n$")
 if(NOT WIN32)
