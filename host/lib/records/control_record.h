@@ -2,7 +2,7 @@
 // fields at their 64-bit offsets, and which callbacks of its behaviour
 // record it sets.  The members it shares with a class record (properties,
 // methods, events, constants...) are read by the class decoder from the
-// class record the host makes of it (controls/control_registry.h).
+// class record the host makes of it (controls/control_registration.h).
 #pragma once
 
 #include <array>
