@@ -59,8 +59,8 @@ run "win-arm64 under emulated arm64 wine" ./scripts/test-arm64.sh
 run "linux-x64" ./scripts/test-linux-x64.sh
 run "linux-arm64 under qemu-user" ./scripts/test-linux-arm64.sh
 run "package" ./scripts/build-package.sh
-run "plugin-host reads the built package" \
-  ctest --test-dir build/linux -R '^plugin_host_built_package$' --output-on-failure --no-tests=error
+run "plugin-host reads and validates the built package" \
+  ctest --test-dir build/linux -R '^plugin_host_(built|validate)_package$' --output-on-failure --no-tests=error
 run "plugin-host installed from its .deb" ./scripts/test-installed-host.sh
 run "binary checks" ./scripts/check-binaries.sh
 run "reproducible build" reproducible

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 #include "host/lib/emulator_state.h"
 #include "host/lib/platform/debug_channel.h"
@@ -188,7 +190,30 @@ void RunPluginMain(PluginMain main) {
   internal::Members(state);
 }
 
+namespace {
+
+// The libraries this process has opened, by the name they were opened
+// by.  A package's private copy is gone from the disk once mapped, yet a
+// second load of it (the validator's case after the start-up it read the
+// members from) must find it: it gets the library already mapped, as the
+// system loader gives it again for a name it has open.
+struct OpenedLibraries {
+  std::mutex lock;
+  std::map<std::string, PluginMain, std::less<>> mains;
+};
+OpenedLibraries &Opened() {
+  static OpenedLibraries opened;
+  return opened;
+}
+
+}  // namespace
+
 Result<PluginMain> LoadPluginFile(const std::string &path) {
+  OpenedLibraries &opened = Opened();
+  const std::lock_guard<std::mutex> hold(opened.lock);
+  if (const auto found = opened.mains.find(path); found != opened.mains.end()) {
+    return found->second;
+  }
   // The system loaders search elsewhere (or give the program itself) for
   // a name that is no file here; a host opens exactly the file named.
   std::error_code failure;
@@ -199,7 +224,9 @@ Result<PluginMain> LoadPluginFile(const std::string &path) {
   const std::string file = std::filesystem::absolute(path, failure).string();
   const Result<void *> main = OpenPluginMain(file);
   if (!main) return Failure("cannot load " + path + ": " + main.Error());
-  return reinterpret_cast<PluginMain>(*main);
+  const auto pluginMain = reinterpret_cast<PluginMain>(*main);
+  opened.mains.emplace(path, pluginMain);
+  return pluginMain;
 }
 
 std::vector<ResolverQuery> ResolverQueries() {
