@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "host/lib/emulator_state.h"
 #include "host/lib/platform/debug_channel.h"
@@ -140,7 +141,7 @@ void Reset(const Scenario &scenario) {
     state.started = std::chrono::steady_clock::now();
     state.byAddress.clear();
     state.handles.clear();
-    state.pending.reset();
+    state.pending.clear();
     state.structureVariants.clear();
     ForgetEntriesNotGiven();
   }
@@ -387,8 +388,10 @@ std::optional<std::int64_t> RaisedException::ErrorNumber() const {
 std::optional<RaisedException> TakePendingException() {
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
-  std::optional<RaisedException> taken = std::move(state.pending);
-  state.pending.reset();
+  const auto found = state.pending.find(std::this_thread::get_id());
+  if (found == state.pending.end()) return std::nullopt;
+  std::optional<RaisedException> taken = std::move(found->second);
+  state.pending.erase(found);
   return taken;
 }
 

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -51,7 +53,9 @@ struct State {
   // released handle is never handed out again.
   std::vector<std::unique_ptr<HandleInfo>> handles;
   std::unordered_map<const void *, HandleInfo *> byAddress;
-  std::optional<RaisedException> pending;
+  // The exception each thread raised and has not taken yet: a program's
+  // threads each have their own, as the runtime keeps them.
+  std::map<std::thread::id, RaisedException> pending;
   // The bytes of each Variant made from a structure, by its handle.
   std::unordered_map<const void *, std::vector<unsigned char>> structureVariants;
   InstanceState instances;

@@ -103,6 +103,22 @@ TEST(ScenarioScriptSyntax, GlobalMethodsAndNamespaces) {
   EXPECT_EQ((*parsed)[3].target, "OuterIF.Widget");
 }
 
+// "on N threads" ends a call, after its arguments or after none.
+TEST(ScenarioScriptSyntax, CallsOnThreads) {
+  const Result<std::vector<Action>> parsed = ParseScenarioScript(
+      "call p.Echo(41) on 4 threads\n"
+      "call ProbeZRK.Tick ON 64 Threads\n"
+      "call TwiceIF(2) on 2 threads\n"
+      "call p.Echo(41)\n");
+  ASSERT_TRUE(parsed) << parsed.Error();
+  EXPECT_EQ((*parsed)[0].threads, 4);
+  EXPECT_EQ((*parsed)[0].arguments.size(), 1U);
+  EXPECT_EQ((*parsed)[1].threads, 64);
+  EXPECT_EQ((*parsed)[1].member, "Tick");
+  EXPECT_EQ((*parsed)[2].threads, 2);
+  EXPECT_EQ((*parsed)[3].threads, 1);
+}
+
 struct ErrorCase {
   const char *script;
   const char *error;
@@ -161,7 +177,16 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"state d Enabled 1", "line 1: expected True or False"},
         ErrorCase{"focus d", "line 1: expected a value"},
         ErrorCase{"draw d dial.png", "line 1: expected \"to\" and a file"},
-        ErrorCase{"draw d to", "line 1: expected a file after \"to\""}));
+        ErrorCase{"draw d to", "line 1: expected a file after \"to\""},
+        ErrorCase{"call p.Echo(1) at 4 threads",
+                  "line 1: expected \"on N threads\" or the end of the line after the call"},
+        ErrorCase{"call p.Echo(1) on 1 threads", "line 1: expected 2 to 64 threads"},
+        ErrorCase{"call p.Echo(1) on 65 threads", "line 1: expected 2 to 64 threads"},
+        ErrorCase{"call p.Echo(1) on four threads", "line 1: expected 2 to 64 threads"},
+        ErrorCase{"call p.Echo(1) on 4 fibres", "line 1: expected \"threads\""},
+        ErrorCase{"call p.Echo(1) on 4", "line 1: expected \"threads\""},
+        ErrorCase{"call q = p.Make(1) on 4 threads",
+                  "line 1: a call on threads binds nothing: leave out \"q =\""}));
 
 class ScriptRunError : public testing::TestWithParam<ErrorCase> {};
 

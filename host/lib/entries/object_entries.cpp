@@ -136,11 +136,12 @@ void RuntimeRaiseException(Handle exception) {
   state.calls.push_back("RuntimeRaiseException(" + Describe(state, exception) + ")");
   const HandleInfo *info = LiveObject(state, exception, "RuntimeRaiseException");
   if (info == nullptr) return;
-  if (state.pending.has_value()) {
+  const std::thread::id thread = std::this_thread::get_id();
+  if (const auto earlier = state.pending.find(thread); earlier != state.pending.end()) {
     state.faults.push_back("RuntimeRaiseException of #" + std::to_string(info->id) + " while #" +
-                           std::to_string(state.pending->handleId) + " is pending");
+                           std::to_string(earlier->second.handleId) + " is pending");
   }
-  state.pending = RaisedException{
+  state.pending[thread] = RaisedException{
       .handleId = info->id, .className = info->className, .properties = info->properties};
 }
 

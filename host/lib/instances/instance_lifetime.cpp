@@ -2,6 +2,7 @@
 // at creation and its destructors at the last release.
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "host/lib/database/database_close.h"
 #include "host/lib/emulator_state.h"
@@ -128,7 +129,7 @@ void *NewInstance(ClassRef type) {
       throw;
     }
     const std::lock_guard<std::mutex> hold(state.lock);
-    if (state.pending) break;
+    if (state.pending.contains(std::this_thread::get_id())) break;
   }
   return instance;
 }

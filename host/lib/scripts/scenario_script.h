@@ -31,6 +31,10 @@
 //   call TwiceIF(21)                 a global method, by its name alone
 //   call OuterIF.InnerIF.Answer      a module's namespace: its classes and
 //                                      modules by their dotted names
+//   call p.Echo(41) on 4 threads     call it from 2 to 64 threads at once; each
+//                                      distinct outcome shows once (with how many
+//                                      threads had it when they differ), handle
+//                                      numbers left out
 //   read p.Count                     read a property or an accessor pair,
 //   read s.labelForSegment(0)          with its declared parameters
 //   read ProbeZRK.kLimit             a constant, shown in its declared type
@@ -161,7 +165,11 @@ struct Action {
   std::optional<Literal> assigned;  // Assign; Handle: the handler's result
   // Handle: what the handler writes through ByRef parameters, by name.
   std::vector<std::pair<std::string, Literal>> writes;
+  int threads = 1;  // Call: made from this many threads at once ("on 4 threads")
 };
+
+// How many threads one call may be made from at once.
+inline constexpr int kMaxCallThreads = 64;
 
 // One action a line, or "line N: ..." for the first line that is bad.
 Result<std::vector<Action>> ParseScenarioScript(std::string_view script);

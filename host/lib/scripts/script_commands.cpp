@@ -96,6 +96,27 @@ void ParseTarget(LineReader &line, Action &action) {
   ParseMember(line, action, line.Word("a variable, class or module name"));
 }
 
+// "... on 4 threads" after a call: made from that many threads at once.
+void ParseThreads(LineReader &line, Action &action) {
+  if (line.Failed() || line.AtEnd()) return;
+  if (!SameName(line.Word("\"on\" and a number of threads"), "on")) {
+    line.Fail("expected \"on N threads\" or the end of the line after the call");
+    return;
+  }
+  const Literal count = line.Value();
+  if (line.Failed()) return;
+  if (count.kind != Literal::Kind::Integer || count.integer < 2 ||
+      count.integer > kMaxCallThreads) {
+    line.Fail("expected 2 to " + std::to_string(kMaxCallThreads) + " threads");
+    return;
+  }
+  if (!SameName(line.Word("\"threads\""), "threads")) line.Fail("expected \"threads\"");
+  if (!action.name.empty()) {
+    line.Fail("a call on threads binds nothing: leave out \"" + action.name + " =\"");
+  }
+  action.threads = static_cast<int>(count.integer);
+}
+
 // "target.Member(...)", or "v = target.Member(...)" binding the object
 // it returns to v.
 void ParseCall(LineReader &line, Action &action) {
@@ -110,6 +131,7 @@ void ParseCall(LineReader &line, Action &action) {
   } else {
     ParseMember(line, action, std::move(first));
   }
+  ParseThreads(line, action);
 }
 
 void ParseAssign(LineReader &line, Action &action) {
@@ -262,7 +284,11 @@ constexpr ScriptCommand kCommands[] = {
                 "\t  extends method) on a host control\n"
                 "call TwiceIF(21)\ta global method, by its name alone\n"
                 "call OuterIF.InnerIF.Answer\ta module's namespace: its classes and\n"
-                "\t  modules by their dotted names"},
+                "\t  modules by their dotted names\n"
+                "call p.Echo(41) on 4 threads\tcall it from 2 to 64 threads at once; each\n"
+                "\t  distinct outcome shows once (with how many\n"
+                "\t  threads had it when they differ), handle\n"
+                "\t  numbers left out"},
     {.kind = ActionKind::Read,        .needsLoad = true,  .keyword = "read",
      .parse = ParseTarget,            .perform = PerformRead,
      .grammar = "read p.Count\tread a property or an accessor pair,\n"

@@ -277,6 +277,9 @@ Result<void> ScriptRunner::UseMemberNow(const Action &given, MemberUse use) {
   if (chosen->stored != nullptr) return UseStored(*chosen, target, arguments);
   const std::size_t before = HandleCount();
   const std::string member = owner + " \"" + chosen->description + "\"";
+  if (action.threads > 1) {
+    return CallOnThreads(*chosen, action, arguments, member, target, before);
+  }
   const FaultMemberScope running(member);
   const Result<CallOutcome> called = CallMember(chosen->function, chosen->shape, arguments);
   if (!called) return Failure(chosen->description + ": " + called.Error());

@@ -1,5 +1,7 @@
 #include "host/lib/scripts/script_transcript.h"
 
+#include <algorithm>
+
 #include "host/lib/instances/instance_memory.h"
 #include "host/lib/platform/debug_channel.h"
 #include "host/lib/scripts/lifetime_lines.h"
@@ -23,6 +25,19 @@ void ScriptTranscript::Flush() {
 
 void ScriptTranscript::PutHeading(std::size_t mark, const std::string &heading) {
   if (text_.size() != mark) text_.insert(mark, heading + "\n");
+}
+
+void ScriptTranscript::SortLinesFrom(std::size_t mark) {
+  if (mark >= text_.size()) return;
+  std::vector<std::string> lines;
+  for (std::size_t start = mark; start < text_.size();) {
+    const std::size_t end = text_.find('\n', start);
+    lines.push_back(text_.substr(start, end - start));
+    start = end + 1;
+  }
+  std::sort(lines.begin(), lines.end());
+  text_.resize(mark);
+  for (const std::string &line : lines) Line(line);
 }
 
 void ScriptTranscript::StartProgram() {

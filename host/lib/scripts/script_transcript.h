@@ -33,6 +33,9 @@ class ScriptTranscript {
   // before what followed.
   std::size_t Mark() const { return text_.size(); }
   void PutHeading(std::size_t mark, const std::string &heading);
+  // The lines from `mark` on put in order: what came in no fixed order
+  // (calls on several threads) reads the same in every run.
+  void SortLinesFrom(std::size_t mark);
 
   // The host starts again: none of its lists has been shown.
   void StartProgram();

@@ -9,16 +9,23 @@
 //   Module MeasureZRK
 //     Function Half(x As Double) As Double
 //     Function Keep(s As String) As Integer   (keeps the first string it gets)
+//     Function Tally() As Integer         (ThreadSafe: counts its calls)
+//     Function Tag(n As Integer) As String
+//                                         (ThreadSafe: a new string through the
+//                                         host; raises for a negative n)
 //   and, built with VALIDATE_TARGET_FAULTS, in module MeasureZRK:
 //     Sub Crash()                         (writes through a null pointer)
 //     Sub Hang()                          (never returns)
 //     Function Greet() As String          (trusts REALBuildString is given)
 //
 // Keep is the defect a validation must find: the string it keeps is never
-// given back.
+// given back.  Tally and Tag are marked safe to call from several threads
+// at once, and are: what they keep is atomic, what they ask of the host
+// is the host's to make safe.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <thread>
 
@@ -72,6 +79,51 @@ std::int64_t Keep(Handle s) {
   return kept != nullptr ? 1 : 0;
 }
 
+std::atomic<std::int64_t> tally{0};
+std::int64_t Tally() { return tally.fetch_add(1) + 1; }
+
+void RaiseNegative(std::int64_t n) {
+  const auto make = Entry<Handle (*)(const char *)>("PluginNewInstance");
+  const auto build = Entry<Handle (*)(const char *, int)>("REALBuildString");
+  const auto set = Entry<unsigned char (*)(Handle, const char *, Handle)>("REALSetPropValueString");
+  const auto raise = Entry<void (*)(Handle)>("RuntimeRaiseException");
+  const auto unlock = Entry<void (*)(Handle)>("REALUnlockObject");
+  const auto unlockString = Entry<void (*)(Handle)>("REALUnlockString");
+  if (make == nullptr || build == nullptr || set == nullptr || raise == nullptr ||
+      unlock == nullptr || unlockString == nullptr) {
+    return;
+  }
+  Handle exception = make("RuntimeException");
+  if (exception == nullptr) return;
+  char text[32];
+  const int length = std::snprintf(text, sizeof text, "negative: %lld", static_cast<long long>(n));
+  Handle message = build(text, length);
+  (void)set(exception, "Message", message);
+  if (message != nullptr) unlockString(message);
+  raise(exception);
+  unlock(exception);
+}
+
+Handle Tag(std::int64_t n) {
+  if (n < 0) {
+    RaiseNegative(n);
+    return nullptr;
+  }
+  const auto build = Entry<Handle (*)(const char *, int)>("REALBuildString");
+  char text[32];
+  const int length = std::snprintf(text, sizeof text, "tag %lld", static_cast<long long>(n));
+  return build != nullptr ? build(text, length) : nullptr;
+}
+
+Attribute threadSafe[] = {{.name = "ThreadSafe", .value = ""}};
+
+Method ThreadSafeRow(Function function, const char *declaration) {
+  Method row = MethodRow(function, declaration);
+  row.attributeCount = std::size(threadSafe);
+  row.attributes = threadSafe;
+  return row;
+}
+
 #ifdef VALIDATE_TARGET_FAULTS
 // A plain store through null, as a real defect would be, which no
 // sanitizer may turn into a report of its own.
@@ -104,6 +156,8 @@ Method counterMethods[] = {
 Method measureMethods[] = {
     MethodRow(AsFunction(&Half), "Half(x As Double) As Double"),
     MethodRow(AsFunction(&Keep), "Keep(s As String) As Integer"),
+    ThreadSafeRow(AsFunction(&Tally), "Tally() As Integer"),
+    ThreadSafeRow(AsFunction(&Tag), "Tag(n As Integer) As String"),
 #ifdef VALIDATE_TARGET_FAULTS
     MethodRow(AsFunction(&Crash), "Crash()"),
     MethodRow(AsFunction(&Hang), "Hang()"),
