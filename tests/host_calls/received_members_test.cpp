@@ -54,5 +54,38 @@ TEST_F(ReceivedMembersOnce, NameEveryMemberInAnyLetterCase) {
   EXPECT_EQ(MembersNamed(module->names, "tint")->methods.size(), 2U);
 }
 
+// The thread-safe mark: an attribute by its name in any letter case,
+// unless its value says False; a nameless one marks nothing.
+TEST(ThreadSafeMark, IsTheAttributeByNameUnlessFalse) {
+  struct Case {
+    DecodedText name;
+    DecodedText value;
+    bool marked;
+  };
+  const Case cases[] = {
+      {"ThreadSafe", "", true},
+      {"threadsafe", std::nullopt, true},
+      {"THREADSAFE", "True", true},
+      {"ThreadSafe", "false", false},
+      {"ThreadSafe", "FALSE", false},
+      {"Thread Safe", "", false},
+      {std::nullopt, "ThreadSafe", false},
+      {"Hidden", "", false},
+  };
+  for (const Case &c : cases) {
+    const DecodedList<DecodedAttribute> one{
+        .count = 1, .present = true, .items = {{.name = c.name, .value = c.value}}};
+    EXPECT_EQ(MarkedThreadSafe(one), c.marked)
+        << c.name.value_or("(none)") << " = " << c.value.value_or("(none)");
+  }
+  // Among other attributes, and none at all.
+  const DecodedList<DecodedAttribute> several{
+      .count = 2,
+      .present = true,
+      .items = {{.name = "Hidden", .value = ""}, {.name = "threadSafe", .value = ""}}};
+  EXPECT_TRUE(MarkedThreadSafe(several));
+  EXPECT_FALSE(MarkedThreadSafe({}));
+}
+
 }  // namespace
 }  // namespace zrk::host

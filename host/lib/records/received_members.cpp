@@ -1,5 +1,6 @@
 #include "host/lib/records/received_members.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -44,6 +45,18 @@ struct Offer {
   }
 };
 
+}  // namespace
+
+bool MarkedThreadSafe(const DecodedList<DecodedAttribute> &attributes) {
+  return std::any_of(attributes.items.begin(), attributes.items.end(),
+                     [](const DecodedAttribute &a) {
+                       return a.name && SameName(*a.name, "ThreadSafe") &&
+                              !(a.value && SameName(*a.value, "False"));
+                     });
+}
+
+namespace {
+
 std::vector<ReceivedMethod> ReadMethods(const Offer &offer, const std::string &owner,
                                         const void *record, std::size_t arrayOffset,
                                         const DecodedList<DecodedMethod> &decoded,
@@ -67,7 +80,8 @@ std::vector<ReceivedMethod> ReadMethods(const Offer &offer, const std::string &o
     methods.push_back({.text = *item.declaration,
                        .declaration = *std::move(parsed),
                        .function = FunctionAt(at, layout::method::kFunction),
-                       .setter = FunctionAt(at, layout::method::kSetterFunction)});
+                       .setter = FunctionAt(at, layout::method::kSetterFunction),
+                       .threadSafe = MarkedThreadSafe(item.attributes)});
   }
   return methods;
 }

@@ -19,6 +19,7 @@
 #include "host/lib/emulator.h"
 #include "host/lib/records/interface_record.h"
 #include "host/lib/records/member_function.h"
+#include "host/lib/records/record_decoder.h"
 
 namespace zrk::host {
 
@@ -46,7 +47,13 @@ struct ReceivedMethod {
   Declaration declaration;
   MemberFunction function = nullptr;  // the reading side of an accessor pair
   MemberFunction setter = nullptr;    // set for an accessor pair only
+  // The plug-in marks it safe to call from several threads at once: an
+  // attribute "ThreadSafe" (any letter case) whose value is not False.
+  bool threadSafe = false;
 };
+
+// Whether the attributes mark a member thread-safe.
+bool MarkedThreadSafe(const DecodedList<DecodedAttribute> &attributes);
 
 // A property accessor: a function, the host's standard accessor, or none.
 struct Accessor {

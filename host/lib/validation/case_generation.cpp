@@ -202,6 +202,19 @@ void Generator::Members(const Scope &scope, const std::optional<std::vector<Lite
       for (const Action &action : *calls) script.Add(action);
       Add(name + (neutral.values.empty() ? "" : " with " + neutral.Text()), script);
     }
+    if (level >= kThreadsLevel && method.threadSafe && !d.Assigns()) {
+      if (auto calls = CallOf(scope, method, neutral)) {
+        // The call alone goes on the threads; what made its values not.
+        Action &call = calls->at(neutral.setup.size());
+        call.threads = kCallThreads;
+        call.text += " on " + std::to_string(kCallThreads) + " threads";
+        CaseScript script = Start(made, scope.owner);
+        for (const Action &action : *calls) script.Add(action);
+        Add(name + (neutral.values.empty() ? "" : " with " + neutral.Text()) + " on " +
+                std::to_string(kCallThreads) + " threads at once",
+            script);
+      }
+    }
     if (level < kDrawnArgumentsLevel || neutral.values.empty()) continue;
     for (int i = 0; i < (level - kDrawnArgumentsLevel + 1) * kDrawsPerLevel; ++i) {
       const CaseArguments values = DrawnArguments(d, draw_, Instances());

@@ -11,7 +11,8 @@
 //            plug-in asked for withheld in turn
 //   high     values drawn from the seed: extreme integers, NaN and the
 //            infinities, empty, huge and badly encoded strings, Nil, empty
-//            arrays; the host out of memory
+//            arrays; the host out of memory; each member the plug-in marks
+//            thread-safe called from several threads at once
 #pragma once
 
 #include <vector>

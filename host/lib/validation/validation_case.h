@@ -25,6 +25,9 @@ inline constexpr int kMembersLevel = 4;           // lifetimes, properties, meth
 inline constexpr int kEventsAndEntriesLevel = 5;  // events, each entry withheld
 inline constexpr int kDrawnArgumentsLevel = 7;    // extremes drawn from the seed
 inline constexpr int kOutOfMemoryLevel = 8;       // the host's allocations fail
+inline constexpr int kThreadsLevel = 9;           // thread-safe members from several threads
+// How many threads call a member marked thread-safe at once.
+inline constexpr int kCallThreads = 4;
 
 struct ValidationSettings {
   int strictness = kDefaultStrictness;
