@@ -82,6 +82,13 @@ zrk_validate_test(sdk_style 1 $<TARGET_FILE:emu_sdk_style>
   "\nok: ShapeZRK.Hold\\(ShapeZRK\\) with a new ShapeZRK\n"
   "\n[0-9]+ passed, [0-9]+ failed\n$")
 
+# Global methods are called by their names alone, as a program calls them.
+zrk_validate_test(interfaces 0 $<TARGET_FILE:emu_interfaces>
+  "validate;@LIBRARY@;--strictness;7;--seed;4"
+  "\nok: TwiceIF\\(Integer\\) with 0\n"
+  "\nok: TwiceIF\\(Integer\\) with -1\n"
+  "\n[0-9]+ passed, 0 failed\n$")
+
 # The library passes everything at the highest strictness, built here and
 # (once scripts/build-package.sh has run) as its package.  Under the
 # emulated ARM64 Windows, where each case's child costs some twenty times

@@ -71,7 +71,8 @@ Action MemberAction(ActionKind kind, const std::string &target, const std::strin
                                                 : "assign ";
   const bool listed = hasArguments && !arguments.empty();
   Action action{.kind = kind,
-                .text = verb + target + "." + member + (listed ? ArgumentList(arguments) : "") +
+                .text = verb + (target.empty() ? "" : target + ".") + member +
+                        (listed ? ArgumentList(arguments) : "") +
                         (assigned ? " = " + LiteralText(*assigned) : "")};
   action.target = target;
   action.member = member;

@@ -40,8 +40,8 @@ bool Picks(const std::vector<Candidate> &candidates, const CaseArguments &values
 
 // How a case reaches the members of one scope.
 struct Scope {
-  std::string owner;   // the class or module, as a case's name shows it
-  std::string target;  // what an action names: the instance or the owner
+  std::string owner;   // the class or module, as a case's name shows it; none for global methods
+  std::string target;  // what an action names: the instance or the owner (or none)
   std::function<std::vector<Candidate>(const MemberQuery &)> candidates;
   const std::vector<ReceivedMethod> *methods = nullptr;
   const std::vector<ReceivedProperty> *properties = nullptr;
@@ -73,6 +73,11 @@ std::optional<std::vector<Action>> CallOf(const Scope &scope, const ReceivedMeth
   return actions;
 }
 
+// "CounterZRK.Add(Integer)", and a global method by its name alone.
+std::string Qualified(const Scope &scope, const std::string &member) {
+  return scope.owner.empty() ? member : scope.owner + "." + member;
+}
+
 class Generator {
  public:
   Generator(const PluginModel &model, const ValidationSettings &settings)
@@ -82,6 +87,7 @@ class Generator {
 
   void Classes();
   void Modules();
+  void GlobalMethods();
   void WithheldEntries();
 
  private:
@@ -161,7 +167,7 @@ void Generator::AddEveryCall(CaseScript &script, const Scope &scope) {
 void Generator::Members(const Scope &scope, const std::optional<std::vector<Literal>> &made) {
   const int level = settings_.strictness;
   for (const ReceivedProperty &property : *scope.properties) {
-    const std::string name = scope.owner + "." + property.name;
+    const std::string name = Qualified(scope, property.name);
     member_ = name;
     const MemberQuery read{.name = property.name, .hasArguments = false, .use = MemberUse::Read};
     const TypeRef type{.name = property.type};
@@ -194,7 +200,7 @@ void Generator::Members(const Scope &scope, const std::optional<std::vector<Lite
   }
   for (const ReceivedMethod &method : *scope.methods) {
     const Declaration &d = method.declaration;
-    const std::string name = scope.owner + "." + d.name + ParameterTypes(d);
+    const std::string name = Qualified(scope, d.name + ParameterTypes(d));
     member_ = name;
     const CaseArguments neutral = NeutralArguments(d, Instances());
     if (const auto calls = CallOf(scope, method, neutral)) {
@@ -294,6 +300,19 @@ void Generator::Modules() {
   }
 }
 
+// The methods a plug-in registers on their own are called by their names.
+void Generator::GlobalMethods() {
+  const ReceivedModule &globals = members_.globals;
+  const Scope scope{
+      .owner = "",
+      .target = "",
+      .candidates =
+          [this, &globals](const MemberQuery &q) { return ModuleCandidates(members_, globals, q); },
+      .methods = &globals.methods,
+      .properties = &globals.properties};
+  Members(scope, std::nullopt);
+}
+
 void Generator::WithheldEntries() {
   for (const std::string &entry : model_.entriesGiven) {
     CaseScript script;
@@ -362,6 +381,7 @@ std::vector<ValidationCase> MemberCases(const PluginModel &model,
   if (settings.strictness < kMembersLevel) return {};
   generator.Classes();
   generator.Modules();
+  generator.GlobalMethods();
   if (settings.strictness >= kEventsAndEntriesLevel) generator.WithheldEntries();
   std::vector<ValidationCase> cases = generator.Take();
   if (settings.application != Application::Desktop) {

@@ -6,7 +6,7 @@
 //   low      a load at each host version the part can meet; the records
 //            and the entries asked for (startup cases, which need no model)
 //   middle   every class made and released; every property read and
-//            written back; every method and shared member called with neutral
+//            written back; every method, shared member and global method called with neutral
 //            values; every event unhandled and handled; each entry the
 //            plug-in asked for withheld in turn
 //   high     values drawn from the seed: extreme integers, NaN and the
