@@ -157,7 +157,9 @@ TEST_F(DeclaredTypesTest, GlobalMethodsAreCalledByTheirNamesAlone) {
   EXPECT_HAS(page, "<h3><code>Twice(x As Double) As Double</code></h3>\n<p>A global method.</p>");
   EXPECT_HAS(page, "<pre><code>Var result As Integer = Twice(0)\n</code></pre>");
   EXPECT_HAS(Page("index.html"), "<a href=\"#global-methods\">Global methods</a>");
-  EXPECT_HAS(Page("index.html"), "<li><code>Twice(x As Integer) As Integer</code></li>");
+  EXPECT_HAS(Page("index.html"),
+             "<tr><td><a href=\"global-methods.html\"><code>Twice</code></a></td><td><code>"
+             "Twice(x As Integer) As Integer</code></td><td>A global method.</td></tr>");
 }
 
 // Values as the host reads them, one it cannot read as declared (and

@@ -109,18 +109,23 @@ class IndexWriter : public HelpPageBuilder {
     SectionEnd();
   }
 
+  // Each global method by name to their page, with its signature.
   void GlobalMethodsTable() {
     if (model_.globalMethods.empty()) return;
+    static const TypeDescription none;
+    const TypeDescription &d = descriptions_.globalMethods ? *descriptions_.globalMethods : none;
+    const std::string noOwner;
+    const HelpOwner owner{.name = noOwner, .description = d};
     Section("global-methods", "Global methods");
-    const std::string &summary =
-        descriptions_.globalMethods ? descriptions_.globalMethods->summary : "";
-    out_ << "<p><a href=\"" << EscapeHtml(names_.GlobalMethods()) << "\">Global methods</a>: "
-         << markup_.Prose(summary.empty() ? GeneratedGlobalMethodsSummary() : summary) << "</p>\n";
-    out_ << "<ul>\n";
+    out_ << "<p>" << markup_.Prose(d.summary.empty() ? GeneratedGlobalMethodsSummary() : d.summary)
+         << "</p>\n";
+    TableHead({"Method", "Declaration", "Description"});
     for (const HelpMember &m : model_.globalMethods) {
-      out_ << "<li>" << markup_.Signature(m.declaration) << HiddenMark(m) << "</li>\n";
+      Row({"<a href=\"" + EscapeHtml(names_.GlobalMethods()) + "\"><code>" + EscapeHtml(m.name) +
+               "</code></a>" + HiddenMark(m),
+           markup_.Signature(m.declaration), markup_.Prose(Summary(owner, "methods", m))});
     }
-    out_ << "</ul>\n";
+    TableEnd();
     SectionEnd();
   }
 };

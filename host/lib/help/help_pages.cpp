@@ -245,7 +245,7 @@ class PageWriter : public HelpPageBuilder {
   std::vector<const HelpClass *> ImplementersOf(const HelpInterface &i) const {
     std::vector<const HelpClass *> out;
     for (const HelpClass &c : model_.classes) {
-      const auto names = c.interfaces;
+      const std::vector<std::string> &names = c.interfaces;
       if (std::any_of(names.begin(), names.end(),
                       [&](const std::string &n) { return SameName(n, i.name); })) {
         out.push_back(&c);
