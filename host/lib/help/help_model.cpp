@@ -241,12 +241,20 @@ class ModelBuilder {
     const auto extends = std::find_if(methods.begin(), methods.end(),
                                       [](const HelpMember &h) { return h.declaration.Extends(); });
     std::vector<std::string> unlisted;
+    if (extends == methods.end()) {
+      // Its namespace's classes, interfaces and modules have pages of
+      // their own, which its page links; its controls do not.
+      if (m.namespaceMembers) {
+        Unlisted(unlisted, m.namespaceMembers->controls.count, "control in its namespace",
+                 "controls in its namespace");
+      }
+      return TakePlainModule(m, std::move(methods), unlisted);
+    }
     if (m.namespaceMembers) {
       const DecodedNamespace &n = *m.namespaceMembers;
       Unlisted(unlisted, n.classes.count + n.interfaces.count + n.modules.count + n.controls.count,
                "namespace member");
     }
-    if (extends == methods.end()) return TakePlainModule(m, std::move(methods), unlisted);
     HelpExtension &extension = Extension(extends->declaration.parameters.front().type.name);
     if (extension.moduleName) return;
     extension.moduleName = *m.name;

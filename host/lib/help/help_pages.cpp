@@ -162,6 +162,7 @@ class PageWriter : public HelpPageBuilder {
     Section("description", "Description");
     out_ << "<p>" << markup_.Prose(d.summary.empty() ? GeneratedModuleSummary(m) : d.summary)
          << "</p>\n";
+    NamespaceMembers(m);
     Unlisted(m.unlisted);
     SectionEnd();
     const HelpOwner owner{.name = m.name, .description = d};
@@ -241,6 +242,32 @@ class PageWriter : public HelpPageBuilder {
   }
 
  private:
+  // What the host received from the module's namespace, under its dotted
+  // names: the classes, interfaces and modules directly in it.
+  void NamespaceMembers(const HelpModule &m) {
+    const std::string prefix = m.name + ".";
+    const auto inside = [&prefix](const std::string &name) {
+      return name.size() > prefix.size() && SameName(name.substr(0, prefix.size()), prefix) &&
+             name.find('.', prefix.size()) == std::string::npos;
+    };
+    ListedOnce names;
+    for (const HelpClass &c : model_.classes) {
+      if (inside(c.name)) names.Add(c.name);
+    }
+    for (const HelpInterface &i : model_.interfaces) {
+      if (inside(i.name)) names.Add(i.name);
+    }
+    for (const HelpModule &inner : model_.modules) {
+      if (inside(inner.name)) names.Add(inner.name);
+    }
+    if (names.Empty()) return;
+    out_ << "<p>In its namespace: ";
+    for (const std::string &name : names.Names()) {
+      out_ << (name == names.Names().front() ? "" : ", ") << markup_.ClassLink(name);
+    }
+    out_ << ".</p>\n";
+  }
+
   // The classes of the plug-in whose interface lists name `i`.
   std::vector<const HelpClass *> ImplementersOf(const HelpInterface &i) const {
     std::vector<const HelpClass *> out;
