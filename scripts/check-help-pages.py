@@ -12,9 +12,16 @@ else a page of Xojo's online reference.  Every page must be reachable
 from index.html.  Each page must have the sections of its kind (the
 body's data-page): a class, extension or module page its description,
 sample code (a code block that is not empty), Compatibility (a row per
-target) and See also; an extension page its conversion and its forms;
-the index Compatibility.  Each member entry must show its signature, and
-each parameter a type and a description.  Each page is then loaded by
+target) and See also; an extension page its conversion and its forms; an
+interface page those four, its methods and the classes that implement
+it; the global methods' page those four and its methods; the index
+Compatibility.  Each member entry must show its signature, and each
+parameter a type and a description; each enumeration its members with
+their values, each structure its fields with their types.  The pages
+must agree: a class an interface's page names as implementing it lists
+the interface in its Interfaces section, and the reverse; the index has
+a section Interfaces that links every interface page, and one Global
+methods that links that page, when there are such pages.  Each page is then loaded by
 headless Chromium (unless --no-render): its title as Chromium sees it
 must be the page's own, and its screenshot (DIR/<page>.png) must show
 more than a blank sheet.  With --library and --descriptions, no
@@ -46,8 +53,13 @@ PAGE_SECTIONS = {
     "extension": ["description", "conversion", "forms", "sample-code", "compatibility",
                   "see-also"],
     "module": ["description", "sample-code", "compatibility", "see-also"],
+    "interface": ["description", "methods", "implemented-by", "sample-code", "compatibility",
+                  "see-also"],
+    "global-methods": ["description", "methods", "sample-code", "compatibility", "see-also"],
     "index": ["compatibility"],
 }
+# The sections that list types, with the two columns of each row.
+TYPE_SECTIONS = {"enumerations": "a member and its value", "structures": "a field and its type"}
 
 
 def text_of(element):
@@ -84,6 +96,27 @@ def section_faults(tree):
                     faults.append(f"Compatibility row {cells!r} is not a target and a version")
         if wanted == "see-also" and not section.findall(".//li/a"):
             faults.append("See also links nowhere")
+    for wanted, shape in TYPE_SECTIONS.items():
+        section = sections.get(wanted)
+        if section is None:
+            continue
+        entries = [d for d in section.iter("div") if "type" in (d.get("class") or "").split()]
+        if not entries:
+            faults.append(f"section {wanted!r} lists nothing")
+        for entry in entries:
+            heading = entry.find("h3/code")
+            if heading is None or not text_of(heading):
+                faults.append(f"an entry of {wanted!r} without its declaration")
+                continue
+            rows = entry.findall(".//tbody/tr")
+            if not rows and not entry.findall("p"):
+                faults.append(f"{text_of(heading)}: no rows and nothing said")
+            for row in rows:
+                cells = [text_of(c) for c in row.findall("td")]
+                if len(cells) != 2 or not all(cells):
+                    faults.append(f"{text_of(heading)}: row {cells!r} is not {shape}")
+    if "interfaces" in sections and kind == "class" and not sections["interfaces"].findall(".//li/a"):
+        faults.append("section 'interfaces' links no interface")
     for entry in tree.iter("div"):
         if "member" not in (entry.get("class") or "").split():
             continue
@@ -96,6 +129,48 @@ def section_faults(tree):
             cells = [text_of(c) for c in row.findall("td")]
             if len(cells) != 3 or not all(cells):
                 faults.append(f"{name}: parameter row {cells!r} lacks a type or a description")
+    return faults
+
+
+def local_links(section):
+    """The pages of the folder that the section's links name."""
+    out = set()
+    for a in section.iter("a") if section is not None else []:
+        href = a.get("href") or ""
+        if not href.startswith(REFERENCE) and not urlsplit(href).scheme:
+            out.add(unquote(urlsplit(href).path))
+    return out
+
+
+def agreement_faults(trees):
+    """Where two pages disagree: interfaces and the classes that implement
+    them, the index and the interface and global methods' pages."""
+    def kind(tree):
+        body = tree.find(".//body")
+        return body.get("data-page") if body is not None else None
+
+    def section(tree, wanted):
+        return next((s for s in tree.iter("section") if s.get("id") == wanted), None)
+
+    faults = []
+    interfaces = [n for n, t in trees.items() if kind(t) == "interface"]
+    implemented = {n: local_links(section(trees[n], "implemented-by")) for n in interfaces}
+    for name, tree in trees.items():
+        if kind(tree) != "class":
+            continue
+        listed = local_links(section(tree, "interfaces"))
+        for interface in interfaces:
+            if (name in implemented[interface]) != (interface in listed):
+                faults.append(f"{name} and {interface} disagree on whether it implements it")
+    index = trees.get("index.html")
+    if index is not None:
+        for wanted, pages in (("interfaces", interfaces),
+                              ("global-methods", [n for n, t in trees.items()
+                                                  if kind(t) == "global-methods"])):
+            linked = local_links(section(index, wanted))
+            for page in pages:
+                if page not in linked:
+                    faults.append(f"index.html: no link to {page} in section {wanted!r}")
     return faults
 
 
@@ -251,6 +326,8 @@ def main():
         report(name, faults)
     report("index.html links", [f"{p} is not linked from index.html" for p in pages
                                 if p not in linked])
+    report("pages together", agreement_faults(
+        {name: tree for name, tree in trees.items() if name not in parse_faults}))
 
     chromium = shutil.which("chromium")
     if args.png:

@@ -6,7 +6,9 @@
 # each page with headless Chromium into $1/help-png/<page>.png, and checks
 # that no shipped library built so far holds a description.  The same
 # check then meets the pages of a test plug-in made without a description
-# file ($1/help-sdk_style, pictures in $1/help-sdk_style-png).
+# file ($1/help-sdk_style, pictures in $1/help-sdk_style-png), and the
+# kept pages of the plug-in of interfaces, global methods and enumerations
+# (tests/help/expected/interfaces, pictures in $1/help-interfaces-png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/linux}"
@@ -26,4 +28,6 @@ rm -rf "$build/help-sdk_style"
   --out "$build/help-sdk_style" >/dev/null
 /usr/bin/python3 scripts/check-help-pages.py "$build/help-sdk_style" \
   --png "$build/help-sdk_style-png" || status=1
+/usr/bin/python3 scripts/check-help-pages.py tests/help/expected/interfaces \
+  --png "$build/help-interfaces-png" || status=1
 exit "$status"

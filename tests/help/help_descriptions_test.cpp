@@ -234,7 +234,16 @@ TEST_F(DescriptionsTest, MisshapenFilesAreRefusedAtTheirPlace) {
       {"/extensions/Control/events", "{}",
        "extensions.Control.events: not a summary, samples or a member group"},
       {"/classes/NSViewZRK", "{}", "classes.NSViewZRK.summary: missing"},
-      {"/plugins", "{}", "plugins: not title, overview, notes, classes, extensions or modules"},
+      {"/plugins", "{}",
+       "plugins: not title, overview, notes, classes, extensions, modules, interfaces or "
+       "globalMethods"},
+      {"/interfaces/ShapeIF", "{}", "interfaces.ShapeIF.summary: missing"},
+      {"/interfaces/ShapeIF", R"({"summary": "x", "events": {}})",
+       "interfaces.ShapeIF.events: not a summary, samples or a member group"},
+      {"/globalMethods", "[]", "globalMethods: expected an object"},
+      {"/globalMethods", R"({"methods": {}})", "globalMethods.summary: missing"},
+      {"/modules/Geo", R"({"summary": "x", "structures": {"Point": 7}})",
+       "modules.Geo.structures.Point: expected a text or an object"},
   };
   for (const Case &c : cases) {
     std::string text = c.value;

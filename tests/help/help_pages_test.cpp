@@ -66,7 +66,7 @@ HelpModel SmallModel() {
   alpha.decodedClass.methods =
       List({Method("label(index as integer) as string", true), Method("Constructor(b as Beta)"),
             Method("Destructor"), Method("title as string", true)});
-  alpha.decodedClass.enums = List<DecodedEnum>({DecodedEnum{}, DecodedEnum{}});
+  alpha.decodedClass.eventInstances.count = 2;
   DecodedEvent changed;
   changed.declaration = "Changed(value as integer)";
   DecodedEvent closing;
@@ -327,7 +327,7 @@ TEST_F(PagesTest, SamplesCompatibilityAndSeeAlso) {
   EXPECT_HAS(Page("Control-extension.html"),
              "<li><a href=\"https://documentation.xojo.com/search.html?q=Control\">");
   // What the record lists without names is counted.
-  EXPECT_HAS(alpha, "<p>Not listed here: 2 enumerations.</p>");
+  EXPECT_HAS(alpha, "<p>Not listed here: 2 event instances.</p>");
 }
 
 // A plug-in given without a description file: every page, every member

@@ -26,6 +26,7 @@ constexpr ClassGroup kClassGroups[] = {
     {.group = "sharedProperties", .member = "shared property", .list = &HelpClass::sharedProperties},
     {.group = "sharedMethods",    .member = "shared method",   .list = &HelpClass::sharedMethods},
     {.group = "delegates",        .member = "delegate",        .list = &HelpClass::delegates},
+    {.group = "enumerations",     .member = "enumeration",     .list = &HelpClass::enumerations},
 };
 
 // The member groups of a module that extends nothing.
@@ -35,10 +36,12 @@ struct ModuleGroup {
   std::vector<HelpMember> HelpModule::*list;
 };
 constexpr ModuleGroup kModuleGroups[] = {
-    {.group = "constants",  .member = "constant", .list = &HelpModule::constants},
-    {.group = "properties", .member = "property", .list = &HelpModule::properties},
-    {.group = "methods",    .member = "method",   .list = &HelpModule::methods},
-    {.group = "delegates",  .member = "delegate", .list = &HelpModule::delegates},
+    {.group = "constants",    .member = "constant",    .list = &HelpModule::constants},
+    {.group = "properties",   .member = "property",    .list = &HelpModule::properties},
+    {.group = "methods",      .member = "method",      .list = &HelpModule::methods},
+    {.group = "delegates",    .member = "delegate",    .list = &HelpModule::delegates},
+    {.group = "enumerations", .member = "enumeration", .list = &HelpModule::enumerations},
+    {.group = "structures",   .member = "structure",   .list = &HelpModule::structures},
 };
 // clang-format on
 
@@ -174,29 +177,34 @@ std::vector<std::vector<std::string>> Samples(const Json &list, const std::strin
   return out;
 }
 
+// {"summary": ..., "samples": [...], GROUP: {...}, ...}: a summary is required.
+TypeDescription Type(const Json &entry, const std::string &where,
+                     const std::set<std::string> &groups) {
+  TypeDescription type;
+  for (const auto &[key, value] : Object(entry, where).items()) {
+    const std::string at = Dotted(where, key);
+    if (key == "summary") {
+      type.summary = Text(value, at);
+    } else if (key == "samples") {
+      type.samples = Samples(value, at);
+    } else if (groups.count(key) != 0) {
+      for (const auto &[member, text] : Object(value, at).items()) {
+        type.groups[key][member] = Member(text, Dotted(at, member));
+      }
+    } else {
+      throw Shape(at + ": not a summary, samples or a member group");
+    }
+  }
+  if (type.summary.empty()) throw Shape(where + ".summary: missing");
+  return type;
+}
+
 std::map<std::string, TypeDescription> Types(const Json &root, const char *name,
                                              const std::set<std::string> &groups) {
   std::map<std::string, TypeDescription> out;
   if (!root.contains(name)) return out;
   for (const auto &[typeName, entry] : Object(root.at(name), name).items()) {
-    const std::string where = std::string(name) + "." + typeName;
-    TypeDescription type;
-    for (const auto &[key, value] : Object(entry, where).items()) {
-      const std::string at = Dotted(where, key);
-      if (key == "summary") {
-        type.summary = Text(value, at);
-      } else if (key == "samples") {
-        type.samples = Samples(value, at);
-      } else if (groups.count(key) != 0) {
-        for (const auto &[member, text] : Object(value, at).items()) {
-          type.groups[key][member] = Member(text, Dotted(at, member));
-        }
-      } else {
-        throw Shape(at + ": not a summary, samples or a member group");
-      }
-    }
-    if (type.summary.empty()) throw Shape(where + ".summary: missing");
-    out.emplace(typeName, std::move(type));
+    out.emplace(typeName, Type(entry, std::string(name) + "." + typeName, groups));
   }
   return out;
 }
@@ -279,10 +287,11 @@ std::string HelpTitle(const HelpModel &model, const HelpDescriptions &descriptio
 
 const std::vector<std::string> &PageSectionIds() {
   static const std::vector<std::string> ids = {
-      "description",       "classes",        "extensions",   "modules", "delegates",
-      "constants",         "properties",     "constructors", "methods", "events",
-      "shared-properties", "shared-methods", "conversion",   "forms",   "sample-code",
-      "compatibility",     "see-also"};
+      "description",       "classes",        "extensions",   "modules",        "delegates",
+      "constants",         "properties",     "constructors", "methods",        "events",
+      "shared-properties", "shared-methods", "conversion",   "forms",          "sample-code",
+      "compatibility",     "see-also",       "interfaces",   "implemented-by", "enumerations",
+      "structures",        "global-methods"};
   return ids;
 }
 
@@ -308,8 +317,11 @@ Result<HelpDescriptions> ParseDescriptions(std::string_view json) {
     Object(root, "the file");
     for (const auto &[key, value] : root.items()) {
       if (key != "title" && key != "overview" && key != "notes" && key != "classes" &&
-          key != "extensions" && key != "modules") {
-        throw Shape(key + ": not title, overview, notes, classes, extensions or modules");
+          key != "extensions" && key != "modules" && key != "interfaces" &&
+          key != "globalMethods") {
+        throw Shape(key +
+                    ": not title, overview, notes, classes, extensions, modules, interfaces or "
+                    "globalMethods");
       }
     }
     HelpDescriptions out;
@@ -319,6 +331,10 @@ Result<HelpDescriptions> ParseDescriptions(std::string_view json) {
     out.classes = Types(root, "classes", classGroups);
     out.extensions = Types(root, "extensions", extensionGroups);
     out.modules = Types(root, "modules", moduleGroups);
+    out.interfaces = Types(root, "interfaces", {"methods"});
+    if (root.contains("globalMethods")) {
+      out.globalMethods = Type(root.at("globalMethods"), "globalMethods", {"methods"});
+    }
     return out;
   } catch (const Shape &e) {
     return Failure(e.what());
@@ -353,6 +369,21 @@ std::vector<std::string> CheckDescriptions(const HelpModel &model,
       CheckGroup(owner, g.member, {&(m.*g.list)}, Group(type, g.group), problems);
     }
   }
+  for (const HelpInterface &i : model.interfaces) {
+    const std::string owner = "interface " + i.name;
+    const TypeDescription *type = Find(descriptions.interfaces, i.name);
+    if (type == nullptr) problems.push_back(owner + " has no description");
+    CheckGroup(owner, "method", {&i.methods}, Group(type, "methods"), problems);
+  }
+  const TypeDescription *globals =
+      descriptions.globalMethods ? &*descriptions.globalMethods : nullptr;
+  if (!model.globalMethods.empty()) {
+    if (globals == nullptr) problems.push_back("the global methods have no description");
+    CheckGroup("global methods", "method", {&model.globalMethods}, Group(globals, "methods"),
+               problems);
+  } else if (globals != nullptr) {
+    problems.push_back("the description of the global methods names none the host received");
+  }
   for (const auto &[name, type] : descriptions.classes) {
     if (model.FindClass(name) == nullptr) {
       problems.push_back("the description of class " + name + " names no class the host received");
@@ -372,6 +403,12 @@ std::vector<std::string> CheckDescriptions(const HelpModel &model,
     if (model.FindModule(entry.first) == nullptr) {
       problems.push_back("the description of module " + entry.first +
                          " names no module the host received");
+    }
+  }
+  for (const auto &entry : descriptions.interfaces) {
+    if (model.FindInterface(entry.first) == nullptr) {
+      problems.push_back("the description of interface " + entry.first +
+                         " names no interface the host received");
     }
   }
   return problems;

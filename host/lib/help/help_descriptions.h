@@ -15,7 +15,8 @@
 //         "samples": [["Var c As NSControlZRK = PushButton1.NSControlZRK", ...], ...],
 //         "constants": {"ControlSizeSmall": "..."},
 //         "properties": {...}, "methods": {...}, "events": {...},
-//         "sharedProperties": {...}, "sharedMethods": {...}
+//         "sharedProperties": {...}, "sharedMethods": {...},
+//         "enumerations": {"Direction": "..."}
 //       }
 //     },
 //     "extensions": {
@@ -23,8 +24,13 @@
 //     },
 //     "modules": {
 //       "Geometry": {"summary": "...", "constants": {...}, "properties": {...},
-//                    "methods": {...}, "delegates": {...}}
-//     }
+//                    "methods": {...}, "delegates": {...},
+//                    "enumerations": {...}, "structures": {"Point": "..."}}
+//     },
+//     "interfaces": {
+//       "Comparable": {"summary": "...", "methods": {...}}
+//     },
+//     "globalMethods": {"summary": "...", "methods": {"Twice": "..."}}
 //   }
 //
 // Every part may be left out.  Without a title the pages take the
@@ -83,6 +89,8 @@ struct HelpDescriptions {
   std::map<std::string, TypeDescription> classes;
   std::map<std::string, TypeDescription> extensions;  // by extended class
   std::map<std::string, TypeDescription> modules;
+  std::map<std::string, TypeDescription> interfaces;
+  std::optional<TypeDescription> globalMethods;  // their page's summary, samples and methods
 };
 
 // The title the descriptions give, or else the library's name: its file
@@ -97,7 +105,8 @@ const std::vector<std::string> &PageSectionIds();
 // A failure names the first misshapen entry.
 Result<HelpDescriptions> ParseDescriptions(std::string_view json);
 
-// Every class, extension, module and member the hosts received that has no
+// Every class, extension, module, interface, global method and member
+// (enumerations and structures among them) the hosts received that has no
 // description, every description that names nothing received (a member,
 // a parameter, a result), one line each, in the model's order.
 std::vector<std::string> CheckDescriptions(const HelpModel &model,

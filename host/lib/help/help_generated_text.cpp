@@ -46,14 +46,16 @@ std::string Placeholder(const TypeRef &type) {
   return "Nil";
 }
 
-// `target.name(arguments)`, the arguments those a caller must give.
+// `target.name(arguments)`, the arguments those a caller must give; a
+// global method has no target.
 std::string Call(const std::string &target, const Declaration &d) {
   std::string arguments;
   for (const Parameter &p : d.parameters) {
     if (p.extends || p.MayBeLeftOut()) continue;
     arguments += (arguments.empty() ? "" : ", ") + Placeholder(p.type);
   }
-  return target + "." + d.name + (arguments.empty() ? "" : "(" + arguments + ")");
+  const std::string callee = target.empty() ? d.name : target + "." + d.name;
+  return callee + (arguments.empty() ? "" : "(" + arguments + ")");
 }
 
 // The line that calls `d` and keeps its result, if any.
@@ -85,8 +87,20 @@ std::string GeneratedModuleSummary(const HelpModule &m) {
   return "The " + Code(m.name) + " module.";
 }
 
+std::string GeneratedInterfaceSummary(const HelpInterface &i) {
+  return "The " + Code(i.name) + " interface: a class that implements it has each of its methods.";
+}
+
+std::string GeneratedGlobalMethodsSummary() {
+  return "Methods the plug-in adds to no class or module: Xojo code calls each by its name "
+         "alone.";
+}
+
 std::string GeneratedMemberSummary(const std::string &className, const HelpMember &m,
                                    const std::string &group) {
+  if (className.empty()) return "A global method.";
+  if (group == "enumerations") return "An enumeration of " + Code(className) + ".";
+  if (group == "structures") return "A structure of " + Code(className) + ".";
   if (group == "constants") return "A constant of " + Code(className) + ".";
   if (group == "properties" || group == "sharedProperties" || m.accessorPair) {
     const TypeRef type = m.accessorPair && m.declaration.result ? *m.declaration.result : m.type;
@@ -161,6 +175,22 @@ std::vector<std::string> GeneratedModuleSample(const HelpModule &m) {
     if (!p.hidden) return {"Var value As " + TypeText(p.type) + " = " + m.name + "." + p.name};
   }
   return {"' " + m.name + " has no member to call."};
+}
+
+std::vector<std::string> GeneratedInterfaceSample(const HelpInterface &i) {
+  for (const HelpMember &method : i.methods) {
+    if (method.hidden) continue;
+    return {"Sub Use(value As " + i.name + ")",
+            "  " + CallLine("value", method.declaration, "result"), "End Sub"};
+  }
+  return {"Var value As " + i.name};
+}
+
+std::vector<std::string> GeneratedGlobalMethodsSample(const std::vector<HelpMember> &methods) {
+  for (const HelpMember &method : methods) {
+    if (!method.hidden) return {CallLine("", method.declaration, "result")};
+  }
+  return {"' Every global method is hidden."};
 }
 
 }  // namespace zrk::host

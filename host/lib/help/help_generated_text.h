@@ -15,9 +15,12 @@ namespace zrk::host {
 std::string GeneratedClassSummary(const HelpClass &c);
 std::string GeneratedExtensionSummary(const HelpExtension &e);
 std::string GeneratedModuleSummary(const HelpModule &m);
+std::string GeneratedInterfaceSummary(const HelpInterface &i);
+std::string GeneratedGlobalMethodsSummary();
 
 // Member groups as help_descriptions.h names them ("constants",
-// "properties", "methods", ...); an accessor pair reads as a property.
+// "properties", "methods", "enumerations", ...); an accessor pair reads
+// as a property.  An empty class name is the global methods'.
 std::string GeneratedMemberSummary(const std::string &className, const HelpMember &m,
                                    const std::string &group);
 std::string GeneratedParameterText(const Parameter &p);
@@ -28,5 +31,10 @@ std::vector<std::string> GeneratedClassSample(const HelpClass &c);
 std::vector<std::string> GeneratedExtensionSample(const HelpExtension &e);
 // A block of Xojo code: the module's first method called through its name.
 std::vector<std::string> GeneratedModuleSample(const HelpModule &m);
+// A block of Xojo code: a method that takes the interface and calls its
+// first method.
+std::vector<std::string> GeneratedInterfaceSample(const HelpInterface &i);
+// A block of Xojo code: the first global method called by its name alone.
+std::vector<std::string> GeneratedGlobalMethodsSample(const std::vector<HelpMember> &methods);
 
 }  // namespace zrk::host

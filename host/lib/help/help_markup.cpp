@@ -1,5 +1,7 @@
 #include "host/lib/help/help_markup.h"
 
+#include <algorithm>
+
 namespace zrk::host {
 
 namespace {
@@ -53,28 +55,42 @@ std::string ReferenceUrl(const std::string &name) {
   return url;
 }
 
+std::string HelpMarkup::Href(const std::string &name) const {
+  if (const HelpClass *c = model_.FindClass(name)) return names_.Of(*c);
+  if (const HelpModule *m = model_.FindModule(name)) return names_.Of(*m);
+  if (const HelpInterface *i = model_.FindInterface(name)) return names_.Of(*i);
+  const auto in = [&name](const std::string &owner, const std::vector<HelpMember> &types) {
+    return std::any_of(types.begin(), types.end(), [&](const HelpMember &t) {
+      return SameName(t.name, name) || SameName(owner + "." + t.name, name);
+    });
+  };
+  for (const HelpClass &c : model_.classes) {
+    if (in(c.name, c.enumerations)) return names_.Of(c) + "#enumerations";
+  }
+  for (const HelpModule &m : model_.modules) {
+    if (in(m.name, m.enumerations)) return names_.Of(m) + "#enumerations";
+    if (in(m.name, m.structures)) return names_.Of(m) + "#structures";
+  }
+  return "";
+}
+
 std::string HelpMarkup::ClassLink(const std::string &name) const {
   std::string code = "<code>" + EscapeHtml(name) + "</code>";
-  if (const HelpClass *c = model_.FindClass(name)) {
-    return "<a href=\"" + EscapeHtml(names_.Of(*c)) + "\">" + code + "</a>";
-  }
-  if (const HelpModule *m = model_.FindModule(name)) {
-    return "<a href=\"" + EscapeHtml(names_.Of(*m)) + "\">" + code + "</a>";
-  }
-  return code;
+  const std::string href = Href(name);
+  return href.empty() ? code : "<a href=\"" + EscapeHtml(href) + "\">" + code + "</a>";
 }
 
 std::string HelpMarkup::SeeAlsoLink(const std::string &name) const {
-  if (Declares(name) || model_.FindModule(name) != nullptr) return ClassLink(name);
+  if (!Href(name).empty()) return ClassLink(name);
   return "<a href=\"" + EscapeHtml(ReferenceUrl(name)) + "\"><code>" + EscapeHtml(name) +
          "</code></a>";
 }
 
 std::string HelpMarkup::Type(const TypeRef &type) const {
   const std::string text = TypeText(TypeRef{.name = type.name, .isArray = false});
-  const HelpClass *c = model_.FindClass(type.name);
+  const std::string href = Href(type.name);
   std::string out = EscapeHtml(text);
-  if (c != nullptr) out = "<a href=\"" + EscapeHtml(names_.Of(*c)) + "\">" + out + "</a>";
+  if (!href.empty()) out = "<a href=\"" + EscapeHtml(href) + "\">" + out + "</a>";
   return type.isArray ? out + "()" : out;
 }
 

@@ -1,6 +1,7 @@
 // The pieces of HTML every help page is made of: escaped text, types and
-// classes as links (a class the plug-in declares to its page, any other
-// name to Xojo's online reference), signatures as Xojo code reads them,
+// classes as links (a class, module or interface the plug-in declares to
+// its page, an enumeration or a structure to its owner's section, any
+// other name to Xojo's online reference), signatures as Xojo code reads them,
 // and prose from the descriptions.
 #pragma once
 
@@ -24,11 +25,16 @@ class HelpMarkup {
 
   bool Declares(const std::string &name) const { return model_.FindClass(name) != nullptr; }
 
-  // A class or module of ours links to its page; any other name is plain code.
+  // Where a name the plug-in declares is shown: a class's, a module's or
+  // an interface's page, the section of its owner's page for an
+  // enumeration or a structure ("Fruit" or "Owner.Fruit"); empty for any
+  // other name.  The first received of a name wins.
+  std::string Href(const std::string &name) const;
+  // A name of ours links to where it is shown; any other name is plain code.
   std::string ClassLink(const std::string &name) const;
-  // A class of ours to its page, any other name to the online reference.
+  // A name of ours to where it is shown, any other to the online reference.
   std::string SeeAlsoLink(const std::string &name) const;
-  // The type as Xojo code writes it, a class of ours linked.
+  // The type as Xojo code writes it, a type of ours linked.
   std::string Type(const TypeRef &type) const;
   // `backquotes` mark code, and code that names one of our classes links.
   std::string Prose(const std::string &text) const;

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "host/lib/reports/type_records_report.h"
+
 namespace zrk::host {
 
 namespace {
@@ -59,9 +61,16 @@ class ModelBuilder {
           break;
       }
     }
+    for (const ReceivedInterface &i : inspection.interfaces) TakeInterface(i.decoded);
+    TakeGlobalMethods(inspection.globalMethods);
   }
 
-  HelpModel Finish() { return std::move(model_); }
+  HelpModel Finish() {
+    globals_.count = globals_.items.size();
+    globals_.present = true;
+    model_.globalMethods = Methods("global methods", "method", globals_);
+    return std::move(model_);
+  }
 
  private:
   std::vector<HelpMember> Constants(const std::string &owner,
@@ -130,6 +139,54 @@ class ModelBuilder {
     return out;
   }
 
+  std::vector<HelpMember> Enumerations(const std::string &owner,
+                                       const DecodedList<DecodedEnum> &list) {
+    std::vector<HelpMember> out;
+    for (const DecodedEnum &e : list.items) {
+      if (!e.name) {
+        Problem(owner + ": an enumeration without a name");
+        continue;
+      }
+      HelpMember m;
+      m.name = *e.name;
+      m.type = TypeRef{.name = e.type.value_or(""), .isArray = false};
+      m.hidden = IsHidden(e.attributes);
+      const std::vector<EnumMember> members = EnumMembers(e);
+      for (std::size_t i = 0; i < members.size(); ++i) {
+        // A value the host does not understand shows as declared.
+        m.fields.push_back(
+            members[i].value
+                ? HelpField{.name = members[i].name, .text = std::to_string(*members[i].value)}
+                : HelpField{.name = e.fields.items[i].value_or(""), .text = "not understood"});
+      }
+      out.push_back(std::move(m));
+    }
+    AssignKeys(owner, "enumeration", out, model_.problems);
+    return out;
+  }
+
+  std::vector<HelpMember> Structures(const std::string &owner,
+                                     const DecodedList<DecodedStructure> &list) {
+    std::vector<HelpMember> out;
+    for (const DecodedStructure &d : list.items) {
+      if (!d.name) {
+        Problem(owner + ": a structure without a name");
+        continue;
+      }
+      HelpMember m;
+      m.name = *d.name;
+      m.hidden = IsHidden(d.attributes);
+      for (const DecodedText &field : d.fields.items) {
+        const auto parts = SplitField(field.value_or(""));
+        m.fields.push_back(parts ? HelpField{.name = parts->name, .text = parts->type}
+                                 : HelpField{.name = field.value_or(""), .text = "not understood"});
+      }
+      out.push_back(std::move(m));
+    }
+    AssignKeys(owner, "structure", out, model_.problems);
+    return out;
+  }
+
   bool Parse(const std::string &owner, const char *kind, const DecodedText &text, HelpMember &m) {
     Result<Declaration> parsed = ParseDeclaration(text.value_or(""));
     if (!parsed) {
@@ -155,7 +212,8 @@ class ModelBuilder {
     out.sharedProperties = Properties(owner, "shared property", c.sharedProperties);
     out.sharedMethods = Methods(owner, "shared method", c.sharedMethods);
     if (c.delegates) out.delegates = Events(owner, "delegate", *c.delegates);
-    if (c.enums) Unlisted(out.unlisted, c.enums->count, "enumeration");
+    if (c.enums) out.enumerations = Enumerations(owner, *c.enums);
+    out.interfaces = InterfaceNames(c.interfaces.value_or(""));
     Unlisted(out.unlisted, c.eventInstances.count, "event instance");
     model_.classes.push_back(std::move(out));
   }
@@ -183,14 +241,20 @@ class ModelBuilder {
     const auto extends = std::find_if(methods.begin(), methods.end(),
                                       [](const HelpMember &h) { return h.declaration.Extends(); });
     std::vector<std::string> unlisted;
-    Unlisted(unlisted, m.structures.count, "structure");
-    Unlisted(unlisted, m.enums.count, "enumeration");
+    if (extends == methods.end()) {
+      // Its namespace's classes, interfaces and modules have pages of
+      // their own, which its page links; its controls do not.
+      if (m.namespaceMembers) {
+        Unlisted(unlisted, m.namespaceMembers->controls.count, "control in its namespace",
+                 "controls in its namespace");
+      }
+      return TakePlainModule(m, std::move(methods), unlisted);
+    }
     if (m.namespaceMembers) {
       const DecodedNamespace &n = *m.namespaceMembers;
       Unlisted(unlisted, n.classes.count + n.interfaces.count + n.modules.count + n.controls.count,
                "namespace member");
     }
-    if (extends == methods.end()) return TakePlainModule(m, std::move(methods), unlisted);
     HelpExtension &extension = Extension(extends->declaration.parameters.front().type.name);
     if (extension.moduleName) return;
     extension.moduleName = *m.name;
@@ -198,6 +262,10 @@ class ModelBuilder {
     extension.moduleProperties = Properties(owner, "property", m.properties);
     Unlisted(extension.unlisted, m.constants.count, "constant");
     if (m.delegates) Unlisted(extension.unlisted, m.delegates->count, "delegate");
+    // The extension's page shows the conversion; the module's own types
+    // are counted.
+    Unlisted(extension.unlisted, m.structures.count, "structure");
+    Unlisted(extension.unlisted, m.enums.count, "enumeration");
     extension.unlisted.insert(extension.unlisted.end(), unlisted.begin(), unlisted.end());
   }
 
@@ -211,11 +279,35 @@ class ModelBuilder {
     out.properties = Properties(owner, "property", m.properties);
     out.methods = std::move(methods);
     if (m.delegates) out.delegates = Events(owner, "delegate", *m.delegates);
+    out.enumerations = Enumerations(owner, m.enums);
+    out.structures = Structures(owner, m.structures);
     out.unlisted = std::move(unlisted);
     model_.modules.push_back(std::move(out));
   }
 
-  // "2 enumerations", for a count the pages cannot list one by one.
+  void TakeInterface(const DecodedInterface &i) {
+    if (!i.name) return Problem("an interface without a name");
+    if (model_.FindInterface(*i.name) != nullptr) return;
+    HelpInterface out;
+    out.name = *i.name;
+    out.hidden = i.attributes && IsHidden(*i.attributes);
+    out.methods = Methods("interface " + *i.name, "method", i.methods);
+    model_.interfaces.push_back(std::move(out));
+  }
+
+  // Each host receives the same global methods: one not yet taken is
+  // known by its declaration.
+  void TakeGlobalMethods(const std::vector<ReceivedGlobalMethod> &globals) {
+    for (const ReceivedGlobalMethod &g : globals) {
+      const std::vector<DecodedMethod> &taken = globals_.items;
+      const bool seen = std::any_of(taken.begin(), taken.end(), [&](const DecodedMethod &t) {
+        return t.declaration == g.decoded.declaration;
+      });
+      if (!seen) globals_.items.push_back(g.decoded);
+    }
+  }
+
+  // "2 event instances", for a count the pages cannot list one by one.
   static void Unlisted(std::vector<std::string> &lines, std::uint64_t count, const char *one,
                        const char *many = nullptr) {
     if (count == 0) return;
@@ -235,6 +327,7 @@ class ModelBuilder {
   void Problem(std::string line) { model_.problems.push_back(std::move(line)); }
 
   HelpModel model_;
+  DecodedList<DecodedMethod> globals_;  // from every inspection, each once
 };
 
 }  // namespace
@@ -249,6 +342,13 @@ const HelpClass *HelpModel::FindClass(const std::string &name) const {
 const HelpModule *HelpModel::FindModule(const std::string &name) const {
   for (const HelpModule &m : modules) {
     if (SameName(m.name, name)) return &m;
+  }
+  return nullptr;
+}
+
+const HelpInterface *HelpModel::FindInterface(const std::string &name) const {
+  for (const HelpInterface &i : interfaces) {
+    if (SameName(i.name, name)) return &i;
   }
   return nullptr;
 }

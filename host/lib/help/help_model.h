@@ -1,6 +1,7 @@
-// The plug-in's classes and extensions as Xojo code sees them, made from
-// what hosts received (one or more inspections): each member parsed, with
-// the key its description is filed under.
+// The plug-in's classes, extensions, modules, interfaces and global
+// methods as Xojo code sees them, made from what hosts received (one or
+// more inspections): each member parsed, with the key its description is
+// filed under.
 //
 // A key is the member's name; where a list holds the name more than once
 // (overloads), each carries its parameter types: "Constructor()",
@@ -17,6 +18,13 @@
 #include "host/lib/reports/host_report.h"
 
 namespace zrk::host {
+
+// A member of an enumeration with its value, or a field of a structure
+// with its type.
+struct HelpField {
+  std::string name;
+  std::string text;
+};
 
 struct HelpMember {
   std::string key;
@@ -35,6 +43,10 @@ struct HelpMember {
   // pages leave it out and a description of it is neither asked for nor
   // refused.
   bool destructor = false;
+  // Enumerations: their members ("Pear", "12"), the type of their values
+  // in `type` (empty: Integer).  Structures: their fields ("Title",
+  // "String * 12").
+  std::vector<HelpField> fields;
 };
 
 struct HelpClass {
@@ -47,8 +59,10 @@ struct HelpClass {
   std::vector<HelpMember> sharedProperties;
   std::vector<HelpMember> sharedMethods;
   std::vector<HelpMember> delegates;
-  // What the record lists that the pages cannot spell out ("2
-  // enumerations"): the records give no names for them.
+  std::vector<HelpMember> enumerations;
+  std::vector<std::string> interfaces;  // the names its record lists, as listed
+  // What the record lists that the pages cannot spell out ("2 event
+  // instances"): the records give no names for them.
   std::vector<std::string> unlisted;
 };
 
@@ -60,7 +74,17 @@ struct HelpModule {
   std::vector<HelpMember> properties;
   std::vector<HelpMember> methods;
   std::vector<HelpMember> delegates;
+  std::vector<HelpMember> enumerations;
+  std::vector<HelpMember> structures;
   std::vector<std::string> unlisted;
+};
+
+// An interface (PluginRegisterInterface, or one of a module's namespace
+// under its dotted name): the methods a class must have to implement it.
+struct HelpInterface {
+  std::string name;
+  bool hidden = false;
+  std::vector<HelpMember> methods;
 };
 
 // What one extension adds to a host class, in each form a host received:
@@ -82,18 +106,22 @@ struct HelpModel {
   std::vector<HelpClass> classes;   // in the order first received
   std::vector<HelpExtension> extensions;
   std::vector<HelpModule> modules;
+  std::vector<HelpInterface> interfaces;
+  // PluginRegisterMethod's methods, called by their names alone: one page.
+  std::vector<HelpMember> globalMethods;
   // Records or members that cannot be shown (no name, a declaration that
   // does not parse, two members under one key), one line each.
   std::vector<std::string> problems;
 
   const HelpClass *FindClass(const std::string &name) const;
   const HelpModule *FindModule(const std::string &name) const;
+  const HelpInterface *FindInterface(const std::string &name) const;
 };
 
 // The inspections in order: a record already taken from an earlier one
-// (a class or a module by name, an extension form by extended class) is
-// not taken again.  A module with an extends method is an extension's
-// form; any other is a module of its own.
+// (a class, a module or an interface by name, an extension form by
+// extended class, a global method by its declaration) is not taken again.  A module with an extends
+// method is an extension's form; any other is a module of its own.
 HelpModel BuildHelpModel(const std::vector<Inspection> &inspections);
 
 // A type as Xojo code writes it: the host's own type names in their

@@ -34,8 +34,8 @@ std::string HelpPageBuilder::Summary(const HelpOwner &owner, const char *group,
   return d != nullptr ? d->summary : GeneratedMemberSummary(owner.name, m, group);
 }
 
-std::string HelpPageBuilder::HiddenMark(const HelpMember &m) {
-  return m.hidden ? " <span class=\"hidden\">(hidden)</span>" : "";
+std::string HelpPageBuilder::HiddenMark(bool hidden) {
+  return hidden ? " <span class=\"hidden\">(hidden)</span>" : "";
 }
 
 void HelpPageBuilder::Head(const std::string &title, const char *kind) {
@@ -197,6 +197,42 @@ void HelpPageBuilder::Entry(const char *group, const HelpOwner &owner, const Hel
     out_ << "</p>\n";
   }
   out_ << "</div>\n";
+}
+
+void HelpPageBuilder::TypeEntries(const char *group, const HelpOwner &owner,
+                                  const std::vector<HelpMember> &list) {
+  if (list.empty()) return;
+  const bool enumerations = std::string_view(group) == "enumerations";
+  if (enumerations) {
+    Section("enumerations", "Enumerations");
+  } else {
+    Section("structures", "Structures");
+  }
+  HiddenNote(Pointers(list));
+  for (const HelpMember &m : list) {
+    out_ << "<div class=\"type\">\n<h3><code>" << (enumerations ? "Enum " : "Structure ")
+         << EscapeHtml(m.name);
+    if (enumerations && !m.type.name.empty()) out_ << " As " << markup_.Type(m.type);
+    out_ << "</code>" << HiddenMark(m) << "</h3>\n<p>" << markup_.Prose(Summary(owner, group, m))
+         << "</p>\n";
+    if (m.fields.empty()) {
+      out_ << "<p>" << (enumerations ? "It has no member." : "It has no field.") << "</p>\n";
+    } else {
+      if (enumerations) {
+        TableHead({"Member", "Value"});
+      } else {
+        TableHead({"Field", "Type"});
+      }
+      for (const HelpField &f : m.fields) {
+        Row({"<code>" + EscapeHtml(f.name) + "</code>",
+             enumerations ? "<code>" + EscapeHtml(f.text) + "</code>"
+                          : markup_.Type(TypeRef{.name = f.text, .isArray = false})});
+      }
+      TableEnd();
+    }
+    out_ << "</div>\n";
+  }
+  SectionEnd();
 }
 
 void HelpPageBuilder::Samples(const CodeBlocks &samples) {

@@ -36,7 +36,8 @@ class HelpPageBuilder {
   const HelpPageNames &Names() const { return names_; }
 
  protected:
-  // `kind` marks the body ("class", "extension", "module", "index"), so
+  // `kind` marks the body ("class", "extension", "module", "interface",
+  // "global-methods", "index"), so
   // that a check knows which sections the page must have.
   void Head(const std::string &title, const char *kind);
   void Nav(const std::string &here);
@@ -63,13 +64,17 @@ class HelpPageBuilder {
   void Entries(const char *id, const char *heading, const char *group, const HelpOwner &owner,
                const MemberList &list, bool keepExtends = true);
   void Entry(const char *group, const HelpOwner &owner, const HelpMember &m, bool keepExtends);
+  // Enumerations (each member with its value) or structures (each field
+  // with its type), one entry each; `group` says which.
+  void TypeEntries(const char *group, const HelpOwner &owner, const std::vector<HelpMember> &list);
   void Samples(const CodeBlocks &samples);
   void Compatibility();
   // The index, then each name: a class of ours to its page, any other to
   // the online reference; `self` is left out.
   void SeeAlso(const ListedOnce &names, const std::string &self);
 
-  static std::string HiddenMark(const HelpMember &m);
+  static std::string HiddenMark(bool hidden);
+  static std::string HiddenMark(const HelpMember &m) { return HiddenMark(m.hidden); }
   static std::string Summary(const HelpOwner &owner, const char *group, const HelpMember &m);
   static const TypeDescription &DescriptionOf(const std::map<std::string, TypeDescription> &map,
                                               const std::string &name);

@@ -10,6 +10,7 @@ namespace {
 constexpr const char *kPageSuffix = ".html";
 constexpr const char *kExtensionSuffix = "-extension.html";
 constexpr const char *kIndexPage = "index.html";
+constexpr const char *kGlobalMethodsPage = "global-methods.html";
 // Room for the suffixes and a -N within the 255 bytes a file name may
 // have everywhere.
 constexpr std::size_t kMaxStem = 200;
@@ -99,6 +100,10 @@ HelpPageNames::HelpPageNames(const HelpModel &model) {
   for (const HelpModule &m : model.modules) {
     modules_[&m] = Unused(ClassPageName(m.name), kPageSuffix, used);
   }
+  for (const HelpInterface &i : model.interfaces) {
+    interfaces_[&i] = Unused(ClassPageName(i.name), kPageSuffix, used);
+  }
+  if (!model.globalMethods.empty()) globalMethods_ = Unused(kGlobalMethodsPage, kPageSuffix, used);
 }
 
 }  // namespace zrk::host

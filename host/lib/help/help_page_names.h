@@ -9,6 +9,7 @@
 //                                               a module's page too)
 //   "../../x"       -> ~2E.~2F..~2Fx.html
 //   "Control"       -> Control-extension.html  (an extension's page)
+//   global methods  -> global-methods.html     (one page for them all)
 //
 // Names that would still meet (in any letter case, as the file systems of
 // Windows and macOS compare them), index.html among them, are told apart
@@ -27,7 +28,9 @@ std::string ClassPageName(const std::string &className);              // "NSCont
 std::string ExtensionPageName(const std::string &extendedClassName);  // "Control-extension.html"
 
 // Every page's name for one model, index.html first, then the classes,
-// the extensions and the modules in the model's order.
+// the extensions, the modules and the interfaces in the model's order,
+// then the global methods' page: a plug-in that gains an interface or a
+// global method keeps the names of its other pages.
 class HelpPageNames {
  public:
   explicit HelpPageNames(const HelpModel &model);
@@ -36,11 +39,16 @@ class HelpPageNames {
   const std::string &Of(const HelpClass &c) const { return classes_.at(&c); }
   const std::string &Of(const HelpExtension &e) const { return extensions_.at(&e); }
   const std::string &Of(const HelpModule &m) const { return modules_.at(&m); }
+  const std::string &Of(const HelpInterface &i) const { return interfaces_.at(&i); }
+  // Empty when the model has no global method.
+  const std::string &GlobalMethods() const { return globalMethods_; }
 
  private:
   std::map<const HelpClass *, std::string> classes_;
   std::map<const HelpExtension *, std::string> extensions_;
   std::map<const HelpModule *, std::string> modules_;
+  std::map<const HelpInterface *, std::string> interfaces_;
+  std::string globalMethods_;
 };
 
 }  // namespace zrk::host

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/lib/help/help_generated_text.h"
+#include "host/lib/help/help_index_page.h"
 #include "host/lib/help/help_page_builder.h"
 
 namespace zrk::host {
@@ -52,6 +53,7 @@ class PageWriter : public HelpPageBuilder {
     }
     Unlisted(c.unlisted);
     SectionEnd();
+    Interfaces(c);
 
     MemberList properties = Pointers(c.properties);
     MemberList constructors;
@@ -74,6 +76,7 @@ class PageWriter : public HelpPageBuilder {
     Entries("methods", "Methods", "methods", owner, methods);
     Entries("events", "Events", "events", owner, Pointers(c.events));
     Constants(owner, c.constants);
+    TypeEntries("enumerations", owner, c.enumerations);
     Properties("shared-properties", "Shared properties", "sharedProperties", owner,
                Pointers(c.sharedProperties), {});
     Entries("shared-methods", "Shared methods", "sharedMethods", owner, Pointers(c.sharedMethods));
@@ -84,6 +87,7 @@ class PageWriter : public HelpPageBuilder {
     ListedOnce seeAlso;
     if (c.superName) seeAlso.Add(*c.superName);
     for (const std::string &name : subclasses.Names()) seeAlso.Add(name);
+    for (const std::string &name : c.interfaces) seeAlso.Add(name);
     for (const auto *list : {&c.properties, &c.methods, &c.events, &c.sharedProperties,
                              &c.sharedMethods, &c.delegates}) {
       CollectTypes(*list, seeAlso);
@@ -158,12 +162,15 @@ class PageWriter : public HelpPageBuilder {
     Section("description", "Description");
     out_ << "<p>" << markup_.Prose(d.summary.empty() ? GeneratedModuleSummary(m) : d.summary)
          << "</p>\n";
+    NamespaceMembers(m);
     Unlisted(m.unlisted);
     SectionEnd();
     const HelpOwner owner{.name = m.name, .description = d};
     Properties("properties", "Properties", "properties", owner, Pointers(m.properties), {});
     Entries("methods", "Methods", "methods", owner, Pointers(m.methods));
     Constants(owner, m.constants);
+    TypeEntries("enumerations", owner, m.enumerations);
+    TypeEntries("structures", owner, m.structures);
     Entries("delegates", "Delegates", "delegates", owner, Pointers(m.delegates));
     Samples(d.samples.empty() ? CodeBlocks{GeneratedModuleSample(m)} : d.samples);
     Compatibility();
@@ -174,80 +181,120 @@ class PageWriter : public HelpPageBuilder {
     return Take();
   }
 
-  std::string IndexPage() {
-    Head(title_ + " help", "index");
-    out_ << "<main>\n<h1>" << EscapeHtml(title_) << "</h1>\n";
-    Paragraphs(descriptions_.overview);
-    Contents();
-    ClassTable();
-    ExtensionTable();
-    ModuleTable();
+  std::string InterfacePage(const HelpInterface &i) {
+    const TypeDescription &d = DescriptionOf(descriptions_.interfaces, i.name);
+    Head(i.name + " interface - " + title_, "interface");
+    Nav(i.name);
+    out_ << "<h1>" << EscapeHtml(i.name) << " interface" << HiddenMark(i.hidden) << "</h1>\n";
+    Section("description", "Description");
+    out_ << "<p>" << markup_.Prose(d.summary.empty() ? GeneratedInterfaceSummary(i) : d.summary)
+         << "</p>\n";
+    SectionEnd();
+    const HelpOwner owner{.name = i.name, .description = d};
+    if (i.methods.empty()) {
+      Section("methods", "Methods");
+      out_ << "<p>It requires no method.</p>\n";
+      SectionEnd();
+    }
+    Entries("methods", "Methods", "methods", owner, Pointers(i.methods));
+    const std::vector<const HelpClass *> implementers = ImplementersOf(i);
+    Section("implemented-by", "Implemented by");
+    if (implementers.empty()) {
+      out_ << "<p>No class of this plug-in implements it.</p>\n";
+    } else {
+      out_ << "<ul>\n";
+      for (const HelpClass *c : implementers)
+        out_ << "<li>" << markup_.ClassLink(c->name) << "</li>\n";
+      out_ << "</ul>\n";
+    }
+    SectionEnd();
+    Samples(d.samples.empty() ? CodeBlocks{GeneratedInterfaceSample(i)} : d.samples);
     Compatibility();
+    ListedOnce seeAlso;
+    for (const HelpClass *c : implementers) seeAlso.Add(c->name);
+    CollectTypes(i.methods, seeAlso);
+    SeeAlso(seeAlso, i.name);
+    Notes();
+    return Take();
+  }
+
+  std::string GlobalMethodsPage() {
+    static const TypeDescription none;
+    const TypeDescription &d = descriptions_.globalMethods ? *descriptions_.globalMethods : none;
+    Head("Global methods - " + title_, "global-methods");
+    Nav("Global methods");
+    out_ << "<h1>Global methods</h1>\n";
+    Section("description", "Description");
+    out_ << "<p>" << markup_.Prose(d.summary.empty() ? GeneratedGlobalMethodsSummary() : d.summary)
+         << "</p>\n";
+    SectionEnd();
+    const std::string noOwner;
+    const HelpOwner owner{.name = noOwner, .description = d};
+    Entries("methods", "Methods", "methods", owner, Pointers(model_.globalMethods));
+    Samples(d.samples.empty() ? CodeBlocks{GeneratedGlobalMethodsSample(model_.globalMethods)}
+                              : d.samples);
+    Compatibility();
+    ListedOnce seeAlso;
+    CollectTypes(model_.globalMethods, seeAlso);
+    SeeAlso(seeAlso, "");
     Notes();
     return Take();
   }
 
  private:
-  // Links to the sections the plug-in has, then to the notes.
-  void Contents() {
-    std::vector<std::string> links;
-    if (!model_.classes.empty()) links.emplace_back("<a href=\"#classes\">Classes</a>");
-    if (!model_.extensions.empty()) {
-      links.emplace_back("<a href=\"#extensions\">Extensions of the host's controls</a>");
+  // What the host received from the module's namespace, under its dotted
+  // names: the classes, interfaces and modules directly in it.
+  void NamespaceMembers(const HelpModule &m) {
+    const std::string prefix = m.name + ".";
+    const auto inside = [&prefix](const std::string &name) {
+      return name.size() > prefix.size() && SameName(name.substr(0, prefix.size()), prefix) &&
+             name.find('.', prefix.size()) == std::string::npos;
+    };
+    ListedOnce names;
+    for (const HelpClass &c : model_.classes) {
+      if (inside(c.name)) names.Add(c.name);
     }
-    if (!model_.modules.empty()) links.emplace_back("<a href=\"#modules\">Modules</a>");
-    links.emplace_back("<a href=\"#compatibility\">Compatibility</a>");
-    for (const HelpNote &n : descriptions_.notes) {
-      links.push_back("<a href=\"#" + EscapeHtml(n.id) + "\">" + EscapeHtml(n.heading) + "</a>");
+    for (const HelpInterface &i : model_.interfaces) {
+      if (inside(i.name)) names.Add(i.name);
     }
-    out_ << "<p>On this page: ";
-    for (std::size_t i = 0; i < links.size(); ++i) out_ << (i > 0 ? ", " : "") << links[i];
+    for (const HelpModule &inner : model_.modules) {
+      if (inside(inner.name)) names.Add(inner.name);
+    }
+    if (names.Empty()) return;
+    out_ << "<p>In its namespace: ";
+    for (const std::string &name : names.Names()) {
+      out_ << (name == names.Names().front() ? "" : ", ") << markup_.ClassLink(name);
+    }
     out_ << ".</p>\n";
   }
 
-  void ClassTable() {
-    if (model_.classes.empty()) return;
-    Section("classes", "Classes");
-    TableHead({"Class", "Inherits", "Description"});
+  // The classes of the plug-in whose interface lists name `i`.
+  std::vector<const HelpClass *> ImplementersOf(const HelpInterface &i) const {
+    std::vector<const HelpClass *> out;
     for (const HelpClass &c : model_.classes) {
-      const std::string &summary = DescriptionOf(descriptions_.classes, c.name).summary;
-      Row({markup_.ClassLink(c.name), c.superName ? markup_.SeeAlsoLink(*c.superName) : "",
-           markup_.Prose(summary.empty() ? GeneratedClassSummary(c) : summary)});
-    }
-    TableEnd();
-    SectionEnd();
-  }
-
-  void ExtensionTable() {
-    if (model_.extensions.empty()) return;
-    Section("extensions", "Extensions of the host's controls");
-    TableHead({"Control", "Adds", "Description"});
-    for (const HelpExtension &e : model_.extensions) {
-      // Both forms add the same conversion: each signature once.
-      ListedOnce adds;
-      for (const std::vector<HelpMember> *list : {&e.methods, &e.moduleMethods}) {
-        for (const HelpMember &m : *list) adds.Add(markup_.Signature(m.declaration, false));
+      const std::vector<std::string> &names = c.interfaces;
+      if (std::any_of(names.begin(), names.end(),
+                      [&](const std::string &n) { return SameName(n, i.name); })) {
+        out.push_back(&c);
       }
-      const std::string &summary = DescriptionOf(descriptions_.extensions, e.extendedClass).summary;
-      Row({"<a href=\"" + EscapeHtml(names_.Of(e)) + "\"><code>" + EscapeHtml(e.extendedClass) +
-               "</code></a>",
-           adds.Joined("<br>"),
-           markup_.Prose(summary.empty() ? GeneratedExtensionSummary(e) : summary)});
     }
-    TableEnd();
-    SectionEnd();
+    return out;
   }
 
-  void ModuleTable() {
-    if (model_.modules.empty()) return;
-    Section("modules", "Modules");
-    TableHead({"Module", "Description"});
-    for (const HelpModule &m : model_.modules) {
-      const std::string &summary = DescriptionOf(descriptions_.modules, m.name).summary;
-      Row({markup_.ClassLink(m.name),
-           markup_.Prose(summary.empty() ? GeneratedModuleSummary(m) : summary)});
+  // The interfaces a class's record names, each linked: one the plug-in
+  // did not register goes to the online reference, as another plug-in's.
+  void Interfaces(const HelpClass &c) {
+    if (c.interfaces.empty()) return;
+    Section("interfaces", "Interfaces");
+    out_ << "<p>Implements:</p>\n<ul>\n";
+    for (const std::string &name : c.interfaces) {
+      out_ << "<li>" << markup_.SeeAlsoLink(name)
+           << (model_.FindInterface(name) != nullptr
+                   ? ""
+                   : ", an interface this plug-in does not declare")
+           << "</li>\n";
     }
-    TableEnd();
+    out_ << "</ul>\n";
     SectionEnd();
   }
 };
@@ -258,7 +305,7 @@ std::vector<HelpPage> RenderHelpPages(const HelpModel &model,
                                       const HelpDescriptions &descriptions) {
   PageWriter writer(model, descriptions);
   std::vector<HelpPage> pages;
-  pages.push_back({.fileName = "index.html", .html = writer.IndexPage()});
+  pages.push_back({.fileName = "index.html", .html = RenderIndexPage(model, descriptions)});
   for (const HelpClass &c : model.classes) {
     pages.push_back({.fileName = writer.Names().Of(c), .html = writer.ClassPage(c)});
   }
@@ -267,6 +314,13 @@ std::vector<HelpPage> RenderHelpPages(const HelpModel &model,
   }
   for (const HelpModule &m : model.modules) {
     pages.push_back({.fileName = writer.Names().Of(m), .html = writer.ModulePage(m)});
+  }
+  for (const HelpInterface &i : model.interfaces) {
+    pages.push_back({.fileName = writer.Names().Of(i), .html = writer.InterfacePage(i)});
+  }
+  if (!model.globalMethods.empty()) {
+    pages.push_back(
+        {.fileName = writer.Names().GlobalMethods(), .html = writer.GlobalMethodsPage()});
   }
   return pages;
 }

@@ -1,5 +1,6 @@
 // The help pages the IDE shows for the plug-in: index.html and one page
-// per class and per extension beside it, no sub-folders.  Each page is
+// per class, extension, module and interface beside it, and one for the
+// global methods, no sub-folders.  Each page is
 // one self-contained HTML document (its style inline; no script, font or
 // image), readable without the style, and made only from the model and
 // the descriptions: the same input gives the same bytes.
@@ -19,8 +20,9 @@ struct HelpPage {
   std::string html;
 };
 
-// index.html first, then the classes and the extensions in the model's
-// order, each named as HelpPageNames names it.
+// index.html first, then the classes, the extensions, the modules and the
+// interfaces in the model's order, then the global methods' page, each
+// named as HelpPageNames names it.
 std::vector<HelpPage> RenderHelpPages(const HelpModel &model, const HelpDescriptions &descriptions);
 
 }  // namespace zrk::host

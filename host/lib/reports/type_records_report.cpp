@@ -51,23 +51,6 @@ std::optional<std::int64_t> IntegerLiteral(std::string_view text) {
   return negative ? -value : value;
 }
 
-// The field's name and type as declared, split at " As ".
-struct SplitText {
-  std::string name;
-  std::string type;
-};
-std::optional<SplitText> NameAndType(std::string_view text) {
-  for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
-    if (std::isspace(static_cast<unsigned char>(text[i])) &&
-        SameName(text.substr(i + 1, 2), "As") && i + 3 < text.size() &&
-        std::isspace(static_cast<unsigned char>(text[i + 3]))) {
-      return SplitText{.name = std::string(Trimmed(text.substr(0, i))),
-                       .type = std::string(Trimmed(text.substr(i + 4)))};
-    }
-  }
-  return std::nullopt;
-}
-
 Result<std::shared_ptr<const StructureLayout>> LayoutOf(const ReceivedMembers &members,
                                                         std::string_view owner,
                                                         const DecodedStructure &structure) {
@@ -86,6 +69,18 @@ std::optional<std::string> Unread(const DecodedList<DecodedText> &list) {
 }
 
 }  // namespace
+
+std::optional<FieldParts> SplitField(std::string_view text) {
+  for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
+    if (std::isspace(static_cast<unsigned char>(text[i])) &&
+        SameName(text.substr(i + 1, 2), "As") && i + 3 < text.size() &&
+        std::isspace(static_cast<unsigned char>(text[i + 3]))) {
+      return FieldParts{.name = std::string(Trimmed(text.substr(0, i))),
+                        .type = std::string(Trimmed(text.substr(i + 4)))};
+    }
+  }
+  return std::nullopt;
+}
 
 std::vector<EnumMember> EnumMembers(const DecodedEnum &decoded) {
   std::vector<EnumMember> members;
@@ -140,7 +135,7 @@ Json StructureJson(const ReceivedMembers &members, std::string_view owner,
   Json fields = Json::array();
   for (std::size_t i = 0; i < structure.fields.items.size(); ++i) {
     const DecodedText &text = structure.fields.items[i];
-    const auto split = text ? NameAndType(*text) : std::nullopt;
+    const auto split = text ? SplitField(*text) : std::nullopt;
     Json field{{"declaration", TextJson(text)},
                {"name", split ? Json(split->name) : Json(nullptr)},
                {"type", split ? Json(split->type) : Json(nullptr)}};

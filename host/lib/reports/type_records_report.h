@@ -32,6 +32,14 @@ struct EnumMember {
 };
 std::vector<EnumMember> EnumMembers(const DecodedEnum &decoded);
 
+// A structure field's declaration split at " As ": "Title As String * 12"
+// gives "Title" and "String * 12"; none without " As ".
+struct FieldParts {
+  std::string name;
+  std::string type;
+};
+std::optional<FieldParts> SplitField(std::string_view text);
+
 // `owner` is the name of the record that holds the structure.
 std::vector<std::string> StructureLines(const ReceivedMembers &members, std::string_view owner,
                                         const DecodedStructure &structure);

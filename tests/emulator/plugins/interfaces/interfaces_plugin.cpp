@@ -2,11 +2,13 @@
 // record declarations: an interface and the classes that implement it
 // (one whole, one by inheritance, one that names it and lacks its method,
 // and names an interface nobody registered), a global method, a delegate,
-// and a version-13 module that holds a class, an interface and a module.
+// a version-13 module that holds a class, an interface and a module, and
+// enumerations and a structure for the help pages to show.
 //
 //   Interface ShapeIF
 //     Function Area() As Double
 //   Class SquareIF Implements ShapeIF          Area = 4
+//     Enum CornerIF: Sharp, Round = &h10, Cut
 //   Class BigSquareIF Inherits SquareIF        Area from SquareIF
 //   Class BlobIF Implements ShapeIF, SolidIF   no Area; SolidIF unknown
 //   Class ProbeIF
@@ -16,6 +18,8 @@
 //     Delegate Transform(x As Integer) As Integer
 //   Function TwiceIF(x As Integer) As Integer
 //   Module OuterIF: Class InnerClassIF, Interface InnerShapeIF, Module InnerIF
+//     Enum SidesIF As Int8: Three = 3, Four
+//     Structure SizeIF: Width As Int32, Height As Int32
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
@@ -55,6 +59,27 @@ struct Interface {
   std::uint64_t attributeCount;
 };
 
+struct Enumeration {
+  const char *name;
+  const char *type;  // null: Integer
+  std::uint32_t flags;
+  std::uint32_t reserved;
+  const char **fields;
+  std::uint64_t fieldCount;
+  std::uint64_t attributeCount;
+  void *attributes;
+};
+
+struct Structure {
+  const char *name;
+  std::uint32_t flags;
+  std::uint32_t reserved;
+  const char **fields;
+  std::uint64_t fieldCount;
+  std::uint64_t attributeCount;
+  void *attributes;
+};
+
 struct Class {
   std::int32_t version;
   std::uint32_t reserved0;
@@ -85,7 +110,7 @@ struct Class {
   std::uint64_t sharedMethodCount;
   Delegate *delegates;
   std::uint64_t delegateCount;
-  void *enums;
+  Enumeration *enums;
   std::uint64_t enumCount;
 };
 
@@ -100,9 +125,9 @@ struct Module13 {
   std::uint64_t constantCount;
   void *properties;
   std::uint64_t propertyCount;
-  void *structures;
+  Structure *structures;
   std::uint64_t structureCount;
-  void *enums;
+  Enumeration *enums;
   std::uint64_t enumCount;
   void *attributes;
   std::uint64_t attributeCount;
@@ -119,6 +144,7 @@ struct Module13 {
 };
 
 static_assert(sizeof(Method) == 48 && sizeof(Interface) == 48 && sizeof(Class) == 232);
+static_assert(sizeof(Enumeration) == 56 && sizeof(Structure) == 48);
 static_assert(sizeof(Module13) == 192);
 
 Resolver resolver = nullptr;
@@ -200,10 +226,16 @@ Class ClassRow(const char *name, const char *superName, const char *interfaces) 
   return c;
 }
 
+const char *cornerFields[] = {"Sharp", "Round = &h10", "Cut"};
+Enumeration squareEnums[] = {
+    {"CornerIF", nullptr, 0, 0, cornerFields, std::size(cornerFields), 0, nullptr}};
+
 Class square = [] {
   Class c = ClassRow("SquareIF", nullptr, "ShapeIF");
   c.methods = squareMethods;
   c.methodCount = 1;
+  c.enums = squareEnums;
+  c.enumCount = std::size(squareEnums);
   return c;
 }();
 Class bigSquare = ClassRow("BigSquareIF", "SquareIF", nullptr);
@@ -241,12 +273,21 @@ Module13 innerModule = [] {
 }();
 Module13 *innerModules[] = {&innerModule};
 Delegate outerDelegates[] = {{"Callback(text As String)", 0, 0, nullptr}};
+const char *sidesFields[] = {"Three = 3", "Four"};
+Enumeration outerEnums[] = {
+    {"SidesIF", "Int8", 0, 0, sidesFields, std::size(sidesFields), 0, nullptr}};
+const char *sizeFields[] = {"Width As Int32", "Height As Int32"};
+Structure outerStructures[] = {{"SizeIF", 0, 0, sizeFields, std::size(sizeFields), 0, nullptr}};
 Module13 outer = [] {
   Module13 m{};
   m.version = 13;
   m.name = "OuterIF";
   m.delegates = outerDelegates;
   m.delegateCount = 1;
+  m.enums = outerEnums;
+  m.enumCount = std::size(outerEnums);
+  m.structures = outerStructures;
+  m.structureCount = std::size(outerStructures);
   m.classes = innerClasses;
   m.classCount = 1;
   m.interfaces = innerInterfaces;

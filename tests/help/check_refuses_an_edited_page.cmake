@@ -1,0 +1,20 @@
+# scripts/check-help-pages.py on a copy of good pages where one text of
+# PAGE, FROM, is replaced by TO: exit 1, and FAULT among its lines.
+file(REMOVE_RECURSE ${OUT})
+file(COPY ${PAGES}/ DESTINATION ${OUT})
+file(READ ${OUT}/${PAGE} page)
+string(FIND "${page}" "${FROM}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "no \"${FROM}\" in ${PAGE} to edit")
+endif()
+string(REPLACE "${FROM}" "${TO}" page "${page}")
+file(WRITE ${OUT}/${PAGE} "${page}")
+execute_process(COMMAND ${PYTHON} ${CHECK} ${OUT} --no-render
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT status EQUAL 1)
+  message(FATAL_ERROR "exit status ${status}, expected 1\n${output}${errors}")
+endif()
+string(FIND "${output}" "${FAULT}\n" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the fault \"${FAULT}\" is not named:\n${output}${errors}")
+endif()
