@@ -5,8 +5,9 @@
 #   failure a scenario file, which stdout must be the start of, the rest
 #   being lines of the script that the run never reached; what was
 #   printed otherwise is kept in the test's build folder, the failure
-#   naming it), ERROR_TEXT (a
-#   regular expression the one error line must match, optional),
+#   naming it), ERROR_TEXT (a regular expression the one error line must
+#   match, optional), LINE (a line of EXPECTED, whole: @LINE@ in
+#   ERROR_TEXT stands for its number there, optional),
 #   OUTPUT_TEXT (a regular expression stdout must match, in place of
 #   EXPECTED or, for a failure, of its being empty), TEMP (a folder made
 #   empty and passed as TMPDIR, which must be empty again afterwards),
@@ -62,6 +63,21 @@ if(EXPECT STREQUAL "error" OR EXPECT MATCHES "^[1-9][0-9]*$")
   endif()
   if(NOT err MATCHES "^plugin-host: [^\n]+\n$")
     message(FATAL_ERROR "expected one error line, got:\n${err}")
+  endif()
+  if(LINE)
+    # The number a line has in the file as the run reads it, whatever
+    # stands above it.
+    file(READ "${EXPECTED}" text)
+    string(REPLACE "\r" "" text "${text}")
+    string(FIND "\n${text}" "\n${LINE}\n" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${EXPECTED} has no line \"${LINE}\"")
+    endif()
+    string(SUBSTRING "${text}" 0 ${at} above)
+    string(REGEX MATCHALL "\n" breaks "${above}")
+    list(LENGTH breaks number)
+    math(EXPR number "${number} + 1")
+    string(REPLACE "@LINE@" "${number}" ERROR_TEXT "${ERROR_TEXT}")
   endif()
   if(ERROR_TEXT AND NOT err MATCHES "${ERROR_TEXT}")
     message(FATAL_ERROR "the error line lacks \"${ERROR_TEXT}\":\n${err}")
