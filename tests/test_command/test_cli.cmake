@@ -66,11 +66,11 @@ if(EXPECTED)
   file(READ "${EXPECTED}" expected)
   zrk_fixture_lines(expected)
   if(NOT out STREQUAL expected)
-    # Beside the test's other output, never in the source tree.
+    # In the test's own folder (two tests can share an expected file),
+    # never in the source tree.
     get_filename_component(name "${EXPECTED}" NAME)
-    file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/${name}.actual" "${out}")
-    message(FATAL_ERROR "stdout differs from ${EXPECTED} "
-      "(see ${CMAKE_CURRENT_BINARY_DIR}/${name}.actual):\n${out}")
+    file(WRITE "${WORK}/actual/${name}" "${out}")
+    message(FATAL_ERROR "stdout differs from ${EXPECTED} (see ${WORK}/actual/${name}):\n${out}")
   endif()
 endif()
 zrk_fixture_lines(OUTPUT_TEXT)
