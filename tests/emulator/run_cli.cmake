@@ -3,8 +3,11 @@
 #   LIBRARY), LIBRARY, EXPECT (0, "error", or the exact non-zero status of
 #   a failure), EXPECTED (the file stdout must equal, optional; for a
 #   failure a scenario file, which stdout must be the start of, the rest
-#   being lines of the script that the run never reached), ERROR_TEXT (a
-#   regular expression the one error line must match, optional),
+#   being lines of the script that the run never reached; what was
+#   printed otherwise is kept in the test's build folder, the failure
+#   naming it), ERROR_TEXT (a regular expression the one error line must
+#   match, optional), LINE (a line of EXPECTED, whole: @LINE@ in
+#   ERROR_TEXT stands for its number there, optional),
 #   OUTPUT_TEXT (a regular expression stdout must match, in place of
 #   EXPECTED or, for a failure, of its being empty), TEMP (a folder made
 #   empty and passed as TMPDIR, which must be empty again afterwards),
@@ -13,6 +16,7 @@
 #   "signal:REGEX": the program is ended by a signal CMake names so (or a
 #   shell's 128 + n), writing nothing on stderr.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/keep_actual.cmake)
 string(REPLACE "@LIBRARY@" "${LIBRARY}" args "${ARGS}")
 # Set here rather than through `cmake -E env`, which would report a
 # signal's end as its own exit 1.
@@ -60,6 +64,21 @@ if(EXPECT STREQUAL "error" OR EXPECT MATCHES "^[1-9][0-9]*$")
   if(NOT err MATCHES "^plugin-host: [^\n]+\n$")
     message(FATAL_ERROR "expected one error line, got:\n${err}")
   endif()
+  if(LINE)
+    # The number a line has in the file as the run reads it, whatever
+    # stands above it.
+    file(READ "${EXPECTED}" text)
+    string(REPLACE "\r" "" text "${text}")
+    string(FIND "\n${text}" "\n${LINE}\n" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${EXPECTED} has no line \"${LINE}\"")
+    endif()
+    string(SUBSTRING "${text}" 0 ${at} above)
+    string(REGEX MATCHALL "\n" breaks "${above}")
+    list(LENGTH breaks number)
+    math(EXPR number "${number} + 1")
+    string(REPLACE "@LINE@" "${number}" ERROR_TEXT "${ERROR_TEXT}")
+  endif()
   if(ERROR_TEXT AND NOT err MATCHES "${ERROR_TEXT}")
     message(FATAL_ERROR "the error line lacks \"${ERROR_TEXT}\":\n${err}")
   endif()
@@ -79,9 +98,9 @@ if(EXPECT STREQUAL "error" OR EXPECT MATCHES "^[1-9][0-9]*$")
       string(SUBSTRING "${expected}" ${printed} -1 rest)
     endif()
     if(out STREQUAL "" OR NOT start STREQUAL out OR rest MATCHES "(^|\n)[ \t]+[^ \t\r\n]")
-      file(WRITE "${EXPECTED}.actual" "${out}")
+      zrk_keep_actual("${EXPECTED}" "${LIBRARY}" "${out}" actual)
       message(FATAL_ERROR "the output before the failure is not ${EXPECTED} up to the line "
-        "that failed (see ${EXPECTED}.actual):\n${out}")
+        "that failed (see ${actual}):\n${out}")
     endif()
   elseif(NOT out STREQUAL "")
     message(FATAL_ERROR "a failure printed to stdout:\n${out}")
@@ -104,6 +123,6 @@ if(OUTPUT_TEXT)
 endif()
 file(READ "${EXPECTED}" expected)
 if(NOT out STREQUAL expected)
-  file(WRITE "${EXPECTED}.actual" "${out}")
-  message(FATAL_ERROR "output differs from ${EXPECTED} (see ${EXPECTED}.actual):\n${out}")
+  zrk_keep_actual("${EXPECTED}" "${LIBRARY}" "${out}" actual)
+  message(FATAL_ERROR "output differs from ${EXPECTED} (see ${actual}):\n${out}")
 endif()

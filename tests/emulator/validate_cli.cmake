@@ -2,7 +2,8 @@
 #   PROGRAM, RUNNER (may be empty), ARGS (a ;-list, @LIBRARY@ stands for
 #   LIBRARY), LIBRARY, EXPECT (the exit status, a regular expression),
 #   EXPECTED (the file stdout must equal once LIBRARY reads "LIBRARY",
-#   optional), OUTPUT_TEXT (a ;-list of regular expressions stdout must
+#   optional; what was printed otherwise is kept in the test's build
+#   folder, the failure naming it), OUTPUT_TEXT (a ;-list of regular expressions stdout must
 #   each match, optional), ALLOWED (a regular expression each FAILED line
 #   must match, optional), TEMP (a folder made empty and passed as
 #   TMPDIR, which must be empty again afterwards, optional), JUNIT (the
@@ -10,6 +11,7 @@
 #   a failure element for each that failed, optional).  A LIBRARY
 #   that does not exist yet (a package not built) skips the test.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/keep_actual.cmake)
 if(NOT EXISTS "${LIBRARY}")
   message("SKIPPED: no ${LIBRARY} yet")
   return()
@@ -73,7 +75,7 @@ endif()
 if(EXPECTED)
   file(READ "${EXPECTED}" expected)
   if(NOT out STREQUAL expected)
-    file(WRITE "${EXPECTED}.actual" "${out}")
-    message(FATAL_ERROR "output differs from ${EXPECTED} (see ${EXPECTED}.actual):\n${out}")
+    zrk_keep_actual("${EXPECTED}" "${LIBRARY}" "${out}" actual)
+    message(FATAL_ERROR "output differs from ${EXPECTED} (see ${actual}):\n${out}")
   endif()
 endif()

@@ -6,8 +6,31 @@
 #   ERROR_TEXT (one the one stderr line must match; without it stderr must
 #   be empty), COPY (a folder copied to WORK, made anew, before the run),
 #   SAME (FILE=WANT pairs, separated by commas: a file under WORK and the
-#   file it must then equal).
+#   file it must then equal), LOAD_BLOCK (the block fill_load_blocks.cmake
+#   put under the fixtures' load lines: @N@ in EXPECTED and OUTPUT_TEXT is
+#   line N of a fixture as its source has it, N after its load line, and
+#   reads N plus the block's lines).
 cmake_minimum_required(VERSION 3.25)
+
+# A fixture's line as the run numbers it: the block under load pushes
+# every later line down by its length.
+function(zrk_fixture_lines variable)
+  set(text "${${variable}}")
+  if(NOT LOAD_BLOCK)
+    return()
+  endif()
+  file(READ "${LOAD_BLOCK}" block)
+  string(REGEX MATCHALL "\n" lines "${block}")
+  list(LENGTH lines lines)
+  string(REGEX MATCHALL "@[0-9]+@" numbers "${text}")
+  list(REMOVE_DUPLICATES numbers)
+  foreach(number IN LISTS numbers)
+    string(REPLACE "@" "" line "${number}")
+    math(EXPR line "${line} + ${lines}")
+    string(REPLACE "${number}" "${line}" text "${text}")
+  endforeach()
+  set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
 if(COPY)
   file(REMOVE_RECURSE "${WORK}")
   file(COPY "${COPY}/" DESTINATION "${WORK}")
@@ -41,14 +64,16 @@ elseif(NOT err STREQUAL "")
 endif()
 if(EXPECTED)
   file(READ "${EXPECTED}" expected)
+  zrk_fixture_lines(expected)
   if(NOT out STREQUAL expected)
-    # Beside the test's other output, never in the source tree.
+    # In the test's own folder (two tests can share an expected file),
+    # never in the source tree.
     get_filename_component(name "${EXPECTED}" NAME)
-    file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/${name}.actual" "${out}")
-    message(FATAL_ERROR "stdout differs from ${EXPECTED} "
-      "(see ${CMAKE_CURRENT_BINARY_DIR}/${name}.actual):\n${out}")
+    file(WRITE "${WORK}/actual/${name}" "${out}")
+    message(FATAL_ERROR "stdout differs from ${EXPECTED} (see ${WORK}/actual/${name}):\n${out}")
   endif()
 endif()
+zrk_fixture_lines(OUTPUT_TEXT)
 if(OUTPUT_TEXT AND NOT out MATCHES "${OUTPUT_TEXT}")
   message(FATAL_ERROR "stdout does not match \"${OUTPUT_TEXT}\":\n${out}")
 endif()

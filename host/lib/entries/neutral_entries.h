@@ -1,13 +1,12 @@
 // One neutral function per row of neutral_entry_list.h, made from its
 // shape: NeutralEntry<id, R(Args...)>::Answer takes exactly Args, names
-// the entry once a run, clears the out-parameters whose size the shape
-// tells (a rectangle, a 32-bit integer, a Pascal string's length byte)
-// and returns R's zero: 0, false, nil, a null pointer, an empty Pascal
-// string.  A record the plug-in hands in is never written to.
+// the entry once a run, clears the one out-parameter whose size the
+// shape tells (a Pascal string's length byte) and returns R's zero: 0,
+// false, nil, a null pointer, an empty Pascal string.  A record the
+// plug-in hands in is never written to.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <type_traits>
 
 #include "host/lib/entries/neutral_entry_list.h"
@@ -26,12 +25,6 @@ void NoteNotEmulated(NeutralId id);
 // What the host leaves in an out-parameter: nothing but for these.
 template <typename T>
 void ClearOut(T /*argument*/) {}
-inline void ClearOut(Rect *rect) {
-  if (rect != nullptr) *rect = {};
-}
-inline void ClearOut(std::int32_t *value) {
-  if (value != nullptr) *value = 0;
-}
 inline void ClearOut(unsigned char *pascal) {
   if (pascal != nullptr) pascal[0] = 0;
 }
