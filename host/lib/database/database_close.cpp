@@ -32,13 +32,14 @@ namespace {
 
 // With the lock held: the newest of the links' objects that the host
 // made and that is still alive, or null.
-const void *NewestHostMade(State &state, const std::unordered_map<const void *, DatabaseLink> &links) {
+const void *NewestHostMade(State &state,
+                           const std::unordered_map<const void *, DatabaseLink> &links) {
   const void *newest = nullptr;
   unsigned newestId = 0;
   for (const auto &[object, link] : links) {
+    if (!link.hostMade) continue;  // a plug-in's subclass closes as its instance goes
     const HandleInfo *info = Lookup(state, object);
     if (info == nullptr || info->references <= 0 || info->id < newestId) continue;
-    if (state.instances.memory.contains(info->id)) continue;  // an instance closes as it goes
     newest = object;
     newestId = info->id;
   }
