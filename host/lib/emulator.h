@@ -186,9 +186,17 @@ struct StringValue {
   bool operator==(const StringValue &) const = default;
 };
 
+// An object a host property holds (nil or a handle), with one reference
+// of the holder's.
+struct HeldObject {
+  void *handle = nullptr;
+  bool operator==(const HeldObject &) const = default;
+};
+
 // A property as set on an object: a nil string, a string, an integer, a
-// double, a Boolean.
-using PropertyValue = std::variant<std::monostate, StringValue, std::int64_t, double, bool>;
+// double, a Boolean, an object.
+using PropertyValue =
+    std::variant<std::monostate, StringValue, std::int64_t, double, bool, HeldObject>;
 
 struct HandleInfo {
   unsigned id = 0;

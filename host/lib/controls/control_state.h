@@ -22,12 +22,14 @@ struct ControlClass {
   std::array<unsigned char, layout::class_record::kSize> classRecord{};
 };
 
-// The headless window: which control has the focus, and how many of
-// each class were named so far.  Forgotten at Reset, as the instances are.
+// The headless window: which control has the focus, which are open, and
+// how many of each class were named so far.  Forgotten at Reset, as the
+// instances are.
 struct ControlWindow {
   void *focused = nullptr;
   void *window = nullptr;  // the host's Window object, made at the first ask
   std::map<std::string, unsigned> named;
+  std::vector<void *> open;  // the control opened last at the back
 };
 
 struct ControlState {

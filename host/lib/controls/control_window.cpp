@@ -61,6 +61,13 @@ bool KeptFlag(State &state, const void *instance, const char *name) {
   return true;  // Visible and Enabled start True
 }
 
+// With the lock held: the control is open, the one opened last.
+void MarkOpen(State &state, void *instance, bool open) {
+  std::vector<void *> &opened = state.controls.window.open;
+  std::erase(opened, instance);
+  if (open) opened.push_back(instance);
+}
+
 void Keep(State &state, void *instance, const char *name, PropertyValue value) {
   if (HandleInfo *info = internal::Lookup(state, instance))
     info->properties[name] = std::move(value);
@@ -165,10 +172,32 @@ void PlaceControl(void *instance) {
          .text = "placed " + internal::Describe(state, instance) + " in the window at 0, 0, " +
                  std::to_string(control->defaultWidth) + " x " +
                  std::to_string(control->defaultHeight) + " (" + HostClassOf(*control) + ")"});
+    MarkOpen(state, instance, true);
   }
   if (control->Function(Callback::Open) != nullptr) {
     (void)CallControlCallback(instance, Callback::Open, {});
   }
+}
+
+bool CloseLastOpenControl() {
+  void *closing = nullptr;
+  {
+    State &state = TheState();
+    const std::lock_guard<std::mutex> hold(state.lock);
+    std::vector<void *> &opened = state.controls.window.open;
+    while (closing == nullptr && !opened.empty()) {
+      void *instance = opened.back();
+      opened.pop_back();
+      // One released before the end went with its instance.
+      const HandleInfo *info = internal::Lookup(state, instance);
+      if (info == nullptr || internal::LiveInstance(state, info->id) == nullptr) continue;
+      const internal::ControlClass *c = ControlClassOf(state, instance);
+      if (c != nullptr && c->decoded.Function(Callback::Close) != nullptr) closing = instance;
+    }
+  }
+  if (closing == nullptr) return false;
+  (void)CallControlCallback(closing, Callback::Close, {});
+  return true;
 }
 
 Result<std::optional<bool>> CallControlCallback(void *instance, Callback callback,
@@ -180,6 +209,9 @@ Result<std::optional<bool>> CallControlCallback(void *instance, Callback callbac
     const std::lock_guard<std::mutex> hold(state.lock);
     const internal::ControlClass *c = ControlClassOf(state, instance);
     if (c == nullptr) return Failure(internal::Describe(state, instance) + " is no control");
+    if (callback == Callback::Open || callback == Callback::Close) {
+      MarkOpen(state, instance, callback == Callback::Open);
+    }
     function = c->decoded.Function(callback);
     call = std::string(CallbackName(callback)) + "(" +
            Arguments(state, instance, arguments, callback) + ")";

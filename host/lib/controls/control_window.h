@@ -32,6 +32,12 @@ std::string ControlHostClass(const void *instance);
 // number ("DialZRK1"); then its open callback runs.
 void PlaceControl(void *instance);
 
+// The window closes as the program ends: the control opened last (by
+// its placing or by an open line since) that is still open and alive
+// gets its close callback, when its behaviour sets one.  False once none
+// is left.  A control closed already (a close line) is not closed again.
+bool CloseLastOpenControl();
+
 // The argument words of a callback, in its order (x, y, modifiers...).
 struct CallbackArguments {
   std::vector<std::int64_t> integers;
@@ -40,7 +46,8 @@ struct CallbackArguments {
 };
 
 // Calls the callback when the control sets it, and notes the call; a
-// failure names the callback it lacks.  The result is what a callback
+// failure names the callback it lacks.  Open and close also say whether
+// the control is open, set or not.  The result is what a callback
 // with a Boolean result gave (none for the others).
 Result<std::optional<bool>> CallControlCallback(void *instance, Callback callback,
                                                 const CallbackArguments &arguments);

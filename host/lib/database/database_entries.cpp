@@ -43,7 +43,7 @@ Handle NewLinked(const char *className, void *data, void *definition, const char
     object = AddHandle(state, std::move(info));
     auto &links = std::string_view(className) == "Database" ? state.database.databases
                                                             : state.database.cursors;
-    links[object] = {.data = data, .definition = definition};
+    links[object] = {.data = data, .definition = definition, .hostMade = true};
   }
   state.calls.push_back(std::string(entry) + (data != nullptr ? "(data)" : "(null)") + " -> " +
                         Describe(state, object));

@@ -15,6 +15,7 @@ namespace zrk::host::internal {
 struct DatabaseLink {
   void *data = nullptr;
   const void *definition = nullptr;
+  bool hostMade = false;  // an object the host made around them, of no plug-in's class
 };
 
 struct DatabaseState {

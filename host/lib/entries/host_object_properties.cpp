@@ -6,7 +6,10 @@
 // whatever is assigned, by the name as given.
 //
 // A String read is a new string, the plug-in's reference; an assigned
-// string's text is copied.
+// string's text is copied.  An Object property of the host's table
+// (a Database's DatabaseFile) holds its object with a reference of its
+// own, taken at the assignment and given back when it is replaced or its
+// holder ends; a read hands the reader a reference of its own too.
 #include <cstdlib>
 #include <string>
 
@@ -14,8 +17,11 @@
 #include "host/lib/declarations/declaration.h"
 #include "host/lib/emulator_state.h"
 #include "host/lib/entries/entry_support.h"
+#include "host/lib/entries/property_by_name.h"
 #include "host/lib/entries/property_reach.h"
 #include "host/lib/graphics/graphics_record.h"
+#include "host/lib/instances/host_classes.h"
+#include "host/lib/instances/instance_memory.h"
 
 namespace zrk::host::internal {
 
@@ -56,6 +62,60 @@ std::string KeyOf(const char *name, const PropertyReach &reach) {
   return reach.host->name;
 }
 
+bool IsObjectProperty(const PropertyReach &reach) {
+  return reach.host != nullptr && KindOf(reach.host->type) == PropertyKind::Object;
+}
+
+// The object held, Nil when none (or a value never assigned); the
+// reader's reference, as any object read by name.
+Value ReadHeldObject(State &state, const HandleInfo &info, const HostProperty &property) {
+  void *held = nullptr;
+  const auto kept = info.properties.find(property.name);
+  if (kept != info.properties.end()) {
+    if (const auto *object = std::get_if<HeldObject>(&kept->second)) held = object->handle;
+  }
+  HandleInfo *target = Lookup(state, held);
+  if (target != nullptr && target->references > 0) {
+    ++target->references;
+  } else {
+    held = nullptr;
+  }
+  return Value(std::in_place_index<3>, held);
+}
+
+// Whether the object may be assigned: Nil, or one of the class the
+// property holds.
+bool Fits(const HostProperty &property, void *value) {
+  const std::string_view wanted = HeldClassOf(property);
+  if (value == nullptr || wanted.empty()) return true;
+  for (const std::string &c : HostClassLineage(HostClassOf(value))) {
+    if (SameName(c, wanted)) return true;
+  }
+  return false;
+}
+
+entry_shape::Boolean WriteHeldObject(void *object, const HostProperty &property,
+                                     const PropertyFamily &family, void *value) {
+  if (!Fits(property, value)) return 0;
+  void *replaced = nullptr;
+  entry_shape::Boolean answer = 0;
+  {
+    State &state = TheState();
+    const std::lock_guard<std::mutex> hold(state.lock);
+    HandleInfo *info = Lookup(state, object);
+    HandleInfo *target = value != nullptr ? LiveObject(state, value, family.entry) : nullptr;
+    if (info == nullptr || (value != nullptr && target == nullptr)) return 0;
+    if (target != nullptr) ++target->references;
+    PropertyValue &slot = info->properties[property.name];
+    if (const auto *before = std::get_if<HeldObject>(&slot)) replaced = before->handle;
+    slot = HeldObject{.handle = value};
+    answer = state.scenario.setPropertyAnswer;
+  }
+  // What it held goes after, as the host's own release may end it.
+  UnlockObject(replaced, family.entry);
+  return answer;
+}
+
 }  // namespace
 
 std::optional<Value> ReadHostObjectProperty(void *object, const char *name,
@@ -69,6 +129,10 @@ std::optional<Value> ReadHostObjectProperty(void *object, const char *name,
     const std::lock_guard<std::mutex> hold(state.lock);
     const HandleInfo *info = Lookup(state, object);
     if (info == nullptr) return std::nullopt;
+    if (IsObjectProperty(reach)) {
+      if (kind != PropertyKind::Object) return std::nullopt;
+      return ReadHeldObject(state, *info, *reach.host);
+    }
     const auto kept = info->properties.find(KeyOf(name, reach));
     if (kept != info->properties.end()) {
       held = kept->second;
@@ -109,6 +173,8 @@ entry_shape::Boolean WriteHostObjectProperty(void *object, const char *name,
   if (reach.host != nullptr && (reach.host->readOnly || KindOf(reach.host->type) != kind)) {
     return 0;
   }
+  if (IsObjectProperty(reach))
+    return WriteHeldObject(object, *reach.host, family, std::get<3>(value));
   State &state = TheState();
   const std::lock_guard<std::mutex> hold(state.lock);
   PropertyValue kept;
@@ -134,8 +200,8 @@ entry_shape::Boolean WriteHostObjectProperty(void *object, const char *name,
       }
       break;
     case PropertyKind::Object:
-      // Nothing the host keeps holds an object by name; the answer is
-      // what a host that took it would give.
+      // An object of no class the host knows keeps nothing by name; the
+      // answer is what a host that took it would give.
       return state.scenario.setPropertyAnswer;
   }
   HandleInfo *info = Lookup(state, object);

@@ -151,6 +151,18 @@ constexpr HostProperty kHostProperties[] = {
 };
 // clang-format on
 
+// The Object properties above whose values are of one class.
+struct HeldClass {
+  const char *owner;
+  const char *name;
+  const char *heldClass;
+};
+// clang-format off
+constexpr HeldClass kHeldClasses[] = {
+    {.owner = "Database", .name = "DatabaseFile", .heldClass = "FolderItem"},
+};
+// clang-format on
+
 const HostClass *Find(std::string_view name) {
   for (const HostClass &c : kHostClasses) {
     if (SameName(c.name, name)) return &c;
@@ -167,6 +179,13 @@ const HostProperty *FindHostProperty(std::string_view className, std::string_vie
     }
   }
   return nullptr;
+}
+
+std::string_view HeldClassOf(const HostProperty &property) {
+  for (const HeldClass &c : kHeldClasses) {
+    if (SameName(c.owner, property.owner) && SameName(c.name, property.name)) return c.heldClass;
+  }
+  return {};
 }
 
 bool IsHostClassName(std::string_view name) { return Find(name) != nullptr; }

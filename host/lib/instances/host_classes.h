@@ -32,5 +32,8 @@ struct HostProperty {
 // The property of that name along the class's host lineage, in any
 // letter case; null when none has it.
 const HostProperty *FindHostProperty(std::string_view className, std::string_view name);
+// The class an Object property's value must be of (its lineage holds
+// it); empty for any object.
+std::string_view HeldClassOf(const HostProperty &property);
 
 }  // namespace zrk::host

@@ -120,6 +120,12 @@ std::optional<Teardown> BeginTeardown(State &state, const HandleInfo &info, void
 // standard-accessor properties hold is the destructors' to unlock: the
 // host does not.
 void RunTeardown(const Teardown &teardown);
+// Once an object is gone, after its destructors and its close: the host
+// gives back the reference it took for each object that the object's
+// host properties hold (a Database's DatabaseFile).  Without the lock.
+void GiveBackHeldObjects(const void *object);
+// The live objects the handle's host properties hold.
+std::vector<const HandleInfo *> ObjectsHeldByProperties(State &state, const HandleInfo &info);
 
 }  // namespace internal
 }  // namespace zrk::host

@@ -51,6 +51,33 @@ void RunTeardown(const Teardown &teardown) {
   }
 }
 
+void GiveBackHeldObjects(const void *object) {
+  std::vector<void *> held;
+  {
+    State &state = TheState();
+    const std::lock_guard<std::mutex> hold(state.lock);
+    HandleInfo *info = Lookup(state, object);
+    if (info == nullptr) return;
+    for (auto &[name, value] : info->properties) {
+      HeldObject *kept = std::get_if<HeldObject>(&value);
+      if (kept == nullptr || kept->handle == nullptr) continue;
+      held.push_back(kept->handle);
+      kept->handle = nullptr;
+    }
+  }
+  for (void *h : held) UnlockObject(h, "the host's release of a property's object");
+}
+
+std::vector<const HandleInfo *> ObjectsHeldByProperties(State &state, const HandleInfo &info) {
+  std::vector<const HandleInfo *> held;
+  for (const auto &[name, value] : info.properties) {
+    const HeldObject *object = std::get_if<HeldObject>(&value);
+    const HandleInfo *target = object != nullptr ? Lookup(state, object->handle) : nullptr;
+    if (target != nullptr && target->references > 0) held.push_back(target);
+  }
+  return held;
+}
+
 InstanceMemory *LiveInstance(State &state, unsigned id) {
   const auto found = state.instances.memory.find(id);
   if (found == state.instances.memory.end() || found->second.destroyed) return nullptr;
@@ -157,6 +184,7 @@ void UnlockObject(void *object, const char *entry) {
   State &state = TheState();
   std::optional<internal::Teardown> teardown;
   std::optional<internal::DatabaseClose> closing;
+  bool ended = false;
   {
     const std::lock_guard<std::mutex> hold(state.lock);
     internal::Release(state, object, HandleKind::Object, entry);
@@ -164,10 +192,12 @@ void UnlockObject(void *object, const char *entry) {
     if (info != nullptr && info->kind == HandleKind::Object && info->references == 0) {
       teardown = internal::BeginTeardown(state, *info, object);
       closing = internal::TakeDatabaseClose(state, object);
+      ended = true;
     }
   }
   if (teardown) internal::RunTeardown(*teardown);
   if (closing) internal::RunDatabaseClose(*closing);
+  if (ended) internal::GiveBackHeldObjects(object);
 }
 
 std::vector<DestroyedInstance> Destructions() {
@@ -191,6 +221,14 @@ int StoredReferences(unsigned handleId) {
   // The headless window is the host's own, held for its controls.
   if (const HandleInfo *window = internal::Lookup(state, state.controls.window.window)) {
     if (window->id == handleId) ++count;
+  }
+  // And the host's own properties that hold an object.
+  for (const auto &[id, memory] : state.instances.memory) {
+    if (memory.destroyed) continue;
+    for (const HandleInfo *held :
+         internal::ObjectsHeldByProperties(state, *state.handles[id - 1])) {
+      if (held->id == handleId) ++count;
+    }
   }
   for (const auto &[id, memory] : state.instances.memory) {
     if (memory.destroyed) continue;

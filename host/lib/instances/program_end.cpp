@@ -1,7 +1,8 @@
 // The end of a program: its instances released from the outside in.
 //
-// An instance that another live instance's data holds is destroyed only
-// once its holders are gone, so that no destructor meets a held instance
+// An instance that another live instance's data (or a host property of
+// it: a Database's DatabaseFile) holds is destroyed only once its holders
+// are gone, so that no destructor meets a held instance
 // already destroyed; among those held by none, the newest goes first.
 // What is left once none is free holds one another: a cycle, which the
 // host frees nothing of.
@@ -56,6 +57,9 @@ std::unordered_map<unsigned, std::vector<unsigned>> FindHolds(State &state) {
     std::vector<unsigned> &held = holds[id];
     for (const HandleInfo *info : HandlesHeldBy(state, memory)) {
       if (info->id != id && LiveInstance(state, info->id) != nullptr) held.push_back(info->id);
+    }
+    for (const HandleInfo *info : ObjectsHeldByProperties(state, *state.handles[id - 1])) {
+      if (LiveInstance(state, info->id) != nullptr) held.push_back(info->id);
     }
     if (StoresItself(memory)) held.push_back(id);
   }
@@ -129,6 +133,7 @@ bool DestroyOutermostLiveInstance() {
   if (!teardown) return false;
   internal::RunTeardown(*teardown);
   if (closing) internal::RunDatabaseClose(*closing);
+  internal::GiveBackHeldObjects(teardown->object);
   return true;
 }
 

@@ -42,7 +42,7 @@ bool IsIndented(std::string_view line) {
 std::vector<std::size_t> ScriptLines(const std::vector<std::string_view> &lines) {
   std::size_t end = lines.size();
   while (end > 0 && IsIndented(lines[end - 1])) --end;
-  // "end of run" is the run's own only with the destructions under it.
+  // "end of run" is the run's own only with the program's end under it.
   if (end > 0 && end < lines.size() && lines[end - 1] == "end of run") --end;
   std::vector<std::size_t> chosen;
   for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -12,8 +12,9 @@
 // The file is exactly what the run prints.  Its script is the lines that
 // are not indented (blank lines and comments among them), less the two
 // the run adds itself: a package's summary as the first line, and a last
-// line "end of run" with the destructions under it.  A file whose name
-// does not end in ".scenario" is a plain script and read whole.
+// line "end of run" with what the program's end caused under it (its
+// closes and destructions).  A file whose name does not end in
+// ".scenario" is a plain script and read whole.
 #pragma once
 
 #include <string>

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "host/lib/controls/control_window.h"
+#include "host/lib/database/database_close.h"
 #include "host/lib/instances/instance_memory.h"
 #include "host/lib/platform/debug_channel.h"
 #include "host/lib/platform/fault_report.h"
@@ -76,6 +78,12 @@ void ScriptRunner::EndProgram(const char *heading) {
   const FaultMemberScope running("the destructors of the instances still alive");
   const std::size_t mark = transcript_.Mark();
   ClearDebugMessages();
+  // The window closes first, then what the host made for the plug-in's
+  // databases; only then do the instances go.
+  while (CloseLastOpenControl() || CloseLastHostDatabaseObject()) {
+    transcript_.Outcome(std::nullopt, TakePendingException());
+    ClearDebugMessages();
+  }
   while (DestroyOutermostLiveInstance()) {
     transcript_.Outcome(std::nullopt, TakePendingException());
     ClearDebugMessages();

@@ -1,7 +1,8 @@
 // A script's read and assignment of a host object's own properties
 // (`read c.Left`, `assign f.Name = "a.txt"`): the same properties, kept
 // the same way, as a plug-in reaches by name (host_classes.cpp), shown in
-// their types.  A read-only one refuses the assignment.
+// their types.  A read-only one refuses the assignment.  An object read
+// is the reader's reference, given back once the line shows it.
 #include <cstdint>
 #include <string>
 
@@ -39,7 +40,11 @@ Result<void> ScriptRunner::UseHostProperty(const HostProperty &property, void *t
   }
   const Value value = LoadValue(bytes, property.type);
   ShowOutcome(value, std::nullopt, property.type);
-  GiveBackMadeHere(value, before);
+  if (property.type == ValueType::Object) {
+    ReleaseHandle(std::get<3>(value));  // the read's own reference, once shown
+  } else {
+    GiveBackMadeHere(value, before);
+  }
   return {};
 }
 

@@ -7,6 +7,7 @@
 //   If Not db.Connect Then Print db.ErrorCode, db.ErrorMessage  ' 2003, cannot reach db.invalid
 //   Var p As PreparedSQLStatement = db.Prepare("SELECT 1")      ' Nil: not connected
 //   Var rs As RowSet = db.EmptyRowSet                           ' a cursor with no rows
+//   db.DatabaseFile = f: Print db.FileName                      ' f's Name, read by name
 //
 // Its own declarations of the records, with types of its own.
 #include <cstdint>
@@ -236,6 +237,29 @@ Handle Detached() {
   return wrap(new dbDatabase{.errorCode = 1, .errorText = "detached", .connected = false}, &engine);
 }
 
+// The file the host's DatabaseFile holds, read by name as a plug-in
+// that opens a file database reads it: "Nil", or the FolderItem's Name.
+Handle FileName(Handle instance) {
+  const auto object = Entry<long (*)(Handle, const char *, Handle *)>("REALGetPropValueObject");
+  const auto text = Entry<long (*)(Handle, const char *, Handle *)>("REALGetPropValueString");
+  const auto unlock = Entry<void (*)(Handle)>("REALUnlockObject");
+  Handle file = nullptr;
+  if (object(instance, "DatabaseFile", &file) == 0) return Text("no DatabaseFile");
+  if (file == nullptr) return Text("Nil");
+  Handle name = nullptr;
+  const std::string answer = text(file, "Name", &name) != 0 ? Bytes(name) : "no Name";
+  if (name != nullptr) Entry<void (*)(Handle)>("REALUnlockString")(name);
+  unlock(file);
+  return Text(answer);
+}
+
+// Assigns DatabaseFile by name; the host's answer.
+unsigned char UseFile(Handle instance, Handle file) {
+  const auto assign =
+      Entry<unsigned char (*)(Handle, const char *, Handle)>("REALSetPropValueObject");
+  return assign(instance, "DatabaseFile", file);
+}
+
 struct Method {
   Function function;
   Function setterFunction;
@@ -262,6 +286,8 @@ Method methods[] = {
     MethodRow(AsFunction(Prepare),     "Prepare(statement As String) As PreparedSQLStatement"),
     MethodRow(AsFunction(EmptyRowSet), "EmptyRowSet() As RowSet"),
     MethodRow(AsFunction(OwnsRowSet),  "OwnsRowSet(rows As RowSet) As Boolean"),
+    MethodRow(AsFunction(FileName),    "FileName() As String"),
+    MethodRow(AsFunction(UseFile),     "UseFile(file As Object) As Boolean"),
 };
 Method sharedMethods[] = {
     MethodRow(AsFunction(Detached),    "Detached() As Database"),
