@@ -58,6 +58,7 @@ TEST(ChildProcessTest, ArgumentsArriveAsGiven) {
       "slash\\\"quote",            // a backslash before a quote
       "tab\there",                 // a tab
       "C:\\Program Files\\x y\\",  // a folder as Windows writes it
+      "caf\xC3\xA9",               // bytes above 0x7F, passed on as they came
   };
   std::vector<std::string> command{"echo"};
   command.insert(command.end(), arguments.begin(), arguments.end());
