@@ -110,7 +110,8 @@ ChildProcess StartRun(const std::string &self, const TestArguments &arguments,
   scenario.output.emplace(std::move(*output));
   scenario.errors.emplace(std::move(*errors));
   scenario.started = Clock::now();
-  const Result<ChildProcess> child = StartChild(self, command, *scenario.output, *scenario.errors);
+  const Result<ChildProcess> child =
+      StartChild(self, command, &*scenario.output, &*scenario.errors);
   if (!child) throw std::runtime_error(child.Error());
   return *child;
 }
@@ -189,7 +190,7 @@ int RunTests(const TestArguments &arguments, const std::vector<std::string> &fil
     TestedScenario &s = scenarios[runningIndex[end.index]];
     running.erase(running.begin() + static_cast<std::ptrdiff_t>(end.index));
     runningIndex.erase(runningIndex.begin() + static_cast<std::ptrdiff_t>(end.index));
-    Finish(s, end.status, arguments.update);
+    Finish(s, end.exit.ShellStatus(), arguments.update);
     ++ended;
     if (!s.verdict.passed) ++failed;
   }

@@ -5,9 +5,19 @@
 
 #include "host/lib/platform/child_process.h"
 
+// The ANSI calls throughout: plugin-host's own arguments and path come
+// in the ANSI code page (main's argv, GetModuleFileNameA), and so pass on
+// to a child unchanged.
+
 namespace zrk::host {
 
 namespace {
+
+// A start can fail for a moment when the system is busy (wine under load
+// answers ERROR_INTERNAL_ERROR now and then): a few tries, a moment
+// apart, before the start is failed.
+constexpr int kStartTries = 5;
+constexpr DWORD kStartPauseMilliseconds = 200;
 
 // One argument as the C runtime's command-line parser reads it back:
 // quoted, with backslashes doubled before a quote.
@@ -35,6 +45,12 @@ void Lend(HANDLE handle, bool lent) {
   (void)SetHandleInformation(handle, HANDLE_FLAG_INHERIT, lent ? HANDLE_FLAG_INHERIT : 0);
 }
 
+ChildExit ExitOf(HANDLE process) {
+  DWORD code = 128;  // lost, when the system cannot say
+  (void)GetExitCodeProcess(process, &code);
+  return ChildExit{.status = static_cast<int>(code)};
+}
+
 }  // namespace
 
 Result<std::string> OwnExecutable() {
@@ -53,8 +69,8 @@ Result<std::string> OwnExecutable() {
 Result<ChildOutput> ChildOutput::Make() {
   char folder[MAX_PATH + 1] = {};
   char name[MAX_PATH + 1] = {};
-  if (GetTempPathA(sizeof folder, folder) == 0 || GetTempFileNameA(folder, "phT", 0, name) == 0) {
-    return Failure("cannot make a file for a scenario's output");
+  if (GetTempPathA(sizeof folder, folder) == 0 || GetTempFileNameA(folder, "phC", 0, name) == 0) {
+    return Failure("cannot make a file for a child's output");
   }
   // Deleted when the last handle to it closes, the child's included.
   const HANDLE file = CreateFileA(
@@ -62,7 +78,7 @@ Result<ChildOutput> ChildOutput::Make() {
       nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     (void)DeleteFileA(name);
-    return Failure("cannot make a file for a scenario's output in " + std::string(folder));
+    return Failure("cannot make a file for a child's output in " + std::string(folder));
   }
   return ChildOutput(reinterpret_cast<std::intptr_t>(file));
 }
@@ -87,7 +103,7 @@ std::string ChildOutput::Read() const {
 
 Result<ChildProcess> StartChild(const std::string &program,
                                 const std::vector<std::string> &arguments,
-                                const ChildOutput &output, const ChildOutput &errors) {
+                                const ChildOutput *output, const ChildOutput *errors) {
   std::string line;
   AppendQuoted(line, program);
   for (const std::string &argument : arguments) {
@@ -97,33 +113,39 @@ Result<ChildProcess> StartChild(const std::string &program,
   SECURITY_ATTRIBUTES inherit{.nLength = sizeof(SECURITY_ATTRIBUTES),
                               .lpSecurityDescriptor = nullptr,
                               .bInheritHandle = TRUE};
-  const HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   &inherit, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  const HANDLE out = AsHandle(output.Handle());
-  const HANDLE err = AsHandle(errors.Handle());
+  // Standard input, and an output that goes nowhere.
+  const HANDLE nowhere =
+      CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (nowhere == INVALID_HANDLE_VALUE) {
+    return Failure("cannot start " + program + ": error " + std::to_string(GetLastError()));
+  }
+  const HANDLE out = output != nullptr ? AsHandle(output->Handle()) : nowhere;
+  const HANDLE err = errors != nullptr ? AsHandle(errors->Handle()) : nowhere;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = input;
+  startup.hStdInput = nowhere;
   startup.hStdOutput = out;
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
-  Lend(out, true);
-  Lend(err, true);
-  // A start can fail for a moment when the system is busy (wine under
-  // load answers ERROR_INTERNAL_ERROR now and then): a few tries.
-  constexpr int kStartTries = 5;
+  const ChildOutput *const files[] = {output, errors};
+  for (const ChildOutput *file : files) {
+    if (file != nullptr) Lend(AsHandle(file->Handle()), true);
+  }
   bool started = false;
-  for (int attempt = 0; input != INVALID_HANDLE_VALUE && attempt < kStartTries && !started;
-       ++attempt) {
-    if (attempt > 0) Sleep(200);
+  DWORD failure = 0;
+  for (int attempt = 0; attempt < kStartTries && !started; ++attempt) {
+    if (attempt > 0) Sleep(kStartPauseMilliseconds);
     started = CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                              nullptr, &startup, &process) != 0;
+    if (!started) failure = GetLastError();
   }
-  Lend(out, false);
-  Lend(err, false);
-  if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
-  if (!started) return Failure("cannot start " + program);
+  for (const ChildOutput *file : files) {
+    if (file != nullptr) Lend(AsHandle(file->Handle()), false);
+  }
+  CloseHandle(nowhere);
+  if (!started) return Failure("cannot start " + program + ": error " + std::to_string(failure));
   CloseHandle(process.hThread);
   return ChildProcess{.id = reinterpret_cast<std::intptr_t>(process.hProcess)};
 }
@@ -135,10 +157,25 @@ ChildEnd WaitForAnyChild(const std::vector<ChildProcess> &running) {
   const DWORD woke =
       WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, INFINITE);
   const std::size_t index = woke < WAIT_OBJECT_0 + handles.size() ? woke - WAIT_OBJECT_0 : 0;
-  DWORD code = 128;
-  GetExitCodeProcess(handles[index], &code);
+  const ChildExit exit = ExitOf(handles[index]);
   CloseHandle(handles[index]);
-  return ChildEnd{.index = index, .status = static_cast<int>(code)};
+  return ChildEnd{.index = index, .exit = exit};
+}
+
+ChildExit WaitForChild(ChildProcess child, double timeoutSeconds) {
+  const HANDLE process = AsHandle(child.id);
+  const double milliseconds = timeoutSeconds * 1000.0;
+  const DWORD wait = milliseconds >= 4.0e9 ? INFINITE : static_cast<DWORD>(milliseconds);
+  ChildExit exit;
+  if (WaitForSingleObject(process, wait) == WAIT_TIMEOUT) {
+    (void)TerminateProcess(process, 1);
+    (void)WaitForSingleObject(process, INFINITE);
+    exit.timedOut = true;
+  } else {
+    exit = ExitOf(process);
+  }
+  CloseHandle(process);
+  return exit;
 }
 
 bool IsTerminal(std::FILE *stream) { return _isatty(_fileno(stream)) != 0; }

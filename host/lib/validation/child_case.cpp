@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "host/lib/platform/child_process.h"
-#include "host/lib/platform/timed_child.h"
 
 namespace zrk::host {
 
@@ -70,17 +69,23 @@ Result<void> RunCaseInChild(const ChildCaseRequest &request, std::vector<std::st
                      {"--application", std::string(ApplicationName(request.settings.application))});
   }
   if (!request.withheld.empty()) arguments.insert(arguments.end(), {"--without", request.withheld});
-  const Result<ChildOutcome> ran = RunChildProcess(*program, arguments, request.timeoutSeconds);
-  if (!ran) return ran.Error();
-  if (ran->timedOut) {
+  // Its standard error holds the fault line; its standard output goes
+  // nowhere.
+  const Result<ChildOutput> errors = ChildOutput::Make();
+  if (!errors) return errors.Error();
+  const Result<ChildProcess> child = StartChild(*program, arguments, nullptr, &*errors);
+  if (!child) return child.Error();
+  const ChildExit exit = WaitForChild(*child, request.timeoutSeconds);
+  if (exit.timedOut) {
     return Failure("timed out after " + Seconds(request.timeoutSeconds) + " s, and was ended");
   }
-  if (asked != nullptr) ReadAsked(ran->errors, *asked);
-  if (!ran->signalled && ran->status == 0) return {};
-  const std::string line = LastLine(ran->errors);
+  const std::string written = errors->Read();
+  if (asked != nullptr) ReadAsked(written, *asked);
+  if (!exit.signalled && exit.status == 0) return {};
+  const std::string line = LastLine(written);
   if (!line.empty()) return Failure(line);
-  return Failure(ran->signalled ? "ended by signal " + std::to_string(ran->status)
-                                : "ended with status " + std::to_string(ran->status));
+  return Failure(exit.signalled ? "ended by signal " + std::to_string(exit.status)
+                                : "ended with status " + std::to_string(exit.status));
 }
 
 }  // namespace zrk::host
