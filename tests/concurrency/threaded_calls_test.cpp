@@ -23,7 +23,10 @@ TEST(ThreadedCallsTest, EachThreadKeepsItsOwnOutcome) {
                                           "call MeasureZRK.Tag(-1) on 16 threads\n"
                                           "new c = CounterZRK\n"
                                           "call c.Label(\"x\") on 16 threads\n"
-                                          "call MeasureZRK.Tally() on 16 threads\n",
+                                          "call MeasureZRK.Tally() on 16 threads\n"
+                                          "handle c.Changed returns True\n"
+                                          "call c.Add(1) on 16 threads\n"
+                                          "read c.Count\n",
                                           ScriptOptions{});
   ASSERT_TRUE(run.outcome) << run.outcome.Error() << "\n" << run.transcript;
   EXPECT_NE(run.transcript.find("on 16 threads\n  = \"tag 3\"\n"), std::string::npos)
@@ -35,6 +38,9 @@ TEST(ThreadedCallsTest, EachThreadKeepsItsOwnOutcome) {
   EXPECT_EQ(run.transcript.find("fault"), std::string::npos) << run.transcript;
   EXPECT_EQ(run.transcript.find("kept"), std::string::npos) << run.transcript;
   EXPECT_NE(run.transcript.find("  = 16 (1 of 16 threads)\n"), std::string::npos) << run.transcript;
+  // The handler runs on each thread that raised the event.
+  EXPECT_NE(run.transcript.find(" CounterZRK, 16) -> True\n"), std::string::npos) << run.transcript;
+  EXPECT_NE(run.transcript.find("read c.Count\n  = 16\n"), std::string::npos) << run.transcript;
 }
 
 TEST(ThreadedCallsTest, TheValidatorsCasesOnThreadsPass) {

@@ -3,7 +3,7 @@
 //
 //   Class CounterZRK
 //     Count As Integer                    (the host's standard accessor)
-//     Sub Add(n As Integer)               (raises Changed when handled)
+//     Sub Add(n As Integer)               (ThreadSafe: raises Changed when handled)
 //     Function Label(prefix As String) As String
 //     Event Changed(total As Integer) As Boolean
 //   Module MeasureZRK
@@ -19,7 +19,7 @@
 //     Function Greet() As String          (trusts REALBuildString is given)
 //
 // Keep is the defect a validation must find: the string it keeps is never
-// given back.  Tally and Tag are marked safe to call from several threads
+// given back.  Add, Tally and Tag are marked safe to call from several threads
 // at once, and are: what they keep is atomic, what they ask of the host
 // is the host's to make safe.
 #include <atomic>
@@ -51,13 +51,15 @@ std::int64_t &CountOf(Handle instance) {
   return *reinterpret_cast<std::int64_t *>(static_cast<char *>(instance) + counter.forSystemUse);
 }
 
+// Safe on several threads at once: the count is added to atomically, and
+// each call raises the event with the total it made.
 void Add(Handle instance, std::int64_t n) {
-  CountOf(instance) += n;
+  const std::int64_t total = std::atomic_ref<std::int64_t>(CountOf(instance)).fetch_add(n) + n;
   const auto handlerOf = Entry<void *(*)(Handle, std::int64_t)>("GetEventInstance");
   if (handlerOf == nullptr) return;
   const auto changed = reinterpret_cast<unsigned char (*)(Handle, std::int64_t)>(
       handlerOf(instance, static_cast<std::int64_t>(events[0].hostOwned)));
-  if (changed != nullptr) (void)changed(instance, CountOf(instance));
+  if (changed != nullptr) (void)changed(instance, total);
 }
 
 // A new string, whose one reference passes to the host; null when the
@@ -149,7 +151,7 @@ Property counterProperties[] = {
     PropertyRow("Count", "Integer", StandardAccessor(), StandardAccessor(), 0),
 };
 Method counterMethods[] = {
-    MethodRow(AsFunction(&Add), "Add(n As Integer)"),
+    ThreadSafeRow(AsFunction(&Add), "Add(n As Integer)"),
     MethodRow(AsFunction(&Label), "Label(prefix As String) As String"),
 };
 
