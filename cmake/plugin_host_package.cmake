@@ -28,9 +28,10 @@ if(ZRK_NATIVE_LINUX_X64)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION devel)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
-  # What the program links, as Debian names the libraries (ldd of
-  # host/plugin-host): the C and C++ runtimes, and libzip for packages.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libzip4")
+  # The packages of the libraries the program links, with the versions its
+  # symbols need, as dpkg-shlibdeps reads them from the program itself: a
+  # list by hand fell behind once the drawing brought cairo in.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # Under the summary, which CPack puts first.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "plugin-host inspect shows what a plug-in registers,
 plugin-host run plays a scenario script against it, and plugin-host test

@@ -20,6 +20,8 @@ PACKAGES=(
   cmake g++ make clang lld llvm libclang-rt-14-dev
   googletest libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
   zip python3 file libzip-dev pkg-config
+  # dpkg-shlibdeps works out the Depends of plugin-host's .deb.
+  dpkg-dev
   # The emulator renders drawing with cairo, text in a DejaVu face.
   libcairo2-dev fonts-dejavu-core
 )

@@ -18,6 +18,36 @@ dpkg-deb -x "${debs[0]}" "$root"
 host="$root/usr/bin/plugin-host"
 [ -x "$host" ] || { echo "${debs[0]} holds no usr/bin/plugin-host"; exit 1; }
 "$host" test --help >/dev/null
+# Every library the program links comes from a package its Depends names,
+# so that installing the .deb on a bare system installs what it needs.
+/usr/bin/python3 - "$host" "$(dpkg-deb -f "${debs[0]}" Depends)" <<'PY'
+import os, re, subprocess, sys
+host, depends = sys.argv[1], sys.argv[2]
+named = {re.split(r"[\s(:]", alt.strip())[0] for d in depends.split(",") for alt in d.split("|")}
+def owner(path):
+    # Under a merged /usr, dpkg knows a library by the path its package ships.
+    real = os.path.realpath(path)
+    for candidate in dict.fromkeys([path, real, re.sub(r"^/usr/", "/", real), "/usr" + real]):
+        found = subprocess.run(["dpkg", "-S", candidate], capture_output=True, text=True)
+        if found.returncode == 0:
+            return found.stdout.split(":")[0].strip()
+    return None
+# The libraries it names itself: theirs come with their own packages.
+dynamic = subprocess.run(["readelf", "-d", host], capture_output=True, text=True, check=True).stdout
+needed = set(re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", dynamic))
+missing = []
+for line in subprocess.run(["ldd", host], capture_output=True, text=True, check=True).stdout.splitlines():
+    match = re.search(r"(/\S+) \(0x", line)
+    if not match or os.path.basename(match.group(1)) not in needed:
+        continue  # the vDSO, and what the libraries load
+    package = owner(match.group(1))
+    if package is None:
+        sys.exit(f"no package holds {match.group(1)}, which plugin-host loads")
+    if package not in named:
+        missing.append(f"{package} (for {os.path.basename(match.group(1))})")
+if missing:
+    sys.exit(f"the .deb's Depends ({depends}) leave out " + ", ".join(sorted(set(missing))))
+PY
 "$host" test build/linux/libZRKNSControl.so tests/golden/catalog tests/golden/control_extensions \
   --jobs "$JOBS" --junit "$root/junit.xml"
 /usr/bin/python3 - "$root/junit.xml" tests/test_command/junit.xsd <<'PY'
