@@ -272,7 +272,7 @@ std::int8_t DialClick(Handle instance, int x, int y, int modifiers) {
   Say("DialZRK click at %d,%d (modifiers %d): %lld clicks", x, y, modifiers,
       static_cast<long long>(data->clicks));
   Refresh(instance);
-  return 1;  // it takes the mouse: drag and up follow
+  return (modifiers & 2) == 0 ? 1 : 0;  // it takes the mouse (drag and up follow) but with bit 2
 }
 void DialMouseDrag(Handle instance, int x, int y) {
   Data(instance)->lastX = x;
