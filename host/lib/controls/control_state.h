@@ -37,8 +37,8 @@ struct ControlWindow {
   void *focused = nullptr;
   void *window = nullptr;  // the host's Window object, made at the first ask
   std::map<std::string, unsigned> named;
-  std::vector<void *> open;    // the control opened last at the back
-  std::vector<void *> placed;  // one reference each, the window's; the newest at the back
+  std::vector<void *> open;         // the control opened last at the back
+  std::vector<void *> placed;       // one reference each, the window's; the newest at the back
   std::optional<MousePress> press;  // none before the first mouse down and after an up
 };
 

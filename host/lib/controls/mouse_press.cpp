@@ -30,8 +30,8 @@ Result<std::optional<bool>> DeliverMouse(void *instance, Callback callback,
     State &state = TheState();
     const std::lock_guard<std::mutex> hold(state.lock);
     if (const char *why = HeldBackWhy(state, instance)) {
-      std::string call = std::string(CallbackName(callback)) + "(" +
-                         internal::Describe(state, instance);
+      std::string call =
+          std::string(CallbackName(callback)) + "(" + internal::Describe(state, instance);
       for (const std::int64_t word : arguments.integers) call += ", " + std::to_string(word);
       state.notes.push_back({.mark = '>', .text = call + "): held back: " + why});
       if (callback == Callback::MouseUp) state.controls.window.press.reset();
