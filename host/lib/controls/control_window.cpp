@@ -219,17 +219,13 @@ bool GiveBackLastPlacedControl() {
     State &state = TheState();
     const std::lock_guard<std::mutex> hold(state.lock);
     std::vector<void *> &placed = state.controls.window.placed;
-    while (giving == nullptr && !placed.empty()) {
-      void *instance = placed.back();
-      placed.pop_back();
-      // A plug-in that unlocked more than it locked ended it already: the
-      // fault was its own, and the window has nothing left to give.
-      const HandleInfo *info = internal::Lookup(state, instance);
-      if (info != nullptr && info->references > 0) giving = instance;
-    }
+    if (placed.empty()) return false;
+    giving = placed.back();
+    placed.pop_back();
   }
-  if (giving == nullptr) return false;
-  UnlockObject(giving, "the window's release of its control");
+  // A control a plug-in unlocked once too often is gone already: the
+  // release then records the fault ("already released").
+  UnlockObject(giving, "the window's release");
   return true;
 }
 

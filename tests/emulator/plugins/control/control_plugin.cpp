@@ -357,6 +357,11 @@ void DialHide(Handle instance) {
   }
 }
 
+// A fault on purpose: it unlocks itself, a reference it never took.
+void DialLetGo(Handle instance) {
+  if (const auto unlock = Entry<void (*)(Handle)>("REALUnlockObject")) unlock(instance);
+}
+
 Behaviour dialBehaviour = {
     .constructorFunction = DialConstructor,
     .destructorFunction = DialDestructor,
@@ -433,6 +438,7 @@ Method dialMethods[] = {
     MethodRow(reinterpret_cast<Function>(DialDescribe), "Describe"),
     MethodRow(reinterpret_cast<Function>(DialMoveTo), "MoveTo(left As Integer, top As Integer)"),
     MethodRow(reinterpret_cast<Function>(DialHide), "Hide"),
+    MethodRow(reinterpret_cast<Function>(DialLetGo), "LetGo"),
 };
 
 Event dialEvents[] = {
