@@ -33,7 +33,7 @@ std::string ControlHostClass(const void *instance);
 // reference of its own, which it keeps until it closes.
 void PlaceControl(void *instance);
 
-// The window closes as the program ends, in three steps:
+// The window closes as the program ends, in the order of these three:
 // the control with the focus loses it (its lostFocus);
 void DropFocusAsWindowCloses();
 // the control opened last (by its placing or by an open line since) that
@@ -42,8 +42,8 @@ void DropFocusAsWindowCloses();
 // line) is not closed again;
 bool CloseLastOpenControl();
 // once every close ran, the window gives back its reference to the
-// control it placed last and still holds; false once none is left.  A
-// control the script released goes then.
+// control it placed last of those it still holds; false once none is
+// left.  A control the script released goes then.
 bool GiveBackLastPlacedControl();
 
 // The argument words of a callback, in its order (x, y, modifiers...).
