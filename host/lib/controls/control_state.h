@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,23 @@ struct ControlClass {
   std::array<unsigned char, layout::class_record::kSize> classRecord{};
 };
 
-// The headless window: which control has the focus, which are open, and
-// how many of each class were named so far.  Forgotten at Reset, as the
-// instances are.
+// A mouse press: the control its mouse down went to, and whether its
+// click took it (True), which lets the drag and up of the press follow.
+struct MousePress {
+  void *control = nullptr;
+  bool taken = false;
+};
+
+// The headless window: which control has the focus, which are open, which
+// it holds, the press under way, and how many of each class were named so
+// far.  Forgotten at Reset, as the instances are.
 struct ControlWindow {
   void *focused = nullptr;
   void *window = nullptr;  // the host's Window object, made at the first ask
   std::map<std::string, unsigned> named;
-  std::vector<void *> open;  // the control opened last at the back
+  std::vector<void *> open;         // the control opened last at the back
+  std::vector<void *> placed;       // one reference each, the window's; the newest at the back
+  std::optional<MousePress> press;  // none before the first mouse down and after an up
 };
 
 struct ControlState {

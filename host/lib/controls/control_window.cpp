@@ -7,6 +7,7 @@
 #include "host/lib/entries/entry_support.h"
 #include "host/lib/instances/host_classes.h"
 #include "host/lib/instances/instance_layer_state.h"
+#include "host/lib/instances/instance_memory.h"
 #include "host/lib/platform/fault_report.h"
 
 namespace zrk::host {
@@ -173,10 +174,21 @@ void PlaceControl(void *instance) {
                  std::to_string(control->defaultWidth) + " x " +
                  std::to_string(control->defaultHeight) + " (" + HostClassOf(*control) + ")"});
     MarkOpen(state, instance, true);
+    // The window's own reference: the control stays in it, whatever the
+    // script does with its variable, until the window closes.
+    if (HandleInfo *info = internal::Lookup(state, instance)) {
+      ++info->references;
+      state.controls.window.placed.push_back(instance);
+    }
   }
   if (control->Function(Callback::Open) != nullptr) {
     (void)CallControlCallback(instance, Callback::Open, {});
   }
+}
+
+void DropFocusAsWindowCloses() {
+  void *focused = FocusedControl();
+  if (focused != nullptr) MoveFocus(focused, false);
 }
 
 bool CloseLastOpenControl() {
@@ -188,7 +200,8 @@ bool CloseLastOpenControl() {
     while (closing == nullptr && !opened.empty()) {
       void *instance = opened.back();
       opened.pop_back();
-      // One released before the end went with its instance.
+      // The window holds each control it placed; one is gone only when a
+      // plug-in unlocked more than it locked.
       const HandleInfo *info = internal::Lookup(state, instance);
       if (info == nullptr || internal::LiveInstance(state, info->id) == nullptr) continue;
       const internal::ControlClass *c = ControlClassOf(state, instance);
@@ -197,6 +210,22 @@ bool CloseLastOpenControl() {
   }
   if (closing == nullptr) return false;
   (void)CallControlCallback(closing, Callback::Close, {});
+  return true;
+}
+
+bool GiveBackLastPlacedControl() {
+  void *giving = nullptr;
+  {
+    State &state = TheState();
+    const std::lock_guard<std::mutex> hold(state.lock);
+    std::vector<void *> &placed = state.controls.window.placed;
+    if (placed.empty()) return false;
+    giving = placed.back();
+    placed.pop_back();
+  }
+  // A control a plug-in unlocked once too often is gone already: the
+  // release then records the fault ("already released").
+  UnlockObject(giving, "the window's release");
   return true;
 }
 
@@ -278,6 +307,9 @@ void MoveFocus(void *instance, bool focus) {
     before = state.controls.window.focused;
     after = focus ? instance : (before == instance ? nullptr : before);
     state.controls.window.focused = after;
+    // One a plug-in's stray unlock destroyed has no callback left to call.
+    const HandleInfo *info = internal::Lookup(state, before);
+    if (info == nullptr || internal::LiveInstance(state, info->id) == nullptr) before = nullptr;
   }
   if (before == after) return;
   if (before != nullptr) (void)CallControlCallback(before, Callback::LostFocus, {});

@@ -29,14 +29,22 @@ std::string ControlHostClass(const void *instance);
 
 // Puts a new instance in the window at 0,0 and its default size, visible
 // unless its flags say otherwise, enabled, named after its class and
-// number ("DialZRK1"); then its open callback runs.
+// number ("DialZRK1"); then its open callback runs.  The window takes a
+// reference of its own, which it keeps until it closes.
 void PlaceControl(void *instance);
 
-// The window closes as the program ends: the control opened last (by
-// its placing or by an open line since) that is still open and alive
-// gets its close callback, when its behaviour sets one.  False once none
-// is left.  A control closed already (a close line) is not closed again.
+// The window closes as the program ends, in the order of these three:
+// the control with the focus loses it (its lostFocus);
+void DropFocusAsWindowCloses();
+// the control opened last (by its placing or by an open line since) that
+// is still open and alive gets its close callback, when its behaviour
+// sets one; false once none is left.  A control closed already (a close
+// line) is not closed again;
 bool CloseLastOpenControl();
+// once every close ran, the window gives back its reference to the
+// control it placed last of those it still holds; false once none is
+// left.  A control the script released goes then.
+bool GiveBackLastPlacedControl();
 
 // The argument words of a callback, in its order (x, y, modifiers...).
 struct CallbackArguments {

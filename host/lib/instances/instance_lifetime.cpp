@@ -222,6 +222,11 @@ int StoredReferences(unsigned handleId) {
   if (const HandleInfo *window = internal::Lookup(state, state.controls.window.window)) {
     if (window->id == handleId) ++count;
   }
+  // So are the window's references to the controls it placed.
+  for (const void *control : state.controls.window.placed) {
+    const HandleInfo *info = internal::Lookup(state, control);
+    if (info != nullptr && info->id == handleId) ++count;
+  }
   // And the host's own properties that hold an object.
   for (const auto &[id, memory] : state.instances.memory) {
     if (memory.destroyed) continue;

@@ -95,8 +95,9 @@ std::vector<DestroyedInstance> Destructions();
 // seen `first` of them has not, without copying the rest.
 std::vector<DestroyedInstance> DestructionsSince(std::size_t first);
 
-// How many references of the handle the live instances' standard-accessor
-// properties hold: those are the host's, not the plug-in's.
+// How many references of the handle the host holds: the live instances'
+// standard-accessor properties, the window and its controls.  Those are
+// not the plug-in's.
 int StoredReferences(unsigned handleId);
 
 }  // namespace zrk::host

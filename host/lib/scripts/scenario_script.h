@@ -58,7 +58,9 @@
 //   close d                          call its close callback
 //   mouse down d 10, 5               a press at x, y (modifiers after: 10, 5, 1);
 //                                      each callback shows with what it returned
-//   mouse drag d 12, 6               the same for drag, up and move at x, y
+//   mouse drag d 12, 6               the same for drag, up and move at x, y;
+//                                      a drag or up only in a press that click
+//                                      took (True), else held back
 //   mouse enter d                    and for enter and exit
 //   mouse wheel d 10, 5, -3          a wheel turn at x, y by delta
 //   key down d "a"                   a key by its character or its code,

@@ -78,9 +78,13 @@ void ScriptRunner::EndProgram(const char *heading) {
   const FaultMemberScope running("the destructors of the instances still alive");
   const std::size_t mark = transcript_.Mark();
   ClearDebugMessages();
-  // The window closes first, then what the host made for the plug-in's
-  // databases; only then do the instances go.
-  while (CloseLastOpenControl() || CloseLastHostDatabaseObject()) {
+  // The window closes first (the focus leaves it, its controls close),
+  // then what the host made for the plug-in's databases; then the window
+  // lets go of its controls, and only then do the other instances go.
+  DropFocusAsWindowCloses();
+  transcript_.Outcome(std::nullopt, TakePendingException());
+  ClearDebugMessages();
+  while (CloseLastOpenControl() || CloseLastHostDatabaseObject() || GiveBackLastPlacedControl()) {
     transcript_.Outcome(std::nullopt, TakePendingException());
     ClearDebugMessages();
   }

@@ -328,7 +328,9 @@ constexpr ScriptCommand kCommands[] = {
      .parse = ParseMouse,             .perform = PerformDriveControl,
      .grammar = "mouse down d 10, 5\ta press at x, y (modifiers after: 10, 5, 1);\n"
                 "\t  each callback shows with what it returned\n"
-                "mouse drag d 12, 6\tthe same for drag, up and move at x, y\n"
+                "mouse drag d 12, 6\tthe same for drag, up and move at x, y;\n"
+                "\t  a drag or up only in a press that click\n"
+                "\t  took (True), else held back\n"
                 "mouse enter d\tand for enter and exit\n"
                 "mouse wheel d 10, 5, -3\ta wheel turn at x, y by delta"},
     {.kind = ActionKind::Key,         .needsLoad = true,  .keyword = "key",

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "host/lib/controls/control_window.h"
+#include "host/lib/controls/mouse_press.h"
 #include "host/lib/declarations/declaration.h"
 #include "host/lib/graphics/graphics_surface.h"
 #include "host/lib/scripts/script_line_reader.h"
@@ -129,6 +130,11 @@ Result<void> Drive(void *control, const Action &action) {
                                                           : FindWord(kKeyWords, action.member);
       const Result<CallbackArguments> words = Words(action, word->minimum, word->maximum);
       if (!words) return words.Error();
+      if (action.kind == ActionKind::Mouse) {
+        const Result<std::optional<bool>> called = DeliverMouse(control, word->callback, *words);
+        if (!called) return called.Error();
+        return {};
+      }
       return Deliver(control, word->callback, *words);
     }
     case ActionKind::Resize: {

@@ -272,7 +272,7 @@ std::int8_t DialClick(Handle instance, int x, int y, int modifiers) {
   Say("DialZRK click at %d,%d (modifiers %d): %lld clicks", x, y, modifiers,
       static_cast<long long>(data->clicks));
   Refresh(instance);
-  return 1;  // it takes the mouse: drag and up follow
+  return (modifiers & 2) == 0 ? 1 : 0;  // it takes the mouse (drag and up follow) but with bit 2
 }
 void DialMouseDrag(Handle instance, int x, int y) {
   Data(instance)->lastX = x;
@@ -357,6 +357,11 @@ void DialHide(Handle instance) {
   }
 }
 
+// A fault on purpose: it unlocks itself, a reference it never took.
+void DialLetGo(Handle instance) {
+  if (const auto unlock = Entry<void (*)(Handle)>("REALUnlockObject")) unlock(instance);
+}
+
 Behaviour dialBehaviour = {
     .constructorFunction = DialConstructor,
     .destructorFunction = DialDestructor,
@@ -433,6 +438,7 @@ Method dialMethods[] = {
     MethodRow(reinterpret_cast<Function>(DialDescribe), "Describe"),
     MethodRow(reinterpret_cast<Function>(DialMoveTo), "MoveTo(left As Integer, top As Integer)"),
     MethodRow(reinterpret_cast<Function>(DialHide), "Hide"),
+    MethodRow(reinterpret_cast<Function>(DialLetGo), "LetGo"),
 };
 
 Event dialEvents[] = {
