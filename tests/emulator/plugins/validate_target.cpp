@@ -54,7 +54,9 @@ std::int64_t &CountOf(Handle instance) {
 // Safe on several threads at once: the count is added to atomically, and
 // each call raises the event with the total it made.
 void Add(Handle instance, std::int64_t n) {
-  const std::int64_t total = std::atomic_ref<std::int64_t>(CountOf(instance)).fetch_add(n) + n;
+  // The compiler's builtin, not std::atomic_ref: every toolchain of the
+  // targets has it, and it leaves no out-of-line function to export.
+  const std::int64_t total = __atomic_add_fetch(&CountOf(instance), n, __ATOMIC_SEQ_CST);
   const auto handlerOf = Entry<void *(*)(Handle, std::int64_t)>("GetEventInstance");
   if (handlerOf == nullptr) return;
   const auto changed = reinterpret_cast<unsigned char (*)(Handle, std::int64_t)>(
