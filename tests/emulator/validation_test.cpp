@@ -19,6 +19,7 @@
 #include "host/lib/validation/package_parts.h"
 #include "host/lib/validation/part_libraries.h"
 #include "host/lib/validation/plugin_model.h"
+#include "host/lib/validation/startup_cases.h"
 #include "package_targets.h"
 
 namespace zrk::host {
