@@ -67,6 +67,16 @@ std::optional<std::vector<Action>> CallOf(const Scope &scope, const ReceivedMeth
   return actions;
 }
 
+// The action made from kCallThreads threads at once, as a case's name
+// says it ends (AtOnce).
+Action OnThreads(Action action) {
+  action.threads = kCallThreads;
+  action.text += " on " + std::to_string(kCallThreads) + " threads";
+  return action;
+}
+
+std::string AtOnce() { return " on " + std::to_string(kCallThreads) + " threads at once"; }
+
 // "CounterZRK.Add(Integer)", and a global method by its name alone.
 std::string Qualified(const Scope &scope, const std::string &member) {
   return scope.owner.empty() ? member : scope.owner + "." + member;
@@ -88,6 +98,11 @@ class Generator {
   // The script's start: a load, and for an instance scope the instance.
   CaseScript Start(const std::optional<std::vector<Literal>> &made, const std::string &className);
   void Members(const Scope &scope, const std::optional<std::vector<Literal>> &made);
+  // A property the plug-in marks thread-safe read from several threads
+  // at once, and, given `assigned`, assigned it from them; only through
+  // its own accessors, since the host's standard one runs none of its code.
+  void PropertyOnThreads(const Scope &scope, const std::optional<std::vector<Literal>> &made,
+                         const ReceivedProperty &property, const std::optional<Literal> &assigned);
   void Events(const ReceivedClass &type, const Scope &scope, const std::vector<Literal> &made);
   void AddEveryCall(CaseScript &script, const Scope &scope);
   // The case added; null for a name already taken.
@@ -181,6 +196,9 @@ void Generator::Members(const Scope &scope, const std::optional<std::vector<Lite
       }
       ValidationCase *added = Add(name + (writable ? " read and written back" : " read"), script);
       if (added != nullptr && writable) added->writeBack = assignAt;
+      if (level >= kThreadsLevel && property.threadSafe) {
+        PropertyOnThreads(scope, made, property, writable ? std::optional(neutral) : std::nullopt);
+      }
       for (int i = 0; writable && level >= kDrawnArgumentsLevel &&
                       i < (level - kDrawnArgumentsLevel + 1) * kDrawsPerLevel;
            ++i) {
@@ -206,13 +224,10 @@ void Generator::Members(const Scope &scope, const std::optional<std::vector<Lite
       if (auto calls = CallOf(scope, method, neutral)) {
         // The call alone goes on the threads; what made its values not.
         Action &call = calls->at(neutral.setup.size());
-        call.threads = kCallThreads;
-        call.text += " on " + std::to_string(kCallThreads) + " threads";
+        call = OnThreads(std::move(call));
         CaseScript script = Start(made, scope.owner);
         for (const Action &action : *calls) script.Add(action);
-        Add(name + (neutral.values.empty() ? "" : " with " + neutral.Text()) + " on " +
-                std::to_string(kCallThreads) + " threads at once",
-            script);
+        Add(name + (neutral.values.empty() ? "" : " with " + neutral.Text()) + AtOnce(), script);
       }
     }
     if (level < kDrawnArgumentsLevel || neutral.values.empty()) continue;
@@ -226,6 +241,25 @@ void Generator::Members(const Scope &scope, const std::optional<std::vector<Lite
     }
   }
   member_.clear();
+}
+
+void Generator::PropertyOnThreads(const Scope &scope,
+                                  const std::optional<std::vector<Literal>> &made,
+                                  const ReceivedProperty &property,
+                                  const std::optional<Literal> &assigned) {
+  const std::string name = Qualified(scope, property.name);
+  if (property.getter.function != nullptr) {
+    CaseScript script = Start(made, scope.owner);
+    script.Add(OnThreads(MemberAction(ActionKind::Read, scope.target, property.name, {})));
+    Add(name + " read" + AtOnce(), script);
+  }
+  if (assigned && property.setter.function != nullptr) {
+    CaseScript script = Start(made, scope.owner);
+    script.Add(
+        OnThreads(MemberAction(ActionKind::Assign, scope.target, property.name, {}, *assigned)));
+    script.Add(MemberAction(ActionKind::Read, scope.target, property.name, {}));
+    Add(name + " written back" + AtOnce(), script);
+  }
 }
 
 void Generator::Events(const ReceivedClass &type, const Scope &scope,

@@ -11,7 +11,8 @@
 //   high     values drawn from the seed: extreme integers, NaN and the
 //            infinities, empty, huge and badly encoded strings, Nil, empty
 //            arrays; the host out of memory; each member the plug-in marks
-//            thread-safe called from several threads at once
+//            thread-safe called (a property read, and written back) from
+//            several threads at once
 #pragma once
 
 #include <vector>
