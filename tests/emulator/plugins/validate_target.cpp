@@ -3,10 +3,12 @@
 //
 //   Class CounterZRK
 //     Count As Integer                    (the host's standard accessor)
+//     Total As Integer                    (ThreadSafe, read-only: the count)
 //     Sub Add(n As Integer)               (ThreadSafe: raises Changed when handled)
 //     Function Label(prefix As String) As String
 //     Event Changed(total As Integer) As Boolean
 //   Module MeasureZRK
+//     Level As Integer                    (ThreadSafe: an atomic)
 //     Function Half(x As Double) As Double
 //     Function Keep(s As String) As Integer   (keeps the first string it gets)
 //     Function Tally() As Integer         (ThreadSafe: counts its calls)
@@ -20,8 +22,8 @@
 //
 // Keep is the defect a validation must find: the string it keeps is never
 // given back.  Add, Tally and Tag are marked safe to call from several threads
-// at once, and are: what they keep is atomic, what they ask of the host
-// is the host's to make safe.
+// at once, and Total and Level safe to use so, and are: what they keep is
+// atomic, what they ask of the host is the host's to make safe.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -62,6 +64,11 @@ void Add(Handle instance, std::int64_t n) {
   if (changed != nullptr) (void)changed(instance, total);
 }
 
+// The count as Add leaves it, read whole while other threads add.
+std::int64_t GetTotal(Handle instance, std::int32_t /*param*/) {
+  return std::atomic_ref<std::int64_t>(CountOf(instance)).load();
+}
+
 // A new string, whose one reference passes to the host; null when the
 // host cannot build it.
 Handle Label(Handle /*instance*/, Handle /*prefix*/) {
@@ -80,6 +87,10 @@ std::int64_t Keep(Handle s) {
   }
   return kept != nullptr ? 1 : 0;
 }
+
+std::atomic<std::int64_t> level{0};
+std::int64_t GetLevel() { return level.load(); }
+void SetLevel(std::int64_t value) { level.store(value); }
 
 std::atomic<std::int64_t> tally{0};
 std::int64_t Tally() { return tally.fetch_add(1) + 1; }
@@ -126,6 +137,13 @@ Method ThreadSafeRow(Function function, const char *declaration) {
   return row;
 }
 
+Property ThreadSafeRow(const char *name, const char *type, Function getter, Function setter) {
+  Property row = PropertyRow(name, type, getter, setter, 0);
+  row.attributeCount = std::size(threadSafe);
+  row.attributes = threadSafe;
+  return row;
+}
+
 #ifdef VALIDATE_TARGET_FAULTS
 // A plain store through null, as a real defect would be, which no
 // sanitizer may turn into a report of its own.
@@ -149,6 +167,7 @@ void Hang() {
 
 Property counterProperties[] = {
     PropertyRow("Count", "Integer", StandardAccessor(), StandardAccessor(), 0),
+    ThreadSafeRow("Total", "Integer", AsFunction(&GetTotal), nullptr),
 };
 Method counterMethods[] = {
     ThreadSafeRow(AsFunction(&Add), "Add(n As Integer)"),
@@ -165,6 +184,10 @@ Method measureMethods[] = {
     MethodRow(AsFunction(&Hang), "Hang()"),
     MethodRow(AsFunction(&Greet), "Greet() As String"),
 #endif
+};
+
+Property measureProperties[] = {
+    ThreadSafeRow("Level", "Integer", AsFunction(&GetLevel), AsFunction(&SetLevel)),
 };
 
 Module13 measure{};
@@ -192,5 +215,7 @@ extern "C" ZRK_EXPORT void REALPluginMain(sdk_style::Resolver host) {
   measure.name = "MeasureZRK";
   measure.methods = measureMethods;
   measure.methodCount = std::size(measureMethods);
+  measure.properties = measureProperties;
+  measure.propertyCount = std::size(measureProperties);
   RegisterRecord("PluginRegisterModule", &measure);
 }
