@@ -54,9 +54,12 @@ std::int64_t &CountOf(Handle instance) {
 }
 
 // Safe on several threads at once: the count is added to atomically, and
-// each call raises the event with the total it made.
+// each call raises the event with the total it made.  The count lies in
+// the instance's data, where the host reads it as a plain Integer: the
+// compiler's atomic built-ins, since the Windows builds' C++ library has
+// no std::atomic_ref.
 void Add(Handle instance, std::int64_t n) {
-  const std::int64_t total = std::atomic_ref<std::int64_t>(CountOf(instance)).fetch_add(n) + n;
+  const std::int64_t total = __atomic_add_fetch(&CountOf(instance), n, __ATOMIC_SEQ_CST);
   const auto handlerOf = Entry<void *(*)(Handle, std::int64_t)>("GetEventInstance");
   if (handlerOf == nullptr) return;
   const auto changed = reinterpret_cast<unsigned char (*)(Handle, std::int64_t)>(
@@ -66,7 +69,7 @@ void Add(Handle instance, std::int64_t n) {
 
 // The count as Add leaves it, read whole while other threads add.
 std::int64_t GetTotal(Handle instance, std::int32_t /*param*/) {
-  return std::atomic_ref<std::int64_t>(CountOf(instance)).load();
+  return __atomic_load_n(&CountOf(instance), __ATOMIC_SEQ_CST);
 }
 
 // A new string, whose one reference passes to the host; null when the
