@@ -8,7 +8,7 @@
 //     Function Label(prefix As String) As String
 //     Event Changed(total As Integer) As Boolean
 //   Module MeasureZRK
-//     Level As Integer                    (ThreadSafe: an atomic)
+//     Level As Integer                    (ThreadSafe: read and written atomically)
 //     Function Half(x As Double) As Double
 //     Function Keep(s As String) As Integer   (keeps the first string it gets)
 //     Function Tally() As Integer         (ThreadSafe: counts its calls)
@@ -91,9 +91,12 @@ std::int64_t Keep(Handle s) {
   return kept != nullptr ? 1 : 0;
 }
 
-std::atomic<std::int64_t> level{0};
-std::int64_t GetLevel() { return level.load(); }
-void SetLevel(std::int64_t value) { level.store(value); }
+// Read and written whole from any thread.  The built-ins again: the
+// library's std::atomic load and store, left out of line in an
+// unoptimised build, would be exported beside REALPluginMain.
+std::int64_t level = 0;
+std::int64_t GetLevel() { return __atomic_load_n(&level, __ATOMIC_SEQ_CST); }
+void SetLevel(std::int64_t value) { __atomic_store_n(&level, value, __ATOMIC_SEQ_CST); }
 
 std::atomic<std::int64_t> tally{0};
 std::int64_t Tally() { return tally.fetch_add(1) + 1; }
