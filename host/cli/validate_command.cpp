@@ -29,6 +29,7 @@
 #include "host/lib/validation/child_case.h"
 #include "host/lib/validation/package_checks.h"
 #include "host/lib/validation/plugin_model.h"
+#include "host/lib/validation/startup_cases.h"
 
 namespace zrk::host {
 

@@ -1,5 +1,6 @@
-// Members the plug-in marks thread-safe, called from several threads at
-// once as a script's "on N threads" and the validator's cases call them:
+// Members the plug-in marks thread-safe, called, read and assigned from
+// several threads at once as a script's "on N threads" and the
+// validator's cases use them:
 // the host's side of it (each thread's exception, the strings the calls
 // build, the references given back) must hold under ThreadSanitizer.
 #include <gtest/gtest.h>
@@ -26,7 +27,10 @@ TEST(ThreadedCallsTest, EachThreadKeepsItsOwnOutcome) {
                                           "call MeasureZRK.Tally() on 16 threads\n"
                                           "handle c.Changed returns True\n"
                                           "call c.Add(1) on 16 threads\n"
-                                          "read c.Count\n",
+                                          "read c.Count\n"
+                                          "read c.Total on 16 threads\n"
+                                          "assign MeasureZRK.Level = 5 on 16 threads\n"
+                                          "read MeasureZRK.Level on 16 threads\n",
                                           ScriptOptions{});
   ASSERT_TRUE(run.outcome) << run.outcome.Error() << "\n" << run.transcript;
   EXPECT_NE(run.transcript.find("on 16 threads\n  = \"tag 3\"\n"), std::string::npos)
@@ -41,19 +45,31 @@ TEST(ThreadedCallsTest, EachThreadKeepsItsOwnOutcome) {
   // The handler runs on each thread that raised the event.
   EXPECT_NE(run.transcript.find(" CounterZRK, 16) -> True\n"), std::string::npos) << run.transcript;
   EXPECT_NE(run.transcript.find("read c.Count\n  = 16\n"), std::string::npos) << run.transcript;
+  // A property's getter and setter on the threads, as a method is.
+  EXPECT_NE(run.transcript.find("read c.Total on 16 threads\n  = 16\n"), std::string::npos)
+      << run.transcript;
+  EXPECT_NE(run.transcript.find("on 16 threads\nread MeasureZRK.Level on 16 threads\n  = 5\n"),
+            std::string::npos)
+      << run.transcript;
 }
 
 TEST(ThreadedCallsTest, TheValidatorsCasesOnThreadsPass) {
   const Result<PluginModel> model = ReadPluginModel(kTarget);
   ASSERT_TRUE(model) << model.Error();
   int threaded = 0;
+  int properties = 0;
   for (const ValidationCase &c : MemberCases(*model, {.strictness = kThreadsLevel})) {
     if (c.name.find(" threads at once") == std::string::npos) continue;
     ++threaded;
+    if (c.name.find(" read on ") != std::string::npos ||
+        c.name.find(" written back on ") != std::string::npos) {
+      ++properties;
+    }
     const Result<void> passed = RunCaseHere(kTarget, c);
     EXPECT_TRUE(passed) << c.name << ": " << passed.Error();
   }
-  EXPECT_GT(threaded, 0);
+  EXPECT_GT(threaded, properties);
+  EXPECT_GT(properties, 0);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "host/lib/validation/package_parts.h"
 #include "host/lib/validation/part_libraries.h"
 #include "host/lib/validation/plugin_model.h"
+#include "host/lib/validation/startup_cases.h"
 #include "package_targets.h"
 
 namespace zrk::host {
@@ -224,6 +225,51 @@ TEST(CaseGeneration, TheListIsTheSameEachTimeAndGrowsWithTheLevel) {
   EXPECT_TRUE(MemberCases(*model, ValidationSettings{.strictness = 3}).empty());
   for (const std::string &name : Names(MemberCases(*model, ValidationSettings{.strictness = 5}))) {
     EXPECT_TRUE(std::binary_search(sorted.begin(), sorted.end(), name)) << name;
+  }
+}
+
+// At the threads' level a property marked thread-safe is read from the
+// threads, and written back from them when it can be assigned; shared
+// ones too.  Only its own accessors: the host's standard one runs none
+// of the plug-in's code, and an unmarked property gets no such case.
+TEST(CaseGeneration, MarkedPropertiesGoOnThreadsThroughTheirOwnAccessors) {
+  const auto accessor = [] { return Accessor{.function = +[] {}, .standard = false}; };
+  const Accessor standard{.function = nullptr, .standard = true};
+  const auto property = [](const char *name, Accessor getter, Accessor setter, bool marked) {
+    return ReceivedProperty{.name = name,
+                            .type = "Integer",
+                            .channel = Channel::Integer,
+                            .valueType = ValueType::Int64,
+                            .getter = getter,
+                            .setter = setter,
+                            .param = 0,
+                            .threadSafe = marked};
+  };
+  auto members = std::make_shared<ReceivedMembers>();
+  ReceivedClass gauge;
+  gauge.name = "GaugeZRK";
+  gauge.properties = {property("Total", accessor(), {}, true),
+                      property("Level", accessor(), accessor(), true),
+                      property("Stored", standard, standard, true),
+                      property("Plain", accessor(), accessor(), false)};
+  gauge.sharedProperties = {property("Limit", accessor(), accessor(), true)};
+  members->classes.push_back(std::move(gauge));
+  members->IndexNames();
+  const PluginModel model{.members = members, .events = {}, .entriesGiven = {}};
+
+  std::vector<std::string> threaded;
+  for (const std::string &name : Names(MemberCases(model, {.strictness = kThreadsLevel}))) {
+    if (name.ends_with(" threads at once")) threaded.push_back(name);
+  }
+  EXPECT_EQ(threaded, (std::vector<std::string>{
+                          "GaugeZRK.Limit read on 4 threads at once",
+                          "GaugeZRK.Limit written back on 4 threads at once",
+                          "GaugeZRK.Total read on 4 threads at once",
+                          "GaugeZRK.Level read on 4 threads at once",
+                          "GaugeZRK.Level written back on 4 threads at once",
+                      }));
+  for (const std::string &name : Names(MemberCases(model, {.strictness = kThreadsLevel - 1}))) {
+    EXPECT_FALSE(name.ends_with(" threads at once")) << name;
   }
 }
 

@@ -103,13 +103,19 @@ TEST(ScenarioScriptSyntax, GlobalMethodsAndNamespaces) {
   EXPECT_EQ((*parsed)[3].target, "OuterIF.Widget");
 }
 
-// "on N threads" ends a call, after its arguments or after none.
+// "on N threads" ends a call, after its arguments or after none, a read,
+// and an assignment after its value.
 TEST(ScenarioScriptSyntax, CallsOnThreads) {
   const Result<std::vector<Action>> parsed = ParseScenarioScript(
       "call p.Echo(41) on 4 threads\n"
       "call ProbeZRK.Tick ON 64 Threads\n"
       "call TwiceIF(2) on 2 threads\n"
-      "call p.Echo(41)\n");
+      "call p.Echo(41)\n"
+      "read p.Count on 3 threads\n"
+      "read s.labelForSegment(0) on 2 threads\n"
+      "assign p.Title = \"on 4 threads\" on 5 threads\n"
+      "assign p.Partner = ProbeZRK.Make(3) on 2 threads\n"
+      "read p.Count\n");
   ASSERT_TRUE(parsed) << parsed.Error();
   EXPECT_EQ((*parsed)[0].threads, 4);
   EXPECT_EQ((*parsed)[0].arguments.size(), 1U);
@@ -117,6 +123,14 @@ TEST(ScenarioScriptSyntax, CallsOnThreads) {
   EXPECT_EQ((*parsed)[1].member, "Tick");
   EXPECT_EQ((*parsed)[2].threads, 2);
   EXPECT_EQ((*parsed)[3].threads, 1);
+  EXPECT_EQ((*parsed)[4].threads, 3);
+  EXPECT_EQ((*parsed)[5].threads, 2);
+  EXPECT_EQ((*parsed)[5].arguments.size(), 1U);
+  EXPECT_EQ((*parsed)[6].threads, 5);
+  EXPECT_EQ((*parsed)[6].assigned->text, "on 4 threads");
+  EXPECT_EQ((*parsed)[7].threads, 2);
+  EXPECT_EQ((*parsed)[7].assigned->member, "Make");
+  EXPECT_EQ((*parsed)[8].threads, 1);
 }
 
 struct ErrorCase {
@@ -186,7 +200,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"call p.Echo(1) on 4 fibres", "line 1: expected \"threads\""},
         ErrorCase{"call p.Echo(1) on 4", "line 1: expected \"threads\""},
         ErrorCase{"call q = p.Make(1) on 4 threads",
-                  "line 1: a call on threads binds nothing: leave out \"q =\""}));
+                  "line 1: a call on threads binds nothing: leave out \"q =\""},
+        ErrorCase{"read p.Count at 4 threads",
+                  "line 1: expected \"on N threads\" or the end of the line after the read"},
+        ErrorCase{"read p.Count on 65 threads", "line 1: expected 2 to 64 threads"},
+        ErrorCase{"assign p.Count = 1 at 4 threads",
+                  "line 1: expected \"on N threads\" or the end of the line after the value"},
+        ErrorCase{"assign p.Count = 1 on 1 threads", "line 1: expected 2 to 64 threads"},
+        ErrorCase{"assign p.Count = 1 on 4", "line 1: expected \"threads\""}));
 
 class ScriptRunError : public testing::TestWithParam<ErrorCase> {};
 
@@ -253,6 +274,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 3: cannot read property Stored as Integer: its param 0 and size 8 lie "
                   "outside the 0 bytes of ProbeZRK's data"},
         ErrorCase{"load\nnew p = ProbeZRK\nrelease q", "line 3: unknown variable \"q\""},
+        // On threads only what runs the plug-in's accessors.
+        ErrorCase{"load\nnew p = ProbeZRK\nread p.Stored on 2 threads",
+                  "line 3: property Stored as Integer has the host's standard accessor: nothing "
+                  "of the plug-in's runs on threads"},
+        ErrorCase{"load\ncontrol c = SegmentedControl\nassign c.Left = 3 on 2 threads",
+                  "line 3: Left is the host's own property: nothing of the plug-in's runs on "
+                  "threads"},
+        ErrorCase{"load\nnew p = ProbeZRK\nassign p.Title = \"x\" on 2 threads",
+                  "line 3: cannot assign property Title as String: it is read-only"},
         ErrorCase{"load\nnew p = ProbeZRK\ncall p.Spread(1, 2, 3, 4, 5, 6)",
                   "line 3: cannot call Spread(a as Integer, b as Integer, c as Integer, d as "
                   "Integer, e as Integer, f as Integer) as Integer: its function takes 7 "

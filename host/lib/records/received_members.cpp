@@ -121,7 +121,8 @@ std::vector<ReceivedProperty> ReadProperties(const Offer &offer, const std::stri
                           .valueType = TypeOf(type),
                           .getter = AccessorAt(at, layout::property::kGetter),
                           .setter = AccessorAt(at, layout::property::kSetter),
-                          .param = ParamAt(at)});
+                          .param = ParamAt(at),
+                          .threadSafe = MarkedThreadSafe(item.attributes)});
   }
   return properties;
 }

@@ -70,6 +70,9 @@ struct ReceivedProperty {
   Accessor getter;
   Accessor setter;
   std::int32_t param = 0;  // handed to the accessors; a stored value's offset in its block
+  // The plug-in marks its accessors safe to use from several threads at
+  // once, by the same attribute as a method's.
+  bool threadSafe = false;
 };
 
 struct ReceivedClass {

@@ -39,9 +39,14 @@
 //   read s.labelForSegment(0)          with its declared parameters
 //   read ProbeZRK.kLimit             a constant, shown in its declared type
 //   read c.Left                      a host object's own property (assigned too)
+//   read p.Count on 4 threads        read it from 2 to 64 threads at once, the
+//                                      outcomes shown as a call's on threads; only
+//                                      through the plug-in's own accessors
 //   assign p.Count = 7               assign a property or an accessor pair
 //                                      (a standard-accessor property is read and
-//                                      written in the instance's data)
+//                                      written in the instance's data); "on 4
+//                                      threads" after the value assigns it from
+//                                      that many threads at once
 //   release p                        drop the script's reference to an
 //                                      instance (or control) and forget the name
 //   handles                          show every live handle and its references
@@ -167,10 +172,11 @@ struct Action {
   std::optional<Literal> assigned;  // Assign; Handle: the handler's result
   // Handle: what the handler writes through ByRef parameters, by name.
   std::vector<std::pair<std::string, Literal>> writes;
-  int threads = 1;  // Call: made from this many threads at once ("on 4 threads")
+  // Call, Read, Assign: made from this many threads at once ("on 4 threads").
+  int threads = 1;
 };
 
-// How many threads one call may be made from at once.
+// How many threads one line may use a member from at once.
 inline constexpr int kMaxCallThreads = 64;
 
 // One action a line, or "line N: ..." for the first line that is bad.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "host/lib/declarations/declaration.h"
@@ -96,11 +97,12 @@ void ParseTarget(LineReader &line, Action &action) {
   ParseMember(line, action, line.Word("a variable, class or module name"));
 }
 
-// "... on 4 threads" after a call: made from that many threads at once.
-void ParseThreads(LineReader &line, Action &action) {
+// "... on 4 threads" after a call, a read or an assignment (`what`
+// names it in the error): made from that many threads at once.
+void ParseThreads(LineReader &line, Action &action, const char *what) {
   if (line.Failed() || line.AtEnd()) return;
   if (!SameName(line.Word("\"on\" and a number of threads"), "on")) {
-    line.Fail("expected \"on N threads\" or the end of the line after the call");
+    line.Fail("expected \"on N threads\" or the end of the line after " + std::string(what));
     return;
   }
   const Literal count = line.Value();
@@ -131,13 +133,19 @@ void ParseCall(LineReader &line, Action &action) {
   } else {
     ParseMember(line, action, std::move(first));
   }
-  ParseThreads(line, action);
+  ParseThreads(line, action, "the call");
+}
+
+void ParseRead(LineReader &line, Action &action) {
+  ParseTarget(line, action);
+  ParseThreads(line, action, "the read");
 }
 
 void ParseAssign(LineReader &line, Action &action) {
   ParseTarget(line, action);
   line.Expect('=', "\"=\" and the value to assign");
   if (!line.Failed()) action.assigned = line.Value();
+  ParseThreads(line, action, "the value");
 }
 
 // "t.Event", then "returns VALUE" and "writes NAME = VALUE, ...", each
@@ -290,16 +298,21 @@ constexpr ScriptCommand kCommands[] = {
                 "\t  threads had it when they differ), handle\n"
                 "\t  numbers left out"},
     {.kind = ActionKind::Read,        .needsLoad = true,  .keyword = "read",
-     .parse = ParseTarget,            .perform = PerformRead,
+     .parse = ParseRead,              .perform = PerformRead,
      .grammar = "read p.Count\tread a property or an accessor pair,\n"
                 "read s.labelForSegment(0)\t  with its declared parameters\n"
                 "read ProbeZRK.kLimit\ta constant, shown in its declared type\n"
-                "read c.Left\ta host object's own property (assigned too)"},
+                "read c.Left\ta host object's own property (assigned too)\n"
+                "read p.Count on 4 threads\tread it from 2 to 64 threads at once, the\n"
+                "\t  outcomes shown as a call's on threads; only\n"
+                "\t  through the plug-in's own accessors"},
     {.kind = ActionKind::Assign,      .needsLoad = true,  .keyword = "assign",
      .parse = ParseAssign,            .perform = PerformAssign,
      .grammar = "assign p.Count = 7\tassign a property or an accessor pair\n"
                 "\t  (a standard-accessor property is read and\n"
-                "\t  written in the instance's data)"},
+                "\t  written in the instance's data); \"on 4\n"
+                "\t  threads\" after the value assigns it from\n"
+                "\t  that many threads at once"},
     {.kind = ActionKind::Release,     .needsLoad = true,  .keyword = "release",
      .parse = ParseVariable,          .perform = PerformRelease,
      .grammar = "release p\tdrop the script's reference to an\n"

@@ -43,6 +43,12 @@ std::string NotFound(const ReceivedMembers &members, Application application,
   return std::string(unknown) + " \"" + name + "\"";
 }
 
+// A line on threads that reaches what the host reads or writes itself:
+// none of the plug-in's code would run on them.
+Result<void> NothingOnThreads(const std::string &what) {
+  return Failure(what + ": nothing of the plug-in's runs on threads");
+}
+
 }  // namespace
 
 // A value a member returned carries a reference, which the host gives
@@ -241,6 +247,9 @@ Result<void> ScriptRunner::UseMemberNow(const Action &given, MemberUse use) {
     const HostProperty *property = !hostClass.empty()
                                        ? FindHostProperty(hostClass, action.member)
                                        : internal::HostPropertyOf(target, action.member.c_str());
+    if (property != nullptr && action.threads > 1) {
+      return NothingOnThreads(action.member + " is the host's own property");
+    }
     if (property != nullptr) return UseHostProperty(*property, target, action, use);
   }
   if (candidates.empty() && use == MemberUse::Read && !action.hasArguments) {
@@ -274,11 +283,14 @@ Result<void> ScriptRunner::UseMemberNow(const Action &given, MemberUse use) {
       return Failure(chosen->description + " returns no object to bind to " + action.name);
     }
   }
+  if (chosen->stored != nullptr && action.threads > 1) {
+    return NothingOnThreads(chosen->description + " has the host's standard accessor");
+  }
   if (chosen->stored != nullptr) return UseStored(*chosen, target, arguments);
   const std::size_t before = HandleCount();
   const std::string member = owner + " \"" + chosen->description + "\"";
   if (action.threads > 1) {
-    return CallOnThreads(*chosen, action, arguments, member, target, before);
+    return UseOnThreads(*chosen, action, arguments, member, target, before);
   }
   const FaultMemberScope running(member);
   const Result<CallOutcome> called = CallMember(chosen->function, chosen->shape, arguments);
@@ -334,6 +346,7 @@ Result<void> ScriptRunner::ReadConstant(const std::string &owner, const Action &
   if (!constant) {
     return Failure(owner + " has no member \"" + action.member + "\" to read");
   }
+  if (action.threads > 1) return NothingOnThreads("constant " + constant->declaration);
   if (LiteralFit(constant->value, constant->type) == 0) {
     return Failure("constant " + constant->declaration + ": the value does not fit " +
                    constant->type.name);

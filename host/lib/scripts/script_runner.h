@@ -62,10 +62,11 @@ class ScriptRunner {
   Result<void> UseMemberNow(const Action &action, MemberUse use);
   Result<void> UseStored(const Candidate &chosen, void *target,
                          const std::vector<Value> &arguments);
-  // `call ... on N threads` (script_thread_calls.cpp).
-  Result<void> CallOnThreads(const Candidate &chosen, const Action &action,
-                             const std::vector<Value> &arguments, const std::string &member,
-                             const void *target, std::size_t before);
+  // `call ...`, `read ...` or `assign ... on N threads`
+  // (script_on_threads.cpp).
+  Result<void> UseOnThreads(const Candidate &chosen, const Action &action,
+                            const std::vector<Value> &arguments, const std::string &member,
+                            const void *target, std::size_t before);
   // Binds the name, and releases the script's reference to what it held.
   void Rebind(const std::string &name, void *handle, bool control, const std::string &className);
   // The reference a result carries, given back once the line shows it.

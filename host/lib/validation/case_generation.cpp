@@ -7,16 +7,10 @@
 #include "host/lib/validation/argument_drawing.h"
 #include "host/lib/validation/case_actions.h"
 #include "host/lib/validation/case_arguments.h"
-#include "host/lib/validation/package_parts.h"
 
 namespace zrk::host {
 
 namespace {
-
-// The versions a load is tried at; the host's default among them.
-constexpr double kHostVersions[] = {
-    kBeforePartsVersion, 2020.02, 2021.03, 2022.02, 2022.04, 2023.02};
-constexpr double kDefaultHostVersion = 2021.03;
 
 // Draws of each member's values, per level above the first that draws.
 constexpr int kDrawsPerLevel = 2;
@@ -73,6 +67,16 @@ std::optional<std::vector<Action>> CallOf(const Scope &scope, const ReceivedMeth
   return actions;
 }
 
+// The action made from kCallThreads threads at once, as a case's name
+// says it ends (AtOnce).
+Action OnThreads(Action action) {
+  action.threads = kCallThreads;
+  action.text += " on " + std::to_string(kCallThreads) + " threads";
+  return action;
+}
+
+std::string AtOnce() { return " on " + std::to_string(kCallThreads) + " threads at once"; }
+
 // "CounterZRK.Add(Integer)", and a global method by its name alone.
 std::string Qualified(const Scope &scope, const std::string &member) {
   return scope.owner.empty() ? member : scope.owner + "." + member;
@@ -94,6 +98,11 @@ class Generator {
   // The script's start: a load, and for an instance scope the instance.
   CaseScript Start(const std::optional<std::vector<Literal>> &made, const std::string &className);
   void Members(const Scope &scope, const std::optional<std::vector<Literal>> &made);
+  // A property the plug-in marks thread-safe read from several threads
+  // at once, and, given `assigned`, assigned it from them; only through
+  // its own accessors, since the host's standard one runs none of its code.
+  void PropertyOnThreads(const Scope &scope, const std::optional<std::vector<Literal>> &made,
+                         const ReceivedProperty &property, const std::optional<Literal> &assigned);
   void Events(const ReceivedClass &type, const Scope &scope, const std::vector<Literal> &made);
   void AddEveryCall(CaseScript &script, const Scope &scope);
   // The case added; null for a name already taken.
@@ -187,6 +196,9 @@ void Generator::Members(const Scope &scope, const std::optional<std::vector<Lite
       }
       ValidationCase *added = Add(name + (writable ? " read and written back" : " read"), script);
       if (added != nullptr && writable) added->writeBack = assignAt;
+      if (level >= kThreadsLevel && property.threadSafe) {
+        PropertyOnThreads(scope, made, property, writable ? std::optional(neutral) : std::nullopt);
+      }
       for (int i = 0; writable && level >= kDrawnArgumentsLevel &&
                       i < (level - kDrawnArgumentsLevel + 1) * kDrawsPerLevel;
            ++i) {
@@ -212,13 +224,10 @@ void Generator::Members(const Scope &scope, const std::optional<std::vector<Lite
       if (auto calls = CallOf(scope, method, neutral)) {
         // The call alone goes on the threads; what made its values not.
         Action &call = calls->at(neutral.setup.size());
-        call.threads = kCallThreads;
-        call.text += " on " + std::to_string(kCallThreads) + " threads";
+        call = OnThreads(std::move(call));
         CaseScript script = Start(made, scope.owner);
         for (const Action &action : *calls) script.Add(action);
-        Add(name + (neutral.values.empty() ? "" : " with " + neutral.Text()) + " on " +
-                std::to_string(kCallThreads) + " threads at once",
-            script);
+        Add(name + (neutral.values.empty() ? "" : " with " + neutral.Text()) + AtOnce(), script);
       }
     }
     if (level < kDrawnArgumentsLevel || neutral.values.empty()) continue;
@@ -232,6 +241,25 @@ void Generator::Members(const Scope &scope, const std::optional<std::vector<Lite
     }
   }
   member_.clear();
+}
+
+void Generator::PropertyOnThreads(const Scope &scope,
+                                  const std::optional<std::vector<Literal>> &made,
+                                  const ReceivedProperty &property,
+                                  const std::optional<Literal> &assigned) {
+  const std::string name = Qualified(scope, property.name);
+  if (property.getter.function != nullptr) {
+    CaseScript script = Start(made, scope.owner);
+    script.Add(OnThreads(MemberAction(ActionKind::Read, scope.target, property.name, {})));
+    Add(name + " read" + AtOnce(), script);
+  }
+  if (assigned && property.setter.function != nullptr) {
+    CaseScript script = Start(made, scope.owner);
+    script.Add(
+        OnThreads(MemberAction(ActionKind::Assign, scope.target, property.name, {}, *assigned)));
+    script.Add(MemberAction(ActionKind::Read, scope.target, property.name, {}));
+    Add(name + " written back" + AtOnce(), script);
+  }
 }
 
 void Generator::Events(const ReceivedClass &type, const Scope &scope,
@@ -331,49 +359,6 @@ void Generator::WithheldEntries() {
 }
 
 }  // namespace
-
-std::vector<double> HostVersionsFor(const std::string &part, int strictness) {
-  const KnownPart *known = FindKnownPart(part);
-  const double since = known != nullptr ? known->since : kBeforePartsVersion;
-  std::vector<double> versions;
-  for (const double version : kHostVersions) {
-    if (version >= since) versions.push_back(version);
-  }
-  if (strictness >= kEveryHostVersionLevel || versions.empty()) return versions;
-  return {kDefaultHostVersion >= since ? kDefaultHostVersion : versions.front()};
-}
-
-std::vector<ValidationCase> StartupCases(const ValidationSettings &settings) {
-  std::vector<ValidationCase> cases;
-  for (const double version : HostVersionsFor(settings.part, settings.strictness)) {
-    CaseScript script;
-    script.Add(HostVersionAction(version));
-    script.Add(LoadAction());
-    cases.push_back(ValidationCase{.name = "loads at " + script.actions.front().text,
-                                   .actions = script.actions,
-                                   .startUp = true});
-  }
-  // Each kind of application is offered its own members: a load at each.
-  for (const Application application :
-       {Application::Desktop, Application::Console, Application::Web}) {
-    CaseScript script;
-    script.Add(ApplicationAction(application));
-    script.Add(LoadAction());
-    cases.push_back(ValidationCase{
-        .name = "loads as a " + std::string(ApplicationName(application)) + " application",
-        .actions = script.actions,
-        .startUp = true});
-  }
-  CaseScript load;
-  load.Add(LoadAction());
-  cases.push_back(ValidationCase{.name = "its records decode and pass the host's checks",
-                                 .actions = load.actions,
-                                 .checkRecords = true});
-  cases.push_back(ValidationCase{.name = "every entry it asks for is one the host knows",
-                                 .actions = load.actions,
-                                 .checkEntries = true});
-  return cases;
-}
 
 std::vector<ValidationCase> MemberCases(const PluginModel &model,
                                         const ValidationSettings &settings) {

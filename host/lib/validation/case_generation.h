@@ -1,10 +1,9 @@
-// The cases of a validation run, by strictness (validation_case.h for
-// the levels), in a fixed order that depends only on the plug-in, the
-// strictness and the seed: a child process makes the same list and plays
-// the case it is given by its number.
+// The cases of a validation run made from what the plug-in registered,
+// by strictness (validation_case.h for the levels), in a fixed order that
+// depends only on the plug-in, the strictness and the seed: a child
+// process makes the same list and plays the case it is given by its
+// number.  Those that need only a start-up are startup_cases.h's.
 //
-//   low      a load at each host version the part can meet; the records
-//            and the entries asked for (startup cases, which need no model)
 //   middle   every class made and released; every property read and
 //            written back; every method, shared member and global method called with neutral
 //            values; every event unhandled and handled; each entry the
@@ -12,7 +11,8 @@
 //   high     values drawn from the seed: extreme integers, NaN and the
 //            infinities, empty, huge and badly encoded strings, Nil, empty
 //            arrays; the host out of memory; each member the plug-in marks
-//            thread-safe called from several threads at once
+//            thread-safe called (a property read, and written back) from
+//            several threads at once
 #pragma once
 
 #include <vector>
@@ -21,13 +21,6 @@
 #include "host/lib/validation/validation_case.h"
 
 namespace zrk::host {
-
-// The host versions a load is tried at: each year in which the host
-// learnt a part, from the first that knows the part validated.
-std::vector<double> HostVersionsFor(const std::string &part, int strictness);
-
-// The cases that need nothing but a start-up.
-std::vector<ValidationCase> StartupCases(const ValidationSettings &settings);
 
 // The cases made from what the start-up registered.
 std::vector<ValidationCase> MemberCases(const PluginModel &model,

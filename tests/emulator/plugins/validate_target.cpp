@@ -3,10 +3,12 @@
 //
 //   Class CounterZRK
 //     Count As Integer                    (the host's standard accessor)
+//     Total As Integer                    (ThreadSafe, read-only: the count)
 //     Sub Add(n As Integer)               (ThreadSafe: raises Changed when handled)
 //     Function Label(prefix As String) As String
 //     Event Changed(total As Integer) As Boolean
 //   Module MeasureZRK
+//     Level As Integer                    (ThreadSafe: read and written atomically)
 //     Function Half(x As Double) As Double
 //     Function Keep(s As String) As Integer   (keeps the first string it gets)
 //     Function Tally() As Integer         (ThreadSafe: counts its calls)
@@ -20,8 +22,8 @@
 //
 // Keep is the defect a validation must find: the string it keeps is never
 // given back.  Add, Tally and Tag are marked safe to call from several threads
-// at once, and are: what they keep is atomic, what they ask of the host
-// is the host's to make safe.
+// at once, and Total and Level safe to use so, and are: what they keep is
+// atomic, what they ask of the host is the host's to make safe.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -52,16 +54,22 @@ std::int64_t &CountOf(Handle instance) {
 }
 
 // Safe on several threads at once: the count is added to atomically, and
-// each call raises the event with the total it made.
+// each call raises the event with the total it made.  The count lies in
+// the instance's data, where the host reads it as a plain Integer: the
+// compiler's atomic built-ins, since the Windows builds' C++ library has
+// no std::atomic_ref.
 void Add(Handle instance, std::int64_t n) {
-  // The compiler's builtin, not std::atomic_ref: every toolchain of the
-  // targets has it, and it leaves no out-of-line function to export.
   const std::int64_t total = __atomic_add_fetch(&CountOf(instance), n, __ATOMIC_SEQ_CST);
   const auto handlerOf = Entry<void *(*)(Handle, std::int64_t)>("GetEventInstance");
   if (handlerOf == nullptr) return;
   const auto changed = reinterpret_cast<unsigned char (*)(Handle, std::int64_t)>(
       handlerOf(instance, static_cast<std::int64_t>(events[0].hostOwned)));
   if (changed != nullptr) (void)changed(instance, total);
+}
+
+// The count as Add leaves it, read whole while other threads add.
+std::int64_t GetTotal(Handle instance, std::int32_t /*param*/) {
+  return __atomic_load_n(&CountOf(instance), __ATOMIC_SEQ_CST);
 }
 
 // A new string, whose one reference passes to the host; null when the
@@ -82,6 +90,13 @@ std::int64_t Keep(Handle s) {
   }
   return kept != nullptr ? 1 : 0;
 }
+
+// Read and written whole from any thread.  The built-ins again: the
+// library's std::atomic load and store, left out of line in an
+// unoptimised build, would be exported beside REALPluginMain.
+std::int64_t level = 0;
+std::int64_t GetLevel() { return __atomic_load_n(&level, __ATOMIC_SEQ_CST); }
+void SetLevel(std::int64_t value) { __atomic_store_n(&level, value, __ATOMIC_SEQ_CST); }
 
 std::atomic<std::int64_t> tally{0};
 std::int64_t Tally() { return tally.fetch_add(1) + 1; }
@@ -128,6 +143,13 @@ Method ThreadSafeRow(Function function, const char *declaration) {
   return row;
 }
 
+Property ThreadSafeRow(const char *name, const char *type, Function getter, Function setter) {
+  Property row = PropertyRow(name, type, getter, setter, 0);
+  row.attributeCount = std::size(threadSafe);
+  row.attributes = threadSafe;
+  return row;
+}
+
 #ifdef VALIDATE_TARGET_FAULTS
 // A plain store through null, as a real defect would be, which no
 // sanitizer may turn into a report of its own.
@@ -151,6 +173,7 @@ void Hang() {
 
 Property counterProperties[] = {
     PropertyRow("Count", "Integer", StandardAccessor(), StandardAccessor(), 0),
+    ThreadSafeRow("Total", "Integer", AsFunction(&GetTotal), nullptr),
 };
 Method counterMethods[] = {
     ThreadSafeRow(AsFunction(&Add), "Add(n As Integer)"),
@@ -167,6 +190,10 @@ Method measureMethods[] = {
     MethodRow(AsFunction(&Hang), "Hang()"),
     MethodRow(AsFunction(&Greet), "Greet() As String"),
 #endif
+};
+
+Property measureProperties[] = {
+    ThreadSafeRow("Level", "Integer", AsFunction(&GetLevel), AsFunction(&SetLevel)),
 };
 
 Module13 measure{};
@@ -194,5 +221,7 @@ extern "C" ZRK_EXPORT void REALPluginMain(sdk_style::Resolver host) {
   measure.name = "MeasureZRK";
   measure.methods = measureMethods;
   measure.methodCount = std::size(measureMethods);
+  measure.properties = measureProperties;
+  measure.propertyCount = std::size(measureProperties);
   RegisterRecord("PluginRegisterModule", &measure);
 }

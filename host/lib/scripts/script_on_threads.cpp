@@ -1,8 +1,11 @@
-// The runner's `call ... on N threads`: one member called from several
-// threads at once, as a program's preemptive threads call a member the
-// plug-in marks thread-safe.  The threads start together and each takes
-// its own exception; what they gave is shown once per distinct outcome,
-// in a fixed order, so that a transcript is the same from run to run.
+// The runner's `call ... on N threads`, and the same after a read or an
+// assignment: one member used from several threads at once, as a
+// program's preemptive threads use a member the plug-in marks
+// thread-safe.  A call, a property's getter and its setter are alike
+// here: a function of the chosen candidate, called with the values the
+// line made.  The threads start together and each takes its own
+// exception; what they gave is shown once per distinct outcome, in a
+// fixed order, so that a transcript is the same from run to run.
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -38,10 +41,10 @@ struct ThreadCall {
 
 }  // namespace
 
-Result<void> ScriptRunner::CallOnThreads(const Candidate &chosen, const Action &action,
-                                         const std::vector<Value> &arguments,
-                                         const std::string &member, const void *target,
-                                         std::size_t before) {
+Result<void> ScriptRunner::UseOnThreads(const Candidate &chosen, const Action &action,
+                                        const std::vector<Value> &arguments,
+                                        const std::string &member, const void *target,
+                                        std::size_t before) {
   const auto count = static_cast<std::size_t>(action.threads);
   std::vector<ThreadCall> calls(count);
   {
