@@ -52,8 +52,8 @@ struct ChildProcess {
 
 // Starts `program` with `arguments` (not counting the program itself),
 // stdin empty, stdout and stderr written to the outputs given (null:
-// nowhere).  A start that fails for a moment is tried again; one that
-// still fails is one line.
+// nowhere).  On Windows a start that fails for a moment is tried again;
+// one that still fails is one line.
 Result<ChildProcess> StartChild(const std::string &program,
                                 const std::vector<std::string> &arguments,
                                 const ChildOutput *output, const ChildOutput *errors);
